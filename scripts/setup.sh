@@ -1,0 +1,21 @@
+#!/bin/sh
+# Installs with apt-get whatever the build and the tests need and is missing.
+set -eu
+PACKAGES="build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-dev libfreetype-dev
+libfontconfig-dev fonts-liberation libsdl2-dev libx11-dev libxrandr-dev xvfb xdotool x11-apps x11-utils
+imagemagick procps"
+missing=""
+for package in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $package"
+    fi
+done
+if [ -n "$missing" ]; then
+    echo "installing:$missing" >&2
+    export DEBIAN_FRONTEND=noninteractive
+    SUDO=""
+    if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+    $SUDO apt-get update -qq >/dev/null
+    # shellcheck disable=SC2086
+    $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+fi

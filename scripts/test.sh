@@ -1,0 +1,11 @@
+#!/bin/sh
+# Sets up, builds and runs every test: the optimised build, then the build
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+for preset in default sanitize; do
+    echo "== $preset build" >&2
+    ./scripts/build.sh "$preset"
+    ctest --preset "$preset"
+done

@@ -1,0 +1,77 @@
+// The one platform instance: all of the stand-in's state lives here, so that
+// a test can make a fresh one. The old interface's free functions reach it
+// through Platform::current().
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Faults.h"
+#include "PlatformConfig.h"
+#include "Trace.h"
+#include "display/Display.h"
+#include "windows.h"
+
+namespace velquin {
+
+namespace gdi {
+class Gdi;
+class Surface;
+}  // namespace gdi
+namespace user {
+class User;
+}
+namespace kernel {
+class Kernel;
+}
+
+// Thrown to end a run from deep inside the program's loop (the headless run
+// time is over, the display is gone); the launcher catches it.
+struct RunStopped {
+    int exitStatus;
+};
+
+class Platform {
+public:
+    Platform(PlatformConfig config, std::unique_ptr<Display> display);
+    ~Platform();
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+
+    // The instance that the free functions of windows.h forward to.
+    static Platform& current();
+    static bool exists();
+
+    const PlatformConfig& config() const { return config_; }
+    Display& display() { return *display_; }
+    gdi::Surface& screen() { return *screen_; }
+    gdi::Gdi& gdi() { return *gdi_; }
+    user::User& user() { return *user_; }
+    kernel::Kernel& kernel() { return *kernel_; }
+    Tracer& trace() { return trace_; }
+    Faults& faults() { return faults_; }
+    uint64_t now() { return display_->now(); }
+
+    // Task start: calls the program's entry with its instance handles and the
+    // command line, and returns its result as the exit status.
+    int runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const std::string& commandLine);
+
+    // Ends the run with this exit status, from wherever the program is.
+    [[noreturn]] void stopRun(int exitStatus);
+
+    // Called after every WM_TIMER that DispatchMessage delivered (for frames).
+    std::function<void()> afterTimerDispatched;
+
+private:
+    PlatformConfig config_;
+    std::unique_ptr<Display> display_;
+    Tracer trace_;
+    Faults faults_;
+    std::unique_ptr<gdi::Surface> screen_;
+    std::unique_ptr<kernel::Kernel> kernel_;
+    std::unique_ptr<gdi::Gdi> gdi_;
+    std::unique_ptr<user::User> user_;
+};
+
+}  // namespace velquin

@@ -1,0 +1,25 @@
+// What a platform instance is made with: the choices of the command line or
+// of a test.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "Faults.h"
+
+namespace velquin {
+
+struct PlatformConfig {
+    // Folder of settings files named without a directory (control.ini).
+    std::filesystem::path settingsDir;
+    // Pins the calendar clock to these seconds since 31 December 1899.
+    std::optional<int64_t> pinnedCalendarSeconds;
+    std::vector<FaultSpec> faults;
+    bool penExtension = false;
+    // Folder of the previous-instance locks; empty: the user's runtime folder.
+    std::filesystem::path lockDir;
+};
+
+}  // namespace velquin

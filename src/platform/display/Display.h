@@ -1,0 +1,67 @@
+// The display: where the screen is shown, where input and time come from.
+// Two back ends stand behind it: a headless one on virtual time with scripted
+// input, and a real window. Nothing outside a back end's folder sees how it works.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/Geometry.h"
+#include "windows.h"
+
+namespace velquin {
+
+namespace gdi {
+class Surface;
+}
+
+enum class MouseButton { Left, Right, Middle };
+
+struct InputEvent {
+    enum class Kind {
+        PointerMove,  // x, y: the new pointer position in screen pixels
+        ButtonDown,   // button, at x, y
+        ButtonUp,
+        KeyDown,  // virtualKey
+        KeyUp,
+        Character,    // character: one code page 1252 byte, typed text
+        Shutdown,     // the session ends (a signal, the window closed)
+        DisplayLost,  // the connection to the display is gone
+        NothingLeft,  // nothing can ever arrive again (a headless script has ended)
+    };
+    Kind kind = Kind::PointerMove;
+    int x = 0;
+    int y = 0;
+    MouseButton button = MouseButton::Left;
+    WORD virtualKey = 0;
+    BYTE character = 0;
+};
+
+class Display {
+public:
+    virtual ~Display() = default;
+
+    // The program's screen in pixels.
+    virtual Size screenSize() const = 0;
+
+    // Milliseconds since the run began: virtual in headless runs, real otherwise.
+    virtual uint64_t now() = 0;
+
+    // Input that has arrived by now, without waiting.
+    virtual std::optional<InputEvent> pollInput() = 0;
+
+    // Waits, without spinning, until input arrives or the deadline passes
+    // (nullopt then). With no deadline it waits for input only.
+    virtual std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) = 0;
+
+    // Shows what changed on the screen since the last call.
+    virtual void present(gdi::Surface& screen) = 0;
+
+    // The platform moved the pointer (SetCursorPos), hid or showed it, or
+    // wants all input while a full-screen program runs.
+    virtual void movePointer(int /*x*/, int /*y*/) {}
+    virtual void showPointer(bool /*visible*/) {}
+    virtual void captureInput(bool /*capture*/) {}
+};
+
+}  // namespace velquin

@@ -1,0 +1,47 @@
+// The headless display: no window, virtual time. When the program waits,
+// time jumps straight to its deadline or to the next scripted input, so a
+// run goes as fast as the machine can.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "display/Display.h"
+
+namespace velquin {
+
+struct ScheduledInput {
+    uint64_t at = 0;  // virtual milliseconds from the start
+    InputEvent event;
+};
+
+class HeadlessDisplay : public Display {
+public:
+    explicit HeadlessDisplay(Size screenSize) : size_(screenSize) {}
+
+    // Input arrives at its time; events keep the order in which they were
+    // scheduled when their times are equal.
+    void schedule(uint64_t at, const InputEvent& event);
+    void schedule(const ScheduledInput& input) { schedule(input.at, input.event); }
+    bool hasPendingInput() const { return !pending_.empty(); }
+
+    // Moves virtual time on (for tests); never backwards.
+    void advanceTo(uint64_t time);
+
+    Size screenSize() const override { return size_; }
+    uint64_t now() override { return now_; }
+    std::optional<InputEvent> pollInput() override;
+    std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
+    void present(gdi::Surface& screen) override;
+
+    int framesPresented() const { return framesPresented_; }
+
+private:
+    Size size_;
+    uint64_t now_ = 0;
+    std::deque<ScheduledInput> pending_;
+    int framesPresented_ = 0;
+};
+
+}  // namespace velquin

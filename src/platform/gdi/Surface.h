@@ -1,0 +1,67 @@
+// The screen: one surface of 32-bit pixels, 0x00RRGGBB, rows from the top.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "core/Geometry.h"
+#include "windows.h"
+
+namespace velquin::gdi {
+
+class Surface {
+public:
+    static constexpr int kMaxWidth = 7680;
+    static constexpr int kMaxHeight = 4320;
+
+    // A black surface; the size must lie in 1 x 1 to kMaxWidth x kMaxHeight.
+    Surface(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Size size() const { return {width_, height_}; }
+    Rect bounds() const { return {0, 0, width_, height_}; }
+
+    uint32_t* row(int y) {
+        assert(y >= 0 && y < height_);
+        return pixels_.data() + size_t(y) * size_t(width_);
+    }
+    const uint32_t* row(int y) const {
+        assert(y >= 0 && y < height_);
+        return pixels_.data() + size_t(y) * size_t(width_);
+    }
+    uint32_t& at(int x, int y) {
+        assert(x >= 0 && x < width_);
+        return row(y)[x];
+    }
+    uint32_t at(int x, int y) const {
+        assert(x >= 0 && x < width_);
+        return row(y)[x];
+    }
+    uint32_t* data() { return pixels_.data(); }
+    const uint32_t* data() const { return pixels_.data(); }
+
+    // Drawing reports what it changed, so that a display uploads only that.
+    void markChanged(const Rect& area) { changed_ = unite(changed_, intersect(area, bounds())); }
+    Rect takeChanged() {
+        Rect r = changed_;
+        changed_ = {};
+        return r;
+    }
+
+    static constexpr uint32_t fromColorRef(COLORREF c) {
+        return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+    }
+    static constexpr COLORREF toColorRef(uint32_t pixel) {
+        return RGB(BYTE(pixel >> 16), BYTE(pixel >> 8), BYTE(pixel));
+    }
+
+private:
+    int width_;
+    int height_;
+    std::vector<uint32_t> pixels_;
+    Rect changed_;
+};
+
+}  // namespace velquin::gdi
