@@ -1,0 +1,35 @@
+// The real screen: the program in a window on the desktop, on real time.
+// Declared here so that the launcher can ask for one without knowing how it
+// is made; only the back end's own folder sees SDL and X11.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Display.h"
+
+namespace velquin {
+
+namespace gdi {
+class Surface;
+}
+
+struct WindowDisplayOptions {
+    // One monitor (0, 1, ...) instead of the bounding box of all of them.
+    std::optional<int> monitor;
+    // The program's screen size, scaled up to fit the display; default: the display's own size.
+    std::optional<Size> programScreen;
+};
+
+// True when this build has the window back end and a display can be reached.
+bool windowDisplayAvailable();
+
+// Opens the window display, or returns null with the reason.
+std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error);
+
+// A picture of the desktop as it is before the window appears, scaled into
+// the screen; false with the reason where that cannot be done.
+bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason);
+
+}  // namespace velquin

@@ -1,0 +1,22 @@
+// A build without the window back end: every run is headless.
+#ifndef VELQUIN_HAVE_SDL
+
+#include "WindowDisplay.h"
+
+namespace velquin {
+
+bool windowDisplayAvailable() { return false; }
+
+std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions&, std::string& error) {
+    error = "this build has no window display";
+    return nullptr;
+}
+
+bool captureDesktop(Display&, gdi::Surface&, std::string& reason) {
+    reason = "this build has no window display";
+    return false;
+}
+
+}  // namespace velquin
+
+#endif
