@@ -20,6 +20,8 @@ struct PlatformConfig {
     bool penExtension = false;
     // Folder of the previous-instance locks; empty: the user's runtime folder.
     std::filesystem::path lockDir;
+    // A headless run stops after this much virtual time, with exit status 124.
+    std::optional<uint64_t> runForMs;
 };
 
 }  // namespace velquin
