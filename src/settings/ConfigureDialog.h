@@ -1,0 +1,9 @@
+/* Configure mode: the configuration dialog and what it needs registered. */
+#pragma once
+
+#include <windows.h>
+
+BOOL FAR PASCAL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+/* Nonzero when the dialog may be shown. */
+WORD RegisterConfigureClasses(HINSTANCE instance);
