@@ -1,0 +1,223 @@
+#include "Options.h"
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+
+#include "gdi/Surface.h"
+
+namespace velquin::runner {
+
+namespace {
+
+// A whole decimal number in [minimum, maximum], nothing else around it.
+template <typename Number>
+std::optional<Number> parseWhole(std::string_view text, Number minimum, Number maximum) {
+    Number value{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || text.front() == '+' || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    if (value < minimum || value > maximum) return std::nullopt;
+    return value;
+}
+
+std::optional<Size> parseScreenSize(std::string_view text) {
+    auto cross = text.find_first_of("xX");
+    if (cross == std::string_view::npos) return std::nullopt;
+    auto width = parseWhole(text.substr(0, cross), 1, gdi::Surface::kMaxWidth);
+    auto height = parseWhole(text.substr(cross + 1), 1, gdi::Surface::kMaxHeight);
+    if (!width || !height) return std::nullopt;
+    return Size{*width, *height};
+}
+
+// Applies an option's value; false when the value is not one the option
+// takes. An option that knows better says why in problem.
+using Apply = bool (*)(Options&, std::string_view value, std::string& problem);
+
+struct OptionRule {
+    std::string_view name;
+    std::string_view valueHint;    // empty: a switch without a value
+    std::string_view expectation;  // what a good value looks like
+    Apply apply;
+};
+
+template <bool Options::*Field>
+bool setFlag(Options& options, std::string_view, std::string&) {
+    options.*Field = true;
+    return true;
+}
+
+template <std::optional<std::filesystem::path> Options::*Field>
+bool setPath(Options& options, std::string_view value, std::string&) {
+    options.*Field = std::filesystem::path(std::string(value));
+    return true;
+}
+
+template <typename Number, std::optional<Number> Options::*Field, Number Minimum, Number Maximum>
+bool setNumber(Options& options, std::string_view value, std::string&) {
+    options.*Field = parseWhole(value, Minimum, Maximum);
+    return (options.*Field).has_value();
+}
+
+bool setScreen(Options& options, std::string_view value, std::string&) {
+    options.screen = parseScreenSize(value);
+    return options.screen.has_value();
+}
+
+bool setDesktop(Options& options, std::string_view value, std::string&) {
+    if (value == "builtin") {
+        options.desktop = DesktopSource::Builtin;
+    } else if (value == "capture") {
+        options.desktop = DesktopSource::Capture;
+    } else {
+        options.desktop = DesktopSource::File;
+        options.desktopFile = std::filesystem::path(std::string(value));
+    }
+    return true;
+}
+
+bool addFault(Options& options, std::string_view value, std::string& problem) {
+    auto spec = Faults::parse(value, problem);
+    if (spec) options.faults.push_back(*spec);
+    return spec.has_value();
+}
+
+const std::array kRules = {
+    OptionRule{"headless", "", "", setFlag<&Options::headless>},
+    OptionRule{"screen", "WIDTHxHEIGHT", "WIDTHxHEIGHT from 1x1 to 7680x4320", setScreen},
+    OptionRule{"desktop", "builtin|capture|FILE.png", "", setDesktop},
+    OptionRule{"display", "N", "a monitor number from 0", setNumber<int, &Options::monitor, 0, 63>},
+    OptionRule{"settings-dir", "DIR", "", setPath<&Options::settingsDir>},
+    OptionRule{"clock", "SECONDS", "whole seconds since 31 December 1899",
+               setNumber<int64_t, &Options::clockSeconds, 0, INT64_MAX>},
+    OptionRule{"run-for", "MS", "whole milliseconds", setNumber<uint64_t, &Options::runForMs, 0, UINT64_MAX>},
+    OptionRule{"input", "FILE", "", setPath<&Options::inputFile>},
+    OptionRule{"screenshot", "FILE.png", "", setPath<&Options::screenshotFile>},
+    OptionRule{"frames", "DIR", "", setPath<&Options::framesDir>},
+    OptionRule{"every", "N", "a whole number from 1", setNumber<int, &Options::framesEvery, 1, INT32_MAX>},
+    OptionRule{"trace", "FILE.jsonl", "", setPath<&Options::traceFile>},
+    OptionRule{"fault", "NAME[:N]", "", addFault},
+    OptionRule{"pen-extension", "", "", setFlag<&Options::penExtension>},
+    OptionRule{"help", "", "", setFlag<&Options::help>},
+    OptionRule{"version", "", "", setFlag<&Options::version>},
+};
+
+const OptionRule* findRule(std::string_view name) {
+    for (const auto& rule : kRules)
+        if (rule.name == name) return &rule;
+    return nullptr;
+}
+
+// One "--name" or "--name=value" word; returns the error, or empty.
+std::string applyOption(Options& options, std::string_view word) {
+    std::string_view body = word.substr(2);
+    auto equals = body.find('=');
+    std::string_view name = body.substr(0, equals);
+    const OptionRule* rule = findRule(name);
+    if (!rule) return "unknown option '--" + std::string(name) + "'";
+    std::string option = "--" + std::string(name);
+    std::string problem;
+    if (rule->valueHint.empty()) {
+        if (equals != std::string_view::npos) return option + " takes no value";
+        rule->apply(options, {}, problem);
+        return {};
+    }
+    if (equals == std::string_view::npos || equals + 1 == body.size())
+        return option + " needs a value: " + option + "=" + std::string(rule->valueHint);
+    std::string_view value = body.substr(equals + 1);
+    if (rule->apply(options, value, problem)) return {};
+    if (!problem.empty()) return problem;
+    return "bad value '" + std::string(value) + "' for " + option + " (" + std::string(rule->expectation) + ")";
+}
+
+// Combinations that no single option can judge.
+std::string checkCombinations(const Options& options) {
+    if (options.framesEvery && !options.framesDir) return "--every needs --frames=DIR";
+    return {};
+}
+
+}  // namespace
+
+OptionsResult parseOptions(const std::vector<std::string>& words) {
+    OptionsResult result;
+    size_t next = 0;
+    for (; next < words.size(); ++next) {
+        std::string_view word = words[next];
+        if (word == "--") {
+            ++next;
+            break;
+        }
+        if (!word.starts_with("--")) break;
+        result.error = applyOption(result.options, word);
+        if (!result.ok()) return result;
+    }
+    for (size_t i = next; i < words.size(); ++i) {
+        if (i > next) result.options.commandLine += ' ';
+        result.options.commandLine += words[i];
+    }
+    result.error = checkCombinations(result.options);
+    return result;
+}
+
+std::string usageText(std::string_view programName) {
+    std::string name(programName);
+    return "usage: " + name +
+           " [platform options] [--] [command line ...]\n"
+           "\n"
+           "The words after the options, joined by single blanks, are the program's command line.\n"
+           "\n"
+           "Platform options:\n"
+           "  --headless             no window; virtual time runs as fast as the machine can\n"
+           "  --screen=WxH           the program's screen (headless default 640x480)\n"
+           "  --desktop=builtin|capture|FILE.png\n"
+           "                         what the screen shows before the program starts\n"
+           "  --display=N            the monitor to use (window only)\n"
+           "  --settings-dir=DIR     the folder of settings files such as control.ini\n"
+           "  --clock=SECONDS        pins the calendar clock (seconds since 31 December 1899)\n"
+           "  --run-for=MS           headless: stop after MS of virtual time, exit status 124\n"
+           "  --input=FILE           headless: scripted input, one event a line\n"
+           "  --screenshot=FILE.png  the screen when the run ends\n"
+           "  --frames=DIR           the screen after every Nth timer tick, as DIR/000001.png, ...\n"
+           "  --every=N              with --frames: every Nth tick (default 1)\n"
+           "  --trace=FILE.jsonl     every call of the program into the platform, one JSON object a line\n"
+           "  --fault=NAME[:N]       the Nth call (default every call) of NAME fails; repeatable\n"
+           "                         (MakeProcInstance, SetTimer, RegisterClass, CreateWindowEx,\n"
+           "                         RegisterWindowMessage, GetDC, DialogBox, WinHelp)\n"
+           "  --pen-extension        a pen extension is installed\n"
+           "  --help                 this text\n"
+           "  --version              the program's module description\n"
+           "\n"
+           "Input script lines (T: virtual milliseconds from the start, non-decreasing):\n"
+           "  T move X Y | T down|up left|right|middle | T key NAME [down|up]\n"
+           "  T keys COMBO (Alt+F4) | T type TEXT\n";
+}
+
+EnvironmentLookup processEnvironment() {
+    return [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        if (!value) return std::nullopt;
+        return std::string(value);
+    };
+}
+
+std::filesystem::path resolveSettingsDir(const Options& options, const EnvironmentLookup& environment) {
+    if (options.settingsDir) return *options.settingsDir;
+    auto nonEmpty = [&](const char* name) -> std::optional<std::string> {
+        auto value = environment(name);
+        if (value && value->empty()) return std::nullopt;
+        return value;
+    };
+    if (auto dir = nonEmpty("VELQUIN_SETTINGS_DIR")) return *dir;
+    if (auto config = nonEmpty("XDG_CONFIG_HOME")) return std::filesystem::path(*config) / "velquin";
+    std::filesystem::path home;
+    if (auto fromEnvironment = nonEmpty("HOME")) {
+        home = *fromEnvironment;
+    } else if (const passwd* user = getpwuid(getuid()); user && user->pw_dir) {
+        home = user->pw_dir;
+    }
+    return home / ".config" / "velquin";
+}
+
+}  // namespace velquin::runner

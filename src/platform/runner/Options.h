@@ -1,0 +1,72 @@
+// The launcher's command line: `zarn4olv [platform options] [--] [command line ...]`.
+// The options are read into a plain record first, without a platform, so
+// that every mistake is found before the program starts.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Faults.h"
+#include "core/Geometry.h"
+
+namespace velquin::runner {
+
+// What the screen shows before the program starts.
+enum class DesktopSource {
+    Default,  // builtin when headless, a capture of the real desktop in a window
+    Builtin,
+    Capture,
+    File,
+};
+
+struct Options {
+    bool headless = false;
+    std::optional<Size> screen;
+    DesktopSource desktop = DesktopSource::Default;
+    std::filesystem::path desktopFile;
+    std::optional<int> monitor;
+    std::optional<std::filesystem::path> settingsDir;
+    std::optional<int64_t> clockSeconds;
+    std::optional<uint64_t> runForMs;
+    std::optional<std::filesystem::path> inputFile;
+    std::optional<std::filesystem::path> screenshotFile;
+    std::optional<std::filesystem::path> framesDir;
+    std::optional<int> framesEvery;
+    std::optional<std::filesystem::path> traceFile;
+    std::vector<FaultSpec> faults;
+    bool penExtension = false;
+    bool help = false;
+    bool version = false;
+
+    // The words after the options, joined by single blanks: the text the
+    // program's entry receives, exactly.
+    std::string commandLine;
+};
+
+struct OptionsResult {
+    Options options;
+    std::string error;  // one line; empty when the words were understood
+    bool ok() const { return error.empty(); }
+};
+
+// The words after the program's name.
+[[nodiscard]] OptionsResult parseOptions(const std::vector<std::string>& words);
+
+// The text of --help.
+std::string usageText(std::string_view programName);
+
+// Looks up an environment variable; nullopt when it is unset.
+using EnvironmentLookup = std::function<std::optional<std::string>(const char* name)>;
+EnvironmentLookup processEnvironment();
+
+// The folder of settings files named without a directory: --settings-dir,
+// else VELQUIN_SETTINGS_DIR, else $XDG_CONFIG_HOME/velquin, else
+// ~/.config/velquin. Empty variables count as unset. The folder is not created here.
+std::filesystem::path resolveSettingsDir(const Options& options, const EnvironmentLookup& environment);
+
+}  // namespace velquin::runner

@@ -1,0 +1,137 @@
+#include "runner/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace velquin::runner {
+namespace {
+
+OptionsResult parse(std::vector<std::string> words) { return parseOptions(words); }
+
+TEST(Options, TheWordsAfterTheOptionsAreTheCommandLineExactly) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string commandLine;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"/s"}, "/s"},
+        {{"--headless", "/c:1234"}, "/c:1234"},
+        {{"-s", "-c"}, "-s -c"},
+        {{"--", "/s "}, "/s "},
+        {{"--", "--headless"}, "--headless"},
+        {{"--headless", "--"}, ""},
+        {{"/s", "--headless"}, "/s --headless"},
+        {{"a", "", "b"}, "a  b"},
+    };
+    for (const auto& c : cases) {
+        auto result = parse(c.words);
+        ASSERT_TRUE(result.ok()) << result.error;
+        EXPECT_EQ(result.options.commandLine, c.commandLine) << "words: " << ::testing::PrintToString(c.words);
+    }
+    EXPECT_FALSE(parse({"--", "--headless"}).options.headless) << "after -- nothing is an option";
+}
+
+TEST(Options, EachOptionLandsInItsField) {
+    auto result = parse({"--headless", "--screen=800x600", "--desktop=picture.png", "--display=1",
+                         "--settings-dir=/tmp/s", "--clock=3900000000", "--run-for=20000", "--input=in.txt",
+                         "--screenshot=shot.png", "--frames=out", "--every=10", "--trace=t.jsonl",
+                         "--fault=SetTimer", "--fault=GetDC:3", "--pen-extension", "/s"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const Options& o = result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.screen, (Size{800, 600}));
+    EXPECT_EQ(o.desktop, DesktopSource::File);
+    EXPECT_EQ(o.desktopFile, "picture.png");
+    EXPECT_EQ(o.monitor, 1);
+    EXPECT_EQ(o.settingsDir, "/tmp/s");
+    EXPECT_EQ(o.clockSeconds, 3900000000);
+    EXPECT_EQ(o.runForMs, 20000u);
+    EXPECT_EQ(o.inputFile, "in.txt");
+    EXPECT_EQ(o.screenshotFile, "shot.png");
+    EXPECT_EQ(o.framesDir, "out");
+    EXPECT_EQ(o.framesEvery, 10);
+    EXPECT_EQ(o.traceFile, "t.jsonl");
+    ASSERT_EQ(o.faults.size(), 2u);
+    EXPECT_EQ(o.faults[0].operation, "SetTimer");
+    EXPECT_EQ(o.faults[0].nthCall, 0);
+    EXPECT_EQ(o.faults[1].operation, "GetDC");
+    EXPECT_EQ(o.faults[1].nthCall, 3);
+    EXPECT_TRUE(o.penExtension);
+    EXPECT_EQ(o.commandLine, "/s");
+
+    EXPECT_EQ(parse({"--desktop=builtin"}).options.desktop, DesktopSource::Builtin);
+    EXPECT_EQ(parse({"--desktop=capture"}).options.desktop, DesktopSource::Capture);
+    EXPECT_EQ(parse({}).options.desktop, DesktopSource::Default);
+    EXPECT_TRUE(parse({"--help"}).options.help);
+    EXPECT_TRUE(parse({"--version"}).options.version);
+    EXPECT_EQ(parse({"--screen=1x1"}).options.screen, (Size{1, 1}));
+    EXPECT_EQ(parse({"--screen=7680X4320"}).options.screen, (Size{7680, 4320}));
+}
+
+TEST(Options, MistakesAreOneLineThatNamesTheOption) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--Headless"}, "unknown option '--Headless'"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--trace"}, "--trace needs a value: --trace=FILE.jsonl"},
+        {{"--screen="}, "--screen needs a value: --screen=WIDTHxHEIGHT"},
+        {{"--screen=0x480"}, "bad value '0x480' for --screen (WIDTHxHEIGHT from 1x1 to 7680x4320)"},
+        {{"--screen=7681x10"}, "bad value '7681x10' for --screen (WIDTHxHEIGHT from 1x1 to 7680x4320)"},
+        {{"--screen=640x4321"}, "bad value '640x4321' for --screen (WIDTHxHEIGHT from 1x1 to 7680x4320)"},
+        {{"--screen=640"}, "bad value '640' for --screen (WIDTHxHEIGHT from 1x1 to 7680x4320)"},
+        {{"--screen=640x480x2"}, "bad value '640x480x2' for --screen (WIDTHxHEIGHT from 1x1 to 7680x4320)"},
+        {{"--screen=+640x480"}, "bad value '+640x480' for --screen (WIDTHxHEIGHT from 1x1 to 7680x4320)"},
+        {{"--run-for=-5"}, "bad value '-5' for --run-for (whole milliseconds)"},
+        {{"--run-for=1.5"}, "bad value '1.5' for --run-for (whole milliseconds)"},
+        {{"--clock=soon"}, "bad value 'soon' for --clock (whole seconds since 31 December 1899)"},
+        {{"--every=0", "--frames=f"}, "bad value '0' for --every (a whole number from 1)"},
+        {{"--display=x"}, "bad value 'x' for --display (a monitor number from 0)"},
+        {{"--fault=Beep"}, "unknown operation 'Beep' for --fault"},
+        {{"--fault=GetDC:0"}, "bad call number '0' for --fault (a whole number from 1)"},
+        {{"--every=2"}, "--every needs --frames=DIR"},
+    };
+    for (const auto& c : cases) {
+        auto result = parse(c.words);
+        EXPECT_EQ(result.error, c.error) << "words: " << ::testing::PrintToString(c.words);
+    }
+}
+
+TEST(Options, OptionsAfterTheCommandLineAreNotLookedAt) {
+    auto result = parse({"/s", "--frobnicate"});
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.options.commandLine, "/s --frobnicate");
+}
+
+TEST(Options, TheSettingsFolderComesFromTheOptionThenTheEnvironment) {
+    struct Case {
+        std::vector<std::string> words;
+        std::map<std::string, std::string> environment;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {{"--settings-dir=/opt/s"}, {{"VELQUIN_SETTINGS_DIR", "/env"}, {"HOME", "/home/u"}}, "/opt/s"},
+        {{}, {{"VELQUIN_SETTINGS_DIR", "/env"}, {"XDG_CONFIG_HOME", "/xdg"}}, "/env"},
+        {{}, {{"VELQUIN_SETTINGS_DIR", ""}, {"XDG_CONFIG_HOME", "/xdg"}}, "/xdg/velquin"},
+        {{}, {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}}, "/home/u/.config/velquin"},
+        {{}, {{"HOME", "/home/u"}}, "/home/u/.config/velquin"},
+    };
+    for (const auto& c : cases) {
+        auto environment = [&](const char* name) -> std::optional<std::string> {
+            auto found = c.environment.find(name);
+            if (found == c.environment.end()) return std::nullopt;
+            return found->second;
+        };
+        auto result = parse(c.words);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(resolveSettingsDir(result.options, environment), c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace velquin::runner
