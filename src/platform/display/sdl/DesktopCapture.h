@@ -1,0 +1,23 @@
+// The desktop's picture from the X root window, before our window covers it.
+#pragma once
+
+#include <string>
+
+#include <X11/Xlib.h>
+
+#include "ScreenScaling.h"
+
+namespace velquin::gdi {
+class Surface;
+}
+
+namespace velquin::sdl {
+
+// Reads the part of the root window that the program's screen will cover
+// (`origin` is where the display's area starts on the root window) and puts
+// it into the screen, taking each program pixel from the first display pixel
+// that will show it. False with the reason when X refuses.
+bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling& scaling, gdi::Surface& screen,
+                       std::string& reason);
+
+}  // namespace velquin::sdl

@@ -1,0 +1,67 @@
+#include "ScreenScaling.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+
+namespace velquin::sdl {
+
+namespace {
+
+// Display pixel i of a span of `shown` pixels shows program pixel
+// floor(i * count / shown); the first one that shows pixel p is
+// ceil(p * shown / count).
+int firstShowing(int programPixel, int count, int shown) {
+    return int((int64_t(programPixel) * shown + count - 1) / count);
+}
+
+std::vector<int> sourceMap(int count, int shown) {
+    std::vector<int> map(static_cast<size_t>(shown));
+    for (int i = 0; i < shown; ++i) map[size_t(i)] = int(int64_t(i) * count / shown);
+    return map;
+}
+
+}  // namespace
+
+ScreenScaling::ScreenScaling(Size program, Size display) : program_(program), display_(display) {
+    assert(program.width > 0 && program.height > 0 && display.width > 0 && display.height > 0);
+    // The factor is min(display.width / program.width, display.height / program.height),
+    // compared by cross-multiplying so that no rounding picks the wrong side.
+    Size shown;
+    if (int64_t(display.width) * program.height <= int64_t(display.height) * program.width) {
+        shown = {display.width, int(int64_t(program.height) * display.width / program.width)};
+    } else {
+        shown = {int(int64_t(program.width) * display.height / program.height), display.height};
+    }
+    shown.width = std::max(shown.width, 1);
+    shown.height = std::max(shown.height, 1);
+    int left = (display.width - shown.width) / 2;
+    int top = (display.height - shown.height) / 2;
+    area_ = {left, top, left + shown.width, top + shown.height};
+    sourceColumns_ = sourceMap(program.width, shown.width);
+    sourceRows_ = sourceMap(program.height, shown.height);
+}
+
+Point ScreenScaling::toProgram(Point displayPixel) const {
+    int x = std::clamp(displayPixel.x - area_.left, 0, area_.width() - 1);
+    int y = std::clamp(displayPixel.y - area_.top, 0, area_.height() - 1);
+    return {sourceColumns_[size_t(x)], sourceRows_[size_t(y)]};
+}
+
+Point ScreenScaling::toDisplay(Point programPixel) const {
+    int x = std::clamp(programPixel.x, 0, program_.width - 1);
+    int y = std::clamp(programPixel.y, 0, program_.height - 1);
+    return {area_.left + firstShowing(x, program_.width, area_.width()),
+            area_.top + firstShowing(y, program_.height, area_.height())};
+}
+
+Rect ScreenScaling::toDisplay(const Rect& programArea) const {
+    Rect r = intersect(programArea, {0, 0, program_.width, program_.height});
+    if (r.empty()) return {};
+    return {area_.left + firstShowing(r.left, program_.width, area_.width()),
+            area_.top + firstShowing(r.top, program_.height, area_.height()),
+            area_.left + firstShowing(r.right, program_.width, area_.width()),
+            area_.top + firstShowing(r.bottom, program_.height, area_.height())};
+}
+
+}  // namespace velquin::sdl

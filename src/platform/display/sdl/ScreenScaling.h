@@ -1,0 +1,43 @@
+// How the program's screen sits on the display: scaled up by the largest
+// factor that fits with the aspect kept, centred, black bars around it.
+// Whole display pixels only, nearest neighbour both ways, so that a pointer
+// position taken to the display and back comes out where it started.
+#pragma once
+
+#include <vector>
+
+#include "core/Geometry.h"
+
+namespace velquin::sdl {
+
+class ScreenScaling {
+public:
+    ScreenScaling(Size program, Size display);
+
+    Size program() const { return program_; }
+    Size display() const { return display_; }
+    // Where the program's screen lies on the display.
+    Rect area() const { return area_; }
+    bool identity() const { return program_ == display_; }
+
+    // The program pixel under a display pixel; positions in the bars go to
+    // the nearest edge of the program's screen.
+    Point toProgram(Point displayPixel) const;
+    // The first display pixel that shows a program pixel.
+    Point toDisplay(Point programPixel) const;
+    // The display pixels that show a rectangle of the program's screen.
+    Rect toDisplay(const Rect& programArea) const;
+
+    // The program column shown in each display column of the area (and rows).
+    const std::vector<int>& sourceColumns() const { return sourceColumns_; }
+    const std::vector<int>& sourceRows() const { return sourceRows_; }
+
+private:
+    Size program_;
+    Size display_;
+    Rect area_;
+    std::vector<int> sourceColumns_;
+    std::vector<int> sourceRows_;
+};
+
+}  // namespace velquin::sdl

@@ -1,0 +1,394 @@
+#include "SdlDisplay.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+
+#include "DesktopCapture.h"
+#include "KeyMapping.h"
+#include "core/CodePage1252.h"
+#include "gdi/Surface.h"
+
+namespace velquin::sdl {
+
+namespace {
+
+// Xlib's default prints a line of its own before the process ends; the
+// platform says in its own words that the display is gone.
+extern "C" int quietIoError(::Display*) { return 0; }
+
+void setHints() {
+    // Our own handlers turn the signals into a Shutdown; SDL's would only
+    // know SIGINT and SIGTERM.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // No window manager may move, decorate or stack the window below another.
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    // The window surface lives in client memory and goes to X rectangle by
+    // rectangle; a texture would be sent whole on every present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The server's own blanking and power saving go on as the user set them.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+}
+
+bool nativeFormat(const SDL_Surface& surface) {
+    return surface.format->format == SDL_PIXELFORMAT_RGB888 || surface.format->format == SDL_PIXELFORMAT_ARGB8888;
+}
+
+uint32_t* framebufferRow(SDL_Surface& surface, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowDisplayOptions& options, std::string& error) {
+    std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+    if (!display->start(options, error)) return nullptr;
+    return display;
+}
+
+bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) {
+    if (!signals_.installed()) {
+        error = std::string("cannot install the signal handlers: ") + std::strerror(errno);
+        return false;
+    }
+    setHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    if (!chooseBounds(options, error)) return false;
+    Size program = options.programScreen.value_or(Size{bounds_.width(), bounds_.height()});
+    if (program.width > gdi::Surface::kMaxWidth || program.height > gdi::Surface::kMaxHeight) {
+        error = "the desktop of " + std::to_string(program.width) + "x" + std::to_string(program.height) +
+                " pixels is larger than the platform's screen can be; choose one monitor with --display=N";
+        return false;
+    }
+    scaling_ = ScreenScaling(program, {bounds_.width(), bounds_.height()});
+    pointer_ = {program.width / 2, program.height / 2};
+
+    window_ = SDL_CreateWindow("Velquin", bounds_.left, bounds_.top, bounds_.width(), bounds_.height(),
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                   SDL_WINDOW_SKIP_TASKBAR);
+    if (!window_) {
+        error = std::string("cannot make the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) {
+        error = "the window is not an X11 window";
+        return false;
+    }
+    connection_ = info.info.x11.display;
+    xWindow_ = info.info.x11.window;
+    // Another override-redirect window (a notification, a menu) could come up
+    // above ours; hearing that we are covered lets the window rise again.
+    XWindowAttributes attributes;
+    XGetWindowAttributes(connection_, xWindow_, &attributes);
+    XSelectInput(connection_, xWindow_, attributes.your_event_mask | VisibilityChangeMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    previousIoErrorHandler_ = XSetIOErrorHandler(quietIoError);
+    XSetIOErrorExitHandler(connection_, onConnectionLost, this);
+
+    SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
+    if (!framebuffer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
+    if (!nativeFormat(*framebuffer)) rowBuffer_.resize(size_t(bounds_.width()));
+    return true;
+}
+
+bool SdlDisplay::chooseBounds(const WindowDisplayOptions& options, std::string& error) {
+    int count = SDL_GetNumVideoDisplays();
+    if (count < 1) {
+        error = std::string("the display has no monitors: ") + SDL_GetError();
+        return false;
+    }
+    auto boundsOf = [](int index) {
+        SDL_Rect r{};
+        SDL_GetDisplayBounds(index, &r);
+        return Rect{r.x, r.y, r.x + r.w, r.y + r.h};
+    };
+    if (options.monitor) {
+        if (*options.monitor < 0 || *options.monitor >= count) {
+            error = "there is no monitor " + std::to_string(*options.monitor) + " (the display has " +
+                    std::to_string(count) + ", counted from 0)";
+            return false;
+        }
+        bounds_ = boundsOf(*options.monitor);
+        return true;
+    }
+    bounds_ = {};
+    for (int i = 0; i < count; ++i) bounds_ = unite(bounds_, boundsOf(i));
+    return true;
+}
+
+SdlDisplay::~SdlDisplay() {
+    // With the server gone, closing would make Xlib end the process through
+    // SDL's other connections; the process is about to end anyway.
+    if (lost_) return;
+    if (window_) {
+        releaseGrabs();
+        SDL_ShowCursor(SDL_ENABLE);
+        if (shown_) SDL_WarpMouseGlobal(userPointer_.x, userPointer_.y);
+        SDL_DestroyWindow(window_);
+    }
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (connection_) XSetIOErrorHandler(previousIoErrorHandler_);
+}
+
+uint64_t SdlDisplay::now() {
+    return uint64_t(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
+}
+
+InputEvent SdlDisplay::lostEvent() {
+    InputEvent event;
+    event.kind = InputEvent::Kind::DisplayLost;
+    return event;
+}
+
+void SdlDisplay::onConnectionLost(::Display*, void* self) {
+    // Returning leaves the connection marked dead instead of ending the
+    // process; from here on Xlib does nothing more with it.
+    static_cast<SdlDisplay*>(self)->lost_ = true;
+}
+
+void SdlDisplay::queue(InputEvent::Kind kind) {
+    InputEvent event;
+    event.kind = kind;
+    pending_.push_back(event);
+}
+
+std::optional<InputEvent> SdlDisplay::pollInput() {
+    if (lost_) return lostEvent();
+    if (signals_.take()) queue(InputEvent::Kind::Shutdown);
+    SDL_Event event;
+    while (pending_.empty() && !lost_ && SDL_PollEvent(&event)) translate(event);
+    if (lost_) return lostEvent();
+    if (pending_.empty()) return std::nullopt;
+    InputEvent next = pending_.front();
+    pending_.pop_front();
+    return next;
+}
+
+std::optional<InputEvent> SdlDisplay::waitForInput(std::optional<uint64_t> deadline) {
+    for (;;) {
+        // Polling first empties both SDL's queue and the events that Xlib has
+        // already read off the socket, so poll() below sees all there is.
+        if (auto event = pollInput()) return event;
+        int timeout = -1;
+        if (deadline) {
+            uint64_t time = now();
+            if (time >= *deadline) return std::nullopt;
+            timeout = int(std::min<uint64_t>(*deadline - time, 1u << 30));
+        }
+        pollfd waits[2] = {{ConnectionNumber(connection_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+        if (poll(waits, 2, timeout) < 0 && errno != EINTR) return lostEvent();
+    }
+}
+
+void SdlDisplay::translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        pointerAt(event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        MouseButton button;
+        switch (event.button.button) {
+        case SDL_BUTTON_LEFT: button = MouseButton::Left; break;
+        case SDL_BUTTON_RIGHT: button = MouseButton::Right; break;
+        case SDL_BUTTON_MIDDLE: button = MouseButton::Middle; break;
+        default: return;
+        }
+        pointerAt(event.button.x, event.button.y);
+        InputEvent press;
+        press.kind = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+        press.button = button;
+        press.x = pointer_.x;
+        press.y = pointer_.y;
+        pending_.push_back(press);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        InputEvent key;
+        key.kind = event.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        key.virtualKey = virtualKeyOf(event.key.keysym);
+        pending_.push_back(key);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        for (char byte : cp1252::fromUtf8(event.text.text)) {
+            if (comesFromItsKey(static_cast<unsigned char>(byte))) continue;
+            InputEvent character;
+            character.kind = InputEvent::Kind::Character;
+            character.character = static_cast<BYTE>(byte);
+            pending_.push_back(character);
+        }
+        break;
+    case SDL_SYSWMEVENT: {
+        const XEvent& x = event.syswm.msg->msg.x11.event;
+        if (x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured) {
+            XRaiseWindow(connection_, xWindow_);
+        }
+        break;
+    }
+    case SDL_QUIT:
+        queue(InputEvent::Kind::Shutdown);
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue(InputEvent::Kind::Shutdown);
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) SDL_UpdateWindowSurface(window_);
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) repaintAll_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlDisplay::pointerAt(int windowX, int windowY) {
+    Point position = scaling_.toProgram({windowX, windowY});
+    if (position == pointer_) return;
+    pointer_ = position;
+    InputEvent move;
+    move.kind = InputEvent::Kind::PointerMove;
+    move.x = position.x;
+    move.y = position.y;
+    pending_.push_back(move);
+}
+
+void SdlDisplay::present(gdi::Surface& screen) {
+    if (lost_) return;
+    Rect changed = screen.takeChanged();
+    if (!shown_ || repaintAll_) {
+        changed = screen.bounds();
+        repaintAll_ = false;
+    }
+    if (!changed.empty()) upload(screen, changed);
+    if (!shown_) show();
+    if (wantsInput_ && !holdsInput()) grab();
+}
+
+void SdlDisplay::upload(const gdi::Surface& screen, const Rect& changed) {
+    SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
+    if (!framebuffer) return;
+    Rect area = scaling_.toDisplay(changed);
+    if (area.empty()) return;
+    bool native = nativeFormat(*framebuffer);
+    if (!native) rowBuffer_.resize(size_t(bounds_.width()));
+    const Rect shown = scaling_.area();
+    const std::vector<int>& columns = scaling_.sourceColumns();
+    const std::vector<int>& rows = scaling_.sourceRows();
+    const size_t width = size_t(area.width());
+    if (SDL_MUSTLOCK(framebuffer)) SDL_LockSurface(framebuffer);
+    int previousSource = -1;
+    for (int y = area.top; y < area.bottom; ++y) {
+        int sourceY = rows[size_t(y - shown.top)];
+        uint32_t* out = native ? framebufferRow(*framebuffer, y) + area.left : rowBuffer_.data();
+        if (native && sourceY == previousSource) {
+            std::memcpy(out, framebufferRow(*framebuffer, y - 1) + area.left, width * 4);
+            continue;
+        }
+        const uint32_t* source = screen.row(sourceY);
+        if (scaling_.identity()) {
+            std::memcpy(out, source + area.left, width * 4);
+        } else {
+            const int* column = columns.data() + (area.left - shown.left);
+            for (size_t x = 0; x < width; ++x) out[x] = source[column[x]];
+        }
+        if (!native) {
+            SDL_ConvertPixels(int(width), 1, SDL_PIXELFORMAT_RGB888, out, int(width * 4),
+                              framebuffer->format->format,
+                              static_cast<uint8_t*>(framebuffer->pixels) + size_t(y) * size_t(framebuffer->pitch) +
+                                  size_t(area.left) * framebuffer->format->BytesPerPixel,
+                              framebuffer->pitch);
+        }
+        previousSource = sourceY;
+    }
+    if (SDL_MUSTLOCK(framebuffer)) SDL_UnlockSurface(framebuffer);
+    if (shown_) {
+        SDL_Rect rect{area.left, area.top, area.width(), area.height()};
+        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+}
+
+void SdlDisplay::show() {
+    shown_ = true;
+    // The platform's pointer starts where the program's screen says (its
+    // centre); the real one is put there and given back at the end.
+    SDL_GetGlobalMouseState(&userPointer_.x, &userPointer_.y);
+    Point at = scaling_.toDisplay(pointer_);
+    SDL_WarpMouseGlobal(bounds_.left + at.x, bounds_.top + at.y);
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    SDL_SetWindowInputFocus(window_);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlDisplay::grab() {
+    if (!keyboardGrabbed_) {
+        keyboardGrabbed_ =
+            XGrabKeyboard(connection_, xWindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    }
+    if (!pointerGrabbed_) {
+        // Confined to the window, so that the pointer cannot reach a monitor
+        // the window does not cover.
+        unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        pointerGrabbed_ = XGrabPointer(connection_, xWindow_, True, mask, GrabModeAsync, GrabModeAsync, xWindow_,
+                                       None, CurrentTime) == GrabSuccess;
+    }
+}
+
+void SdlDisplay::releaseGrabs() {
+    if (keyboardGrabbed_) XUngrabKeyboard(connection_, CurrentTime);
+    if (pointerGrabbed_) XUngrabPointer(connection_, CurrentTime);
+    if (keyboardGrabbed_ || pointerGrabbed_) XFlush(connection_);
+    keyboardGrabbed_ = false;
+    pointerGrabbed_ = false;
+}
+
+void SdlDisplay::movePointer(int x, int y) {
+    if (lost_) return;
+    pointer_ = {x, y};
+    Point at = scaling_.toDisplay(pointer_);
+    SDL_WarpMouseGlobal(bounds_.left + at.x, bounds_.top + at.y);
+}
+
+void SdlDisplay::showPointer(bool visible) {
+    if (lost_) return;
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlDisplay::captureInput(bool capture) {
+    wantsInput_ = capture;
+    if (lost_) return;
+    if (!capture) {
+        releaseGrabs();
+    } else if (shown_) {
+        grab();
+    }
+}
+
+bool SdlDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {
+    if (shown_) {
+        reason = "the window already covers the desktop";
+        return false;
+    }
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(connection_, "XWAYLAND", &opcode, &event, &error)) {
+        reason = "the desktop is a Wayland session, whose picture X11 clients cannot read";
+        return false;
+    }
+    return captureRootWindow(connection_, {bounds_.left, bounds_.top}, scaling_, screen, reason);
+}
+
+}  // namespace velquin::sdl

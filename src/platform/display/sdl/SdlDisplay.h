@@ -1,0 +1,86 @@
+// The real screen: one borderless window over the whole desktop (or one
+// monitor), drawn through SDL, with X11 underneath for what SDL leaves out:
+// override-redirect stacking, the root window's picture, grabs, and noticing
+// that the server has gone.
+//
+// The window is made hidden and appears at the first present, so that the
+// desktop can still be read before it covers it. While it is on screen it
+// holds the keyboard and the pointer, unless the platform lets them go.
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+
+#include "ScreenScaling.h"
+#include "ShutdownSignals.h"
+#include "display/Display.h"
+#include "display/WindowDisplay.h"
+
+namespace velquin::sdl {
+
+class SdlDisplay : public velquin::Display {
+public:
+    static std::unique_ptr<SdlDisplay> open(const WindowDisplayOptions& options, std::string& error);
+    ~SdlDisplay() override;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    Size screenSize() const override { return scaling_.program(); }
+    uint64_t now() override;
+    std::optional<InputEvent> pollInput() override;
+    std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
+    void present(gdi::Surface& screen) override;
+    void movePointer(int x, int y) override;
+    void showPointer(bool visible) override;
+    void captureInput(bool capture) override;
+
+    bool captureDesktop(gdi::Surface& screen, std::string& reason);
+
+    // Where the window lies on the X screen, and how the program's screen sits in it.
+    Rect bounds() const { return bounds_; }
+    const ScreenScaling& scaling() const { return scaling_; }
+    bool shown() const { return shown_; }
+    bool holdsInput() const { return keyboardGrabbed_ && pointerGrabbed_; }
+
+private:
+    SdlDisplay() = default;
+    bool start(const WindowDisplayOptions& options, std::string& error);
+    bool chooseBounds(const WindowDisplayOptions& options, std::string& error);
+    void show();
+    void grab();
+    void releaseGrabs();
+    void upload(const gdi::Surface& screen, const Rect& changed);
+    void translate(const SDL_Event& event);
+    void pointerAt(int windowX, int windowY);
+    void queue(InputEvent::Kind kind);
+    static void onConnectionLost(::Display*, void* self);
+    static InputEvent lostEvent();
+
+    ShutdownSignals signals_;
+    Rect bounds_;
+    ScreenScaling scaling_{{1, 1}, {1, 1}};
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    ::Display* connection_ = nullptr;
+    ::Window xWindow_ = 0;
+    bool shown_ = false;
+    bool repaintAll_ = false;
+    bool lost_ = false;
+    bool wantsInput_ = true;
+    bool keyboardGrabbed_ = false;
+    bool pointerGrabbed_ = false;
+    Point pointer_;           // where the program last heard the pointer is
+    SDL_Point userPointer_{};  // where the user left it, given back at the end
+    std::deque<InputEvent> pending_;
+    std::vector<uint32_t> rowBuffer_;  // one converted row, for framebuffers of other formats
+    int (*previousIoErrorHandler_)(::Display*) = nullptr;
+};
+
+}  // namespace velquin::sdl

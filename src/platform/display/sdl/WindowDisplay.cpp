@@ -1,0 +1,37 @@
+// The window back end's entry points for the launcher.
+#ifdef VELQUIN_HAVE_SDL
+
+#include "display/WindowDisplay.h"
+
+#include <X11/Xlib.h>
+#include <cstdlib>
+
+#include "SdlDisplay.h"
+
+namespace velquin {
+
+bool windowDisplayAvailable() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) return false;
+    ::Display* connection = XOpenDisplay(name);
+    if (!connection) return false;
+    XCloseDisplay(connection);
+    return true;
+}
+
+std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error) {
+    return sdl::SdlDisplay::open(options, error);
+}
+
+bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason) {
+    auto* window = dynamic_cast<sdl::SdlDisplay*>(&display);
+    if (!window) {
+        reason = "the screen is not a window on a desktop";
+        return false;
+    }
+    return window->captureDesktop(screen, reason);
+}
+
+}  // namespace velquin
+
+#endif

@@ -1,0 +1,120 @@
+#include "XServer.h"
+
+#include <X11/Xutil.h>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+namespace velquin::testing {
+
+namespace {
+
+uint32_t bigEndian(const std::string& data, size_t offset) {
+    auto byte = [&](size_t i) { return uint32_t(uint8_t(data[offset + i])); };
+    return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+}
+
+}  // namespace
+
+XServer::XServer(Size size) : size_(size) {
+    std::string screen = std::to_string(size.width) + "x" + std::to_string(size.height) + "x24";
+    // -displayfd picks a free display number and writes it once the server takes connections.
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server_->output().find('\n') == std::string::npos) {
+        if (!server_->running() || std::chrono::steady_clock::now() > end) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    name_ = ":" + server_->output().substr(0, server_->output().find('\n'));
+    connection_ = XOpenDisplay(name_.c_str());
+}
+
+XServer::~XServer() {
+    // Closing the connection to a server that a test killed would make Xlib end the process.
+    if (connection_ && server_->running()) XCloseDisplay(connection_);
+    server_->signal(SIGTERM);
+    if (!server_->wait(std::chrono::seconds(5))) server_->signal(SIGKILL);
+}
+
+void XServer::paintRoot(uint32_t (*pattern)(int x, int y)) {
+    Window root = DefaultRootWindow(connection_);
+    int screen = DefaultScreen(connection_);
+    XImage* image = XCreateImage(connection_, DefaultVisual(connection_, screen), 24, ZPixmap, 0, nullptr,
+                                 unsigned(size_.width), unsigned(size_.height), 32, 0);
+    image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(size_.height)));
+    for (int y = 0; y < size_.height; ++y) {
+        for (int x = 0; x < size_.width; ++x) XPutPixel(image, x, y, pattern(x, y));
+    }
+    if (background_) XFreePixmap(connection_, background_);
+    background_ = XCreatePixmap(connection_, root, unsigned(size_.width), unsigned(size_.height), 24);
+    GC gc = XCreateGC(connection_, background_, 0, nullptr);
+    XPutImage(connection_, background_, gc, image, 0, 0, 0, 0, unsigned(size_.width), unsigned(size_.height));
+    XFreeGC(connection_, gc);
+    XDestroyImage(image);
+    XSetWindowBackgroundPixmap(connection_, root, background_);
+    XClearWindow(connection_, root);
+    XSync(connection_, False);
+}
+
+Screenshot XServer::screenshot() const {
+    std::string dump = ChildProcess::run({"xwd", "-root", "-silent"}, {environment()});
+    Screenshot shot;
+    if (dump.size() < 100) return shot;
+    uint32_t headerSize = bigEndian(dump, 0);
+    int width = int(bigEndian(dump, 16));
+    int height = int(bigEndian(dump, 20));
+    uint32_t byteOrder = bigEndian(dump, 28);
+    uint32_t bitsPerPixel = bigEndian(dump, 44);
+    uint32_t bytesPerLine = bigEndian(dump, 48);
+    uint32_t colours = bigEndian(dump, 76);
+    size_t start = headerSize + size_t(colours) * 12;
+    if (bitsPerPixel != 32 || dump.size() < start + size_t(bytesPerLine) * size_t(height)) return shot;
+    shot.width = width;
+    shot.height = height;
+    shot.pixels.resize(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            size_t at = start + size_t(y) * bytesPerLine + size_t(x) * 4;
+            uint32_t pixel = byteOrder == 0 ? uint32_t(uint8_t(dump[at])) | uint32_t(uint8_t(dump[at + 1])) << 8 |
+                                                  uint32_t(uint8_t(dump[at + 2])) << 16
+                                            : bigEndian(dump, at);
+            shot.pixels[size_t(y) * size_t(width) + size_t(x)] = pixel & 0xFFFFFF;
+        }
+    }
+    return shot;
+}
+
+void XServer::xdotool(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ChildProcess::run(command, {environment()});
+}
+
+Point XServer::pointer() const {
+    Window root, child;
+    int rootX = 0, rootY = 0, x, y;
+    unsigned mask;
+    XQueryPointer(connection_, DefaultRootWindow(connection_), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    return {rootX, rootY};
+}
+
+std::vector<Window> XServer::mappedWindows() const {
+    Window root, parent;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> mapped;
+    XSync(connection_, False);
+    if (!XQueryTree(connection_, DefaultRootWindow(connection_), &root, &parent, &children, &count)) return mapped;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(connection_, children[i], &attributes) && attributes.map_state == IsViewable)
+            mapped.push_back(children[i]);
+    }
+    if (children) XFree(children);
+    return mapped;
+}
+
+}  // namespace velquin::testing

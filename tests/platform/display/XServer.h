@@ -1,0 +1,54 @@
+// A private X server for one test: Xvfb on a display number of its own,
+// killed when the test ends; with a connection of the test's own to paint
+// the root window, read the screen back and look at the windows.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "core/Geometry.h"
+
+namespace velquin::testing {
+
+// A picture of the X screen taken with xwd, as 0x00RRGGBB pixels.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+class XServer {
+public:
+    explicit XServer(Size size = {1024, 768});
+    ~XServer();
+
+    bool started() const { return connection_ != nullptr; }
+    const std::string& name() const { return name_; }
+    // "DISPLAY=:n", for the environment of a program run by the test.
+    std::string environment() const { return "DISPLAY=" + name_; }
+    ::Display* connection() const { return connection_; }
+    pid_t pid() const { return server_->pid(); }
+
+    // The root window's background: each pixel from the function, for a picture that stays.
+    void paintRoot(uint32_t (*pattern)(int x, int y));
+    Screenshot screenshot() const;
+    // Runs xdotool with these arguments and waits for it.
+    void xdotool(const std::vector<std::string>& arguments) const;
+    Point pointer() const;
+    // The top-level windows that are mapped, bottom first.
+    std::vector<Window> mappedWindows() const;
+
+private:
+    Size size_;
+    std::unique_ptr<ChildProcess> server_;
+    std::string name_;
+    ::Display* connection_ = nullptr;
+    Pixmap background_ = 0;
+};
+
+}  // namespace velquin::testing
