@@ -287,6 +287,7 @@ TEST_F(WindowDisplayTest, TerminationSignalsBecomeShutdownAndTheirHandlersGoAtTh
 
 TEST_F(WindowDisplayTest, ALostConnectionIsReportedInsteadOfEndingTheProcess) {
     pid_t server = server_.pid();
+    server_.disconnect();
     EXPECT_EXIT(
         {
             auto display = open();

@@ -39,6 +39,11 @@ XServer::~XServer() {
     if (!server_->wait(std::chrono::seconds(5))) server_->signal(SIGKILL);
 }
 
+void XServer::disconnect() {
+    if (connection_) XCloseDisplay(connection_);
+    connection_ = nullptr;
+}
+
 void XServer::paintRoot(uint32_t (*pattern)(int x, int y)) {
     Window root = DefaultRootWindow(connection_);
     int screen = DefaultScreen(connection_);

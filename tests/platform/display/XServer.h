@@ -28,6 +28,8 @@ public:
     ~XServer();
 
     bool started() const { return connection_ != nullptr; }
+    // Closes the test's own connection, before a test kills the server.
+    void disconnect();
     const std::string& name() const { return name_; }
     // "DISPLAY=:n", for the environment of a program run by the test.
     std::string environment() const { return "DISPLAY=" + name_; }

@@ -44,6 +44,11 @@ uint32_t* framebufferRow(SDL_Surface& surface, int y) {
 
 }  // namespace
 
+// SDL opens a D-Bus connection with the video subsystem, and libdbus keeps
+// what it allocated for it until the process ends; the leak checker of
+// sanitized builds should not count that as ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowDisplayOptions& options, std::string& error) {
     std::unique_ptr<SdlDisplay> display(new SdlDisplay());
     if (!display->start(options, error)) return nullptr;
