@@ -79,4 +79,14 @@ uint8_t toUpper(uint8_t byte) {
     }
 }
 
+int compareWithoutCase(std::string_view first, std::string_view second) {
+    size_t length = first.size() < second.size() ? first.size() : second.size();
+    for (size_t i = 0; i < length; ++i) {
+        int difference = int(toUpper(uint8_t(first[i]))) - int(toUpper(uint8_t(second[i])));
+        if (difference != 0) return difference;
+    }
+    if (first.size() == second.size()) return 0;
+    return first.size() < second.size() ? -1 : 1;
+}
+
 }  // namespace velquin::cp1252

@@ -20,4 +20,12 @@ std::string fromUtf8(std::string_view utf8);
 // Upper case by the code page's rules (a-z, accented letters, s/oe/z with caron, y diaeresis).
 uint8_t toUpper(uint8_t byte);
 
+// Compares byte by byte after toUpper: below 0, 0 or above 0 by the first
+// difference, as the platform's case-blind comparisons (lstrcmpi, profile
+// sections and keys) do.
+int compareWithoutCase(std::string_view first, std::string_view second);
+inline bool equalWithoutCase(std::string_view first, std::string_view second) {
+    return first.size() == second.size() && compareWithoutCase(first, second) == 0;
+}
+
 }  // namespace velquin::cp1252

@@ -1,14 +1,144 @@
 #include "Kernel.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+
+#include "InstanceLock.h"
+#include "CalendarClock.h"
+#include "SystemIcons.h"
+#include "core/Platform.h"
+
 namespace velquin::kernel {
 
-Kernel::Kernel(Platform& platform) : platform_(platform) {}
+namespace {
+
+// Handles and addresses of the one task the platform runs. They only have to
+// be nonzero, fit their 16 or 32 bits and stay apart.
+constexpr WORD kInstanceHandle = 0x1D46;
+constexpr WORD kPreviousInstanceHandle = 0x1C86;
+constexpr WORD kPenModuleHandle = 0x2E16;
+constexpr WORD kFirstIconHandle = 0x0C20;
+// Exports are at selector 0x0017 with their ordinal as the offset; the pen
+// extension's entry is in a segment of its own.
+constexpr DWORD kExportSelector = 0x00170000;
+constexpr DWORD kRegisterPenAppAddress = 0x00370010;
+
+}  // namespace
+
+int copyToBuffer(std::string_view text, char* buffer, int size) {
+    if (!buffer || size <= 0) return 0;
+    size_t count = std::min(text.size(), size_t(size - 1));
+    text.copy(buffer, count);
+    buffer[count] = '\0';
+    return int(count);
+}
+
+Kernel::Kernel(Platform& platform) : platform_(platform), profiles_(platform.config().settingsDir) {
+    icons_ = {&exclamationIcon(), &handIcon()};
+}
+
 Kernel::~Kernel() = default;
-int Kernel::runTask(PROGRAMENTRY, const MODULEDEFINITION&, const std::string&) { return 0; }
-std::string Kernel::procedureName(void (*)()) const { return {}; }
-DLGPROC Kernel::dialogProcedure(FARPROC) const { return nullptr; }
-HOOKPROC Kernel::hookProcedure(FARPROC) const { return nullptr; }
-const DIALOGTEMPLATE* Kernel::findDialog(HINSTANCE, LPCSTR) const { return nullptr; }
-WORD Kernel::penExtensionModule() const { return 0; }
+
+void Kernel::loadModule(const MODULEDEFINITION& module) {
+    assert(!module_ && "one task a platform");
+    module_ = &module;
+    instance_ = HINSTANCE(kInstanceHandle);
+    for (short i = 0; i < module.iconCount; ++i) icons_.push_back(&module.icons[i]);
+}
+
+int Kernel::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const std::string& commandLine) {
+    loadModule(module);
+    lock_ = std::make_unique<InstanceLock>(platform_.config().lockDir, module.moduleName ? module.moduleName : "");
+    if (!lock_->error().empty()) std::fprintf(stderr, "velquin: previous instance unknown: %s\n", lock_->error().c_str());
+    HINSTANCE previous = lock_->anotherCopyRuns() ? HINSTANCE(kPreviousInstanceHandle) : HINSTANCE();
+
+    // The program may write into its command line, as into the platform's.
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back('\0');
+    platform_.trace().enter("SaverMain", instance_, previous, json::Text{line.data()}, short(SW_SHOWNORMAL));
+    WORD result = entry(instance_, previous, line.data(), SW_SHOWNORMAL);
+    platform_.trace().leave("SaverMain", result);
+    return result;
+}
+
+std::string Kernel::procedureName(void (*address)()) const {
+    if (module_) {
+        for (short i = 0; i < module_->exportCount; ++i)
+            if (module_->exports[i].address == address) return module_->exports[i].name;
+    }
+    auto [entry, added] = madeUpNames_.try_emplace(address);
+    if (added) entry->second = "proc" + std::to_string(madeUpNames_.size());
+    return entry->second;
+}
+
+DLGPROC Kernel::dialogProcedure(FARPROC instance) const { return procedureInstances_.dialogProcedure(instance); }
+HOOKPROC Kernel::hookProcedure(FARPROC instance) const { return procedureInstances_.hookProcedure(instance); }
+
+const DIALOGTEMPLATE* Kernel::findDialog(HINSTANCE instance, LPCSTR name) const {
+    if (!module_ || instance != instance_ || !name || !IS_INTRESOURCE(name)) return nullptr;
+    auto id = UINT(reinterpret_cast<uintptr_t>(name));
+    for (short i = 0; i < module_->dialogCount; ++i)
+        if (module_->dialogs[i].id == id) return &module_->dialogs[i];
+    return nullptr;
+}
+
+WORD Kernel::penExtensionModule() const { return platform_.config().penExtension ? kPenModuleHandle : 0; }
+
+int Kernel::loadString(HINSTANCE instance, UINT id, char* buffer, int size) const {
+    if (module_ && instance == instance_) {
+        for (short i = 0; i < module_->stringCount; ++i)
+            if (module_->strings[i].id == id) return copyToBuffer(module_->strings[i].text, buffer, size);
+    }
+    // A missing string leaves an empty text rather than what the buffer held.
+    return copyToBuffer("", buffer, size);
+}
+
+HICON Kernel::loadIcon(HINSTANCE instance, LPCSTR name) const {
+    if (!name || !IS_INTRESOURCE(name)) return HICON();
+    auto id = UINT(reinterpret_cast<uintptr_t>(name));
+    // The system's icons come first in the table, the module's after them.
+    size_t first = instance ? 2 : 0;
+    size_t end = instance ? icons_.size() : 2;
+    if (instance && instance != instance_) return HICON();
+    for (size_t i = first; i < end; ++i)
+        if (icons_[i]->id == id) return HICON(WORD(kFirstIconHandle + i));
+    return HICON();
+}
+
+const ICONRESOURCE* Kernel::icon(HICON icon) const {
+    size_t index = size_t(icon.value) - kFirstIconHandle;
+    return icon.value >= kFirstIconHandle && index < icons_.size() ? icons_[index] : nullptr;
+}
+
+FARPROC Kernel::procAddress(HMODULE module, LPCSTR name) const {
+    if (!name || !module) return FARPROC();
+    if (module.value == penExtensionModule()) {
+        bool isEntry = !IS_INTRESOURCE(name) && std::string_view(name) == "RegisterPenApp";
+        return isEntry ? FARPROC(kRegisterPenAppAddress) : FARPROC();
+    }
+    if (!module_ || module != instance_) return FARPROC();
+    for (short i = 0; i < module_->exportCount; ++i) {
+        WORD ordinal = WORD(i + 1);
+        bool match = IS_INTRESOURCE(name) ? reinterpret_cast<uintptr_t>(name) == ordinal
+                                          : std::string_view(name) == module_->exports[i].name;
+        if (match) return FARPROC(kExportSelector | ordinal);
+    }
+    return FARPROC();
+}
+
+LRESULT Kernel::callProcedure(FARPROC procedure, WORD first, WORD second) {
+    if (procedure.address == kRegisterPenAppAddress && penExtensionModule()) {
+        platform_.trace().call("RegisterPenApp", LRESULT(0), first, second);
+        return 0;
+    }
+    return 0;
+}
+
+LONG Kernel::calendarTime() const { return kernel::calendarTime(platform_.config().pinnedCalendarSeconds); }
 
 }  // namespace velquin::kernel
+
+LRESULT FARPROC::operator()(WORD first, WORD second) const {
+    return velquin::Platform::current().kernel().callProcedure(*this, first, second);
+}

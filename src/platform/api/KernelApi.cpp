@@ -1,0 +1,169 @@
+// KERNEL's operations as the program calls them (and the text and resource
+// operations that USER exported but that belong with the module): each
+// forwards to the kernel and records the call in the trace.
+#include <cstdarg>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "core/CodePage1252.h"
+#include "core/Platform.h"
+#include "kernel/Kernel.h"
+#include "kernel/TextFormatter.h"
+#include "windows.h"
+
+using velquin::Platform;
+namespace json = velquin::json;
+
+namespace {
+
+velquin::kernel::Kernel& kernel() { return Platform::current().kernel(); }
+velquin::Tracer& trace() { return Platform::current().trace(); }
+
+std::optional<std::string_view> optionalText(LPCSTR text) {
+    if (!text) return std::nullopt;
+    return std::string_view(text);
+}
+
+json::Raw argumentsOf(const velquin::kernel::FormattedText& formatted) {
+    std::string list = "[";
+    for (const auto& argument : formatted.arguments) {
+        if (list.size() > 1) list += ",";
+        if (const auto* number = std::get_if<int64_t>(&argument)) list += std::to_string(*number);
+        else if (const auto* text = std::get_if<std::string>(&argument)) list += json::quote(*text);
+        else list += "null";
+    }
+    return json::Raw{list + "]"};
+}
+
+}  // namespace
+
+// --- Settings files ------------------------------------------------------------------------------
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, short defaultValue, LPCSTR fileName) {
+    UINT result = UINT(defaultValue);
+    if (section && key && fileName) result = kernel().profiles().readInt(section, key, defaultValue, fileName);
+    trace().call("GetPrivateProfileInt", result, json::Text{section}, json::Text{key}, defaultValue,
+                 json::Text{fileName});
+    return result;
+}
+
+short GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, short size,
+                              LPCSTR fileName) {
+    std::optional<std::string> value;
+    if (section && key && fileName) value = kernel().profiles().readString(section, key, fileName);
+    std::string_view text = value ? std::string_view(*value) : std::string_view(defaultText ? defaultText : "");
+    auto result = short(velquin::kernel::copyToBuffer(text, buffer, size));
+    trace().callWithOut("GetPrivateProfileString", result, json::Text{size > 0 ? buffer : nullptr},
+                        json::Text{section}, json::Text{key}, json::Text{defaultText}, nullptr, size,
+                        json::Text{fileName});
+    return result;
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    BOOL result = FALSE;
+    if (section && fileName)
+        result = kernel().profiles().write(section, optionalText(key), optionalText(value), fileName) ? TRUE : FALSE;
+    trace().call("WritePrivateProfileString", result, json::Text{section}, json::Text{key}, json::Text{value},
+                 json::Text{fileName});
+    return result;
+}
+
+// --- Procedure instances and exports --------------------------------------------------------------
+
+namespace {
+
+template <typename Procedure>
+FARPROC makeProcInstance(Procedure procedure, HINSTANCE instance) {
+    Platform& platform = Platform::current();
+    FARPROC result;
+    if (!platform.faults().shouldFail("MakeProcInstance") && procedure)
+        result = platform.kernel().procedureInstances().make(procedure, instance);
+    auto name = platform.kernel().procedureName(reinterpret_cast<void (*)()>(procedure));
+    platform.trace().call("MakeProcInstance", result, json::Procedure{name}, instance);
+    return result;
+}
+
+}  // namespace
+
+FARPROC MakeProcInstance(DLGPROC procedure, HINSTANCE instance) { return makeProcInstance(procedure, instance); }
+FARPROC MakeProcInstance(HOOKPROC procedure, HINSTANCE instance) { return makeProcInstance(procedure, instance); }
+
+void FreeProcInstance(FARPROC procedure) {
+    kernel().procedureInstances().free(procedure);
+    trace().callVoid("FreeProcInstance", procedure);
+}
+
+FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
+    FARPROC result = kernel().procAddress(module, name);
+    trace().call("GetProcAddress", result, module, json::ResourceName{name});
+    return result;
+}
+
+// --- Resources ----------------------------------------------------------------------------------------
+
+short LoadString(HINSTANCE instance, UINT id, LPSTR buffer, short size) {
+    auto result = short(kernel().loadString(instance, id, buffer, size));
+    trace().callWithOut("LoadString", result, json::Text{buffer && size > 0 ? buffer : nullptr}, instance, id,
+                        nullptr, size);
+    return result;
+}
+
+HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
+    HICON result = kernel().loadIcon(instance, name);
+    trace().call("LoadIcon", result, instance, json::ResourceName{name});
+    return result;
+}
+
+// --- Text ---------------------------------------------------------------------------------------------
+
+LPSTR AnsiUpper(LPSTR text) {
+    // With a zero high word the "pointer" is one character, upper-cased and handed back.
+    if (text && IS_INTRESOURCE(text)) {
+        auto character = uint8_t(reinterpret_cast<uintptr_t>(text));
+        auto upper = velquin::cp1252::toUpper(character);
+        trace().call("AnsiUpper", upper, character);
+        return reinterpret_cast<LPSTR>(uintptr_t(upper));
+    }
+    std::string before = text ? text : "";
+    if (text)
+        for (char* p = text; *p; ++p) *p = char(velquin::cp1252::toUpper(uint8_t(*p)));
+    trace().call("AnsiUpper", json::Text{text}, json::Text{text ? before.c_str() : nullptr});
+    return text;
+}
+
+short lstrcmpi(LPCSTR first, LPCSTR second) {
+    int difference = velquin::cp1252::compareWithoutCase(first ? first : "", second ? second : "");
+    short result = short(difference < 0 ? -1 : difference > 0 ? 1 : 0);
+    trace().call("lstrcmpi", result, json::Text{first}, json::Text{second});
+    return result;
+}
+
+short lstrlen(LPCSTR text) {
+    auto result = short(text ? std::strlen(text) : 0);
+    trace().call("lstrlen", result, json::Text{text});
+    return result;
+}
+
+short wsprintf(LPSTR buffer, LPCSTR format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    auto formatted = velquin::kernel::formatText(format, arguments);
+    va_end(arguments);
+    short result = 0;
+    if (buffer) {
+        formatted.text.copy(buffer, formatted.text.size());
+        buffer[formatted.text.size()] = '\0';
+        result = short(formatted.text.size());
+    }
+    trace().call("wsprintf", result, json::Text{buffer}, json::Text{format}, argumentsOf(formatted));
+    return result;
+}
+
+// --- The calendar clock ---------------------------------------------------------------------------
+
+LONG CalendarTime(void) {
+    LONG result = kernel().calendarTime();
+    trace().call("CalendarTime", result);
+    return result;
+}

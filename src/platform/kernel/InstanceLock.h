@@ -1,0 +1,34 @@
+// Finds out whether another copy of a program runs for this user on this
+// machine. Every running copy holds a shared flock() on a file named after
+// its module; the lock goes with the process, also when it crashes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "FileDescriptor.h"
+
+namespace velquin::kernel {
+
+class InstanceLock {
+public:
+    // Takes this process's part of the lock in folder (empty: the user's
+    // runtime folder). When the lock cannot be set up at all, the copy counts
+    // as the only one and the reason is kept.
+    InstanceLock(const std::filesystem::path& folder, std::string_view moduleName);
+
+    // Another process held the lock when this one took it.
+    bool anotherCopyRuns() const { return anotherCopyRuns_; }
+    const std::string& error() const { return error_; }
+
+    // $XDG_RUNTIME_DIR, else /tmp/velquin-<uid>, made private to the user.
+    static std::filesystem::path runtimeFolder(std::string& error);
+
+private:
+    FileDescriptor held_;
+    bool anotherCopyRuns_ = false;
+    std::string error_;
+};
+
+}  // namespace velquin::kernel

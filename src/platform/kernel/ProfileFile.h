@@ -1,0 +1,50 @@
+// One settings file (.ini) held as its lines, so that a change touches only
+// the line it concerns and every other byte is written back as it was read.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velquin::kernel {
+
+class ProfileFile {
+public:
+    ProfileFile() = default;
+    // Any bytes parse: lines that are neither a section header nor a key
+    // (comments, blank lines, junk) are kept and skipped by the look-ups.
+    static ProfileFile parse(std::string_view bytes);
+    std::string bytes() const;
+
+    // The value of a key as the platform hands it out: blanks around it
+    // dropped, one pair of quotes removed. Sections and keys match without
+    // regard to case; the first section of a name wins.
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+
+    // Creates the section or the key when missing.
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+    void removeKey(std::string_view section, std::string_view key);
+    void removeSection(std::string_view section);
+
+private:
+    struct Line {
+        std::string text;    // without its line end
+        std::string ending;  // "\r\n", "\n", or "" for a last line without one
+    };
+    struct Range {
+        size_t header;  // index of the section's header line
+        size_t end;     // index of the next header, or the line count
+    };
+
+    std::optional<Range> findSection(std::string_view section) const;
+    std::optional<size_t> findKey(const Range& range, std::string_view key) const;
+    // Inserts a line after the given one (or at the end), keeping the file's line ends.
+    void insertLine(size_t after, std::string text);
+    void appendLine(std::string text);
+
+    std::vector<Line> lines_;
+    std::string newLineEnding_ = "\r\n";
+};
+
+}  // namespace velquin::kernel
