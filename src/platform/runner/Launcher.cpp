@@ -1,0 +1,209 @@
+#include "Launcher.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/CodePage1252.h"
+#include "core/Platform.h"
+#include "display/WindowDisplay.h"
+#include "display/headless/HeadlessDisplay.h"
+#include "gdi/BuiltinDesktop.h"
+#include "gdi/PngFile.h"
+#include "gdi/Surface.h"
+#include "runner/FrameRecorder.h"
+#include "runner/InputScript.h"
+#include "runner/Options.h"
+#include "user/User.h"
+
+namespace velquin {
+
+namespace runner {
+namespace {
+
+constexpr Size kHeadlessScreen{640, 480};
+constexpr int kFailureStatus = 1;
+constexpr int kUsageStatus = 2;
+
+void report(const std::string& programName, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
+}
+
+class Launcher {
+public:
+    Launcher(const Options& options, std::string programName)
+        : options_(options),
+          programName_(std::move(programName)),
+          headless_(options.headless || !windowDisplayAvailable()) {}
+
+    int run(PROGRAMENTRY entry, const MODULEDEFINITION& module);
+
+private:
+    int fail(const std::string& message, int status) const {
+        report(programName_, message);
+        return status;
+    }
+    std::string whyHeadless() const {
+        return options_.headless ? "" : " (no display can be reached, so this run is headless)";
+    }
+    Size headlessScreen() const { return options_.screen.value_or(kHeadlessScreen); }
+
+    std::string checkOptionsForBackEnd() const;
+    std::string checkScreenshotFolder() const;
+    std::unique_ptr<Display> openDisplay(const std::vector<ScheduledInput>& script, std::string& error) const;
+    PlatformConfig makeConfig() const;
+    bool paintDesktop(Platform& platform, std::string& error) const;
+    int runTask(Platform& platform, PROGRAMENTRY entry, const MODULEDEFINITION& module) const;
+    int writeScreenshot(Platform& platform, int status) const;
+
+    const Options& options_;
+    std::string programName_;
+    bool headless_;
+};
+
+int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
+    std::string problem = checkOptionsForBackEnd();
+    if (problem.empty()) problem = checkScreenshotFolder();
+    if (!problem.empty()) return fail(problem, kUsageStatus);
+
+    std::vector<ScheduledInput> script;
+    if (options_.inputFile) {
+        auto read = readInputScript(*options_.inputFile, headlessScreen());
+        if (!read.ok()) return fail(describeProblem(*options_.inputFile, *read.problem), kUsageStatus);
+        script = std::move(read.events);
+    }
+    std::optional<FrameRecorder> frames;
+    if (options_.framesDir) {
+        frames.emplace(*options_.framesDir, options_.framesEvery.value_or(1));
+        if (!frames->prepare(problem)) return fail(problem, kUsageStatus);
+    }
+
+    auto display = openDisplay(script, problem);
+    if (!display) return fail(problem, kFailureStatus);
+    Platform platform(makeConfig(), std::move(display));
+    if (options_.traceFile && !platform.trace().openFile(options_.traceFile->string(), problem))
+        return fail(problem, kUsageStatus);
+    if (!paintDesktop(platform, problem)) return fail(problem, kUsageStatus);
+    platform.user().setDesktopPicture();
+    if (frames) platform.afterTimerDispatched = [&] { frames->timerDispatched(platform.screen()); };
+
+    int status = runTask(platform, entry, module);
+    if (frames && frames->failed()) status = kFailureStatus;
+    return writeScreenshot(platform, status);
+}
+
+// Some options only mean something on one of the two displays; saying so
+// beats ignoring them.
+std::string Launcher::checkOptionsForBackEnd() const {
+    if (headless_) {
+        if (options_.desktop == DesktopSource::Capture)
+            return "--desktop=capture needs the window display" + whyHeadless();
+        if (options_.monitor) return "--display is for the window display" + whyHeadless();
+        return {};
+    }
+    if (options_.runForMs) return "--run-for is for a headless run (add --headless)";
+    if (options_.inputFile) return "--input is for a headless run (add --headless)";
+    return {};
+}
+
+// Found now rather than after a long run that then cannot be kept.
+std::string Launcher::checkScreenshotFolder() const {
+    if (!options_.screenshotFile) return {};
+    auto folder = options_.screenshotFile->parent_path();
+    std::error_code ignored;
+    if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return {};
+    return "--screenshot: there is no folder " + folder.string();
+}
+
+std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>& script,
+                                               std::string& error) const {
+    if (headless_) {
+        auto display = std::make_unique<HeadlessDisplay>(headlessScreen());
+        for (const auto& input : script) display->schedule(input);
+        return display;
+    }
+    WindowDisplayOptions windowOptions;
+    windowOptions.monitor = options_.monitor;
+    windowOptions.programScreen = options_.screen;
+    auto display = openWindowDisplay(windowOptions, error);
+    if (!display) error = "cannot open the window display: " + error;
+    return display;
+}
+
+PlatformConfig Launcher::makeConfig() const {
+    PlatformConfig config;
+    config.settingsDir = resolveSettingsDir(options_, processEnvironment());
+    config.pinnedCalendarSeconds = options_.clockSeconds;
+    config.faults = options_.faults;
+    config.penExtension = options_.penExtension;
+    config.runForMs = options_.runForMs;
+    return config;
+}
+
+bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
+    gdi::Surface& screen = platform.screen();
+    bool capture = options_.desktop == DesktopSource::Capture ||
+                   (options_.desktop == DesktopSource::Default && !headless_);
+    if (options_.desktop == DesktopSource::File) {
+        gdi::PngResult read = gdi::readPngInto(screen, options_.desktopFile);
+        if (!read.ok) error = "cannot show the desktop picture: " + read.error;
+        return read.ok;
+    }
+    if (capture) {
+        std::string reason;
+        if (captureDesktop(platform.display(), screen, reason)) return true;
+        report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
+    }
+    gdi::drawBuiltinDesktop(screen);
+    return true;
+}
+
+int Launcher::runTask(Platform& platform, PROGRAMENTRY entry, const MODULEDEFINITION& module) const {
+    try {
+        return platform.runTask(entry, module, options_.commandLine);
+    } catch (const RunStopped& stopped) {
+        return stopped.exitStatus;
+    }
+}
+
+int Launcher::writeScreenshot(Platform& platform, int status) const {
+    if (!options_.screenshotFile) return status;
+    gdi::PngResult written = gdi::writePng(platform.screen(), *options_.screenshotFile);
+    if (written.ok) return status;
+    return fail("cannot write the screenshot: " + written.error, kFailureStatus);
+}
+
+}  // namespace
+}  // namespace runner
+
+int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& module) {
+    std::string programName = "zarn4olv";
+    if (argc > 0 && argv[0] && *argv[0]) programName = std::filesystem::path(argv[0]).filename().string();
+    std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+
+    runner::OptionsResult parsed = runner::parseOptions(words);
+    if (!parsed.ok()) {
+        runner::report(programName, parsed.error + " (" + programName + " --help lists the options)");
+        return runner::kUsageStatus;
+    }
+    if (parsed.options.help) {
+        std::string usage = runner::usageText(programName);
+        // scripts/run.sh reads this line to choose how to run.
+        usage += windowDisplayAvailable() ? "\nThe window display is available here.\n"
+                                          : "\nNo window display here: every run is headless.\n";
+        std::fputs(usage.c_str(), stdout);
+        std::fflush(stdout);
+        return 0;
+    }
+    if (parsed.options.version) {
+        std::string description = cp1252::toUtf8(module.description ? module.description : "");
+        std::fprintf(stdout, "%s\n", description.c_str());
+        std::fflush(stdout);
+        return 0;
+    }
+    return runner::Launcher(parsed.options, programName).run(entry, module);
+}
+
+}  // namespace velquin
