@@ -237,6 +237,8 @@ TEST_F(WindowDisplayTest, KeyboardAndPointerBelongToTheWindowUntilTheyAreLetGo) 
         XSync(other, False);
         return result == GrabSuccess;
     };
+    display->captureInput(true);
+    EXPECT_TRUE(keyboardFree()) << "grabbed before the window is on screen";
     gdi::Surface screen(1024, 768);
     display->present(screen);
     EXPECT_TRUE(display->holdsInput());

@@ -356,7 +356,8 @@ void SdlDisplay::grab() {
 void SdlDisplay::releaseGrabs() {
     if (keyboardGrabbed_) XUngrabKeyboard(connection_, CurrentTime);
     if (pointerGrabbed_) XUngrabPointer(connection_, CurrentTime);
-    if (keyboardGrabbed_ || pointerGrabbed_) XFlush(connection_);
+    // Synchronously, so that the input is free for others when this returns.
+    if (keyboardGrabbed_ || pointerGrabbed_) XSync(connection_, False);
     keyboardGrabbed_ = false;
     pointerGrabbed_ = false;
 }

@@ -4,8 +4,9 @@
 // that the server has gone.
 //
 // The window is made hidden and appears at the first present, so that the
-// desktop can still be read before it covers it. While it is on screen it
-// holds the keyboard and the pointer, unless the platform lets them go.
+// desktop can still be read before it covers it. It holds the keyboard and
+// the pointer while the platform asks for them (a full-screen window is up),
+// from the moment it is on screen.
 #pragma once
 
 #include <chrono>
@@ -73,7 +74,7 @@ private:
     bool shown_ = false;
     bool repaintAll_ = false;
     bool lost_ = false;
-    bool wantsInput_ = true;
+    bool wantsInput_ = false;
     bool keyboardGrabbed_ = false;
     bool pointerGrabbed_ = false;
     Point pointer_;           // where the program last heard the pointer is
