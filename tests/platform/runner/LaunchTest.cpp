@@ -1,0 +1,314 @@
+#include "runner/Launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/wait.h>
+
+#include "JsonLine.h"
+#include "gdi/PngFile.h"
+#include "gdi/Surface.h"
+#include "runner/FrameRecorder.h"
+#include "support/TestPlatform.h"
+
+// A tiny program of the test's own: a full-screen window that lights a 4 x 4
+// square at its top-left corner on every tick, and quits (exit value 7) on
+// the key Q or after as many ticks as its command line says (0: never). A
+// command line that is not a number ends the program at once with 3.
+namespace tiny {
+
+std::string commandLine;
+int ticksToQuit = 0;
+int ticks = 0;
+
+LRESULT CALLBACK TINYWINDOWPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_TIMER: {
+            HDC dc = GetDC(window);
+            RECT square = {0, 0, 4, 4};
+            FillRect(dc, &square, HBRUSH(GetStockObject(WHITE_BRUSH)));
+            ReleaseDC(window, dc);
+            if (++ticks == ticksToQuit) DestroyWindow(window);
+            return 0;
+        }
+        case WM_KEYDOWN:
+            if (wParam == 'Q') DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            KillTimer(window, 1);
+            PostQuitMessage(7);
+            return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+WORD PASCAL TinyMain(HINSTANCE instance, HINSTANCE, LPSTR text, short) {
+    commandLine = text;
+    ticks = 0;
+    char* end = nullptr;
+    ticksToQuit = int(std::strtol(text, &end, 10));
+    if (commandLine.empty() || *end != '\0') return 3;
+
+    WNDCLASS windowClass = {};
+    windowClass.lpfnWndProc = TINYWINDOWPROC;
+    windowClass.hInstance = instance;
+    windowClass.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = "TinyClass";
+    if (!RegisterClass(&windowClass)) return 1;
+    HWND window = CreateWindowEx(WS_EX_TOPMOST, "TinyClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), HWND(), HMENU(),
+                                 instance, nullptr);
+    if (!window || !SetTimer(window, 1, 50, nullptr)) return 1;
+    MSG message;
+    while (GetMessage(&message, HWND(), 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    return message.wParam;
+}
+
+const EXPORTENTRY exports[] = {{"TINYWINDOWPROC", reinterpret_cast<void (*)()>(TINYWINDOWPROC)}};
+const MODULEDEFINITION module = {"TINY", "TINY :A test program", 0x030A, 1024, 4096, exports, 1,
+                                 nullptr,  0, nullptr, 0, nullptr, 0};
+
+}  // namespace tiny
+
+namespace velquin {
+namespace {
+
+using velquin::testing::TemporaryFolder;
+
+class LaunchTest : public ::testing::Test {
+protected:
+    // Runs the tiny program in this process with these words after its name.
+    int launchTiny(std::vector<std::string> words) {
+        words.insert(words.begin(), {"zarn4olv", "--settings-dir=" + folder.path().string()});
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        tiny::commandLine = "(not started)";
+        return launch(int(argv.size()), argv.data(), tiny::TinyMain, tiny::module);
+    }
+
+    std::filesystem::path write(const std::string& name, const std::string& content) {
+        auto file = folder.path() / name;
+        std::ofstream(file, std::ios::binary) << content;
+        return file;
+    }
+
+    TemporaryFolder folder;
+};
+
+// The width and height in a PNG file's header, or 0 x 0 when it is none.
+Size pngSize(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    unsigned char header[24] = {};
+    stream.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!stream || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {};
+    auto word = [&](int at) { return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | header[at + 3]; };
+    return {word(16), word(20)};
+}
+
+gdi::Surface readScreenshot(const std::filesystem::path& file) {
+    Size size = pngSize(file);
+    gdi::Surface surface(std::max(size.width, 1), std::max(size.height, 1));
+    EXPECT_TRUE(gdi::readPngInto(surface, file).ok) << file;
+    return surface;
+}
+
+TEST_F(LaunchTest, ScriptedInputEndsTheProgramAndTheScreenshotFollows) {
+    auto script = write("input.txt", "# the program quits on Q\n120 key q\n");
+    auto shot = folder.path() / "shot.png";
+    int status = launchTiny({"--headless", "--screen=40x30", "--input=" + script.string(),
+                             "--screenshot=" + shot.string(), "--", "0"});
+    EXPECT_EQ(status, 7) << "the program's own exit value";
+    EXPECT_EQ(tiny::commandLine, "0");
+    EXPECT_EQ(tiny::ticks, 2) << "ticks at 50 and 100 ms, the key at 120";
+    EXPECT_EQ(pngSize(shot), (Size{40, 30}));
+}
+
+TEST_F(LaunchTest, FramesAreTheScreenAfterEveryNthTick) {
+    auto frames = folder.path() / "frames" / "deeper";
+    EXPECT_EQ(launchTiny({"--headless", "--screen=16x16", "--frames=" + frames.string(), "--every=3", "10"}), 7);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(frames)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"000001.png", "000002.png", "000003.png"})) << "ticks 3, 6 and 9 of 10";
+    EXPECT_EQ(pngSize(frames / "000001.png"), (Size{16, 16}));
+}
+
+TEST_F(LaunchTest, RunForEndsARunThatWouldNotEndWith124AndStillTakesTheScreenshot) {
+    auto shot = folder.path() / "shot.png";
+    auto trace = folder.path() / "trace.jsonl";
+    EXPECT_EQ(launchTiny({"--headless", "--screen=20x10", "--run-for=1000", "--screenshot=" + shot.string(),
+                          "--trace=" + trace.string(), "0"}),
+              124);
+    EXPECT_GE(tiny::ticks, 15) << "about one tick every 50 ms";
+    EXPECT_LE(tiny::ticks, 20);
+    ASSERT_EQ(pngSize(shot), (Size{20, 10}));
+    gdi::Surface screen = readScreenshot(shot);
+    EXPECT_EQ(screen.at(3, 3), 0xFFFFFFu) << "the square drawn on the ticks";
+    EXPECT_EQ(screen.at(4, 4), 0x000000u) << "the window erased with its black brush";
+
+    std::ifstream lines(trace);
+    std::string line;
+    uint64_t lastTime = 0;
+    std::vector<std::string> calls;
+    int lineNumber = 0;
+    while (std::getline(lines, line)) {
+        ++lineNumber;
+        auto record = velquin::testing::parseJsonObjectLine(line);
+        ASSERT_TRUE(record) << "line " << lineNumber << " is not one JSON object: " << line;
+        ASSERT_TRUE(record->count("t")) << line;
+        uint64_t time = std::stoull(record->at("t"));
+        EXPECT_GE(time, lastTime) << "line " << lineNumber << " goes back in time: " << line;
+        EXPECT_LE(time, 1000u) << line;
+        lastTime = time;
+        if (record->count("call")) calls.push_back(record->at("call"));
+        if (record->count("enter")) calls.push_back("enter " + record->at("enter"));
+    }
+    auto registered = std::find(calls.begin(), calls.end(), "\"RegisterClass\"");
+    auto entered = std::find(registered, calls.end(), "enter \"TINYWINDOWPROC\"");
+    auto created = std::find(registered, calls.end(), "\"CreateWindowEx\"");
+    ASSERT_NE(created, calls.end());
+    EXPECT_LT(entered, created) << "WM_CREATE arrives inside CreateWindowEx, whose record comes when it returns";
+    EXPECT_NE(std::find(created, calls.end(), "\"SetTimer\""), calls.end());
+}
+
+TEST_F(LaunchTest, TheDesktopPictureIsWhatTheScreenShowsBeforeTheProgramStarts) {
+    gdi::Surface red(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) red.at(x, y) = 0xC00000;
+    auto picture = folder.path() / "red.png";
+    ASSERT_TRUE(gdi::writePng(red, picture).ok);
+    auto shot = folder.path() / "shot.png";
+
+    EXPECT_EQ(launchTiny({"--headless", "--screen=24x16", "--desktop=" + picture.string(),
+                          "--screenshot=" + shot.string(), "no window"}),
+              3);
+    EXPECT_EQ(tiny::commandLine, "no window");
+    gdi::Surface screen = readScreenshot(shot);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            ASSERT_EQ(screen.at(x, y), 0xC00000u) << "first wrong pixel at " << x << "," << y;
+
+    EXPECT_EQ(launchTiny({"--headless", "--screen=24x16", "--screenshot=" + shot.string(), "none"}), 3);
+    gdi::Surface builtin = readScreenshot(shot);
+    bool varied = false;
+    for (int y = 0; y < 16 && !varied; ++y)
+        for (int x = 0; x < 24 && !varied; ++x) varied = builtin.at(x, y) != builtin.at(0, 0);
+    EXPECT_TRUE(varied) << "the built-in desktop is a picture, not one colour";
+}
+
+TEST_F(LaunchTest, MistakesStopWithStatus2BeforeTheProgramStarts) {
+    auto badScript = write("bad.txt", "0 move 1 1\n10 wiggle\n");
+    struct Case {
+        std::vector<std::string> words;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--frobnicate", "0"}, "zarn4olv: unknown option '--frobnicate' (zarn4olv --help lists the options)\n"},
+        {{"--headless", "--input=" + badScript.string(), "0"},
+         "zarn4olv: " + badScript.string() + ":2: unknown event 'wiggle' (move, down, up, key, keys or type)\n"},
+        {{"--headless", "--desktop=capture", "0"}, "zarn4olv: --desktop=capture needs the window display\n"},
+        {{"--headless", "--display=1", "0"}, "zarn4olv: --display is for the window display\n"},
+        {{"--headless", "--desktop=" + (folder.path() / "absent.png").string(), "0"}, ""},
+        {{"--headless", "--screenshot=" + (folder.path() / "absent" / "s.png").string(), "0"},
+         "zarn4olv: --screenshot: there is no folder " + (folder.path() / "absent").string() + "\n"},
+        {{"--headless", "--trace=" + (folder.path() / "absent" / "t.jsonl").string(), "0"}, ""},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        int status = launchTiny(c.words);
+        std::string errors = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(status, 2) << errors;
+        EXPECT_EQ(tiny::commandLine, "(not started)") << errors;
+        if (!c.message.empty()) {
+            EXPECT_EQ(errors, c.message);
+        }
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "one line: " << errors;
+    }
+}
+
+TEST_F(LaunchTest, VersionAndHelpAnswerOnStandardOutput) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(launchTiny({"--version"}), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "TINY :A test program\n");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(launchTiny({"--help", "0"}), 0);
+    EXPECT_TRUE(::testing::internal::GetCapturedStdout().starts_with("usage: zarn4olv [platform options]"));
+    EXPECT_EQ(tiny::commandLine, "(not started)");
+}
+
+TEST(FrameRecorder, FramesAreNumberedFromOne) {
+    EXPECT_EQ(runner::FrameRecorder::frameName(1), "000001.png");
+    EXPECT_EQ(runner::FrameRecorder::frameName(123456), "123456.png");
+}
+
+// The real executable, as a user starts it.
+struct ProcessResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+ProcessResult runExecutable(const TemporaryFolder& folder, const std::string& arguments) {
+    auto out = folder.path() / "stdout.txt";
+    auto err = folder.path() / "stderr.txt";
+    // Its own runtime folder, so that no other copy of the saver run by a
+    // test at the same time counts as a previous instance.
+    std::string command = "XDG_RUNTIME_DIR='" + folder.path().string() + "' VELQUIN_SETTINGS_DIR='" +
+                          folder.path().string() + "' '" + VELQUIN_EXECUTABLE + "' " + arguments + " >'" +
+                          out.string() + "' 2>'" + err.string() + "'";
+    int raw = std::system(command.c_str());
+    ProcessResult result;
+    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    auto slurp = [](const std::filesystem::path& file) {
+        std::ifstream stream(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(stream), {});
+    };
+    result.out = slurp(out);
+    result.err = slurp(err);
+    return result;
+}
+
+TEST(Executable, AnswersVersionHelpAndMistakes) {
+    TemporaryFolder folder;
+    auto version = runExecutable(folder, "--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "SCRNSAVE :Velquin Zarn 4 Olvet\n");
+
+    auto help = runExecutable(folder, "--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--run-for=MS"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+
+    auto mistake = runExecutable(folder, "--screen=huge /s");
+    EXPECT_EQ(mistake.status, 2);
+    EXPECT_EQ(mistake.out, "");
+    EXPECT_NE(mistake.err.find("bad value 'huge' for --screen"), std::string::npos) << mistake.err;
+}
+
+TEST(Executable, TheSaverRunsHeadlessWithATrace) {
+    TemporaryFolder folder;
+    auto trace = folder.path() / "trace.jsonl";
+    auto run = runExecutable(folder, "--headless --run-for=1000 --trace='" + trace.string() + "' /s");
+    EXPECT_EQ(run.status, 124) << run.err;
+    EXPECT_EQ(run.out, "") << "the platform writes nothing on standard output";
+    std::ifstream lines(trace);
+    std::string line;
+    bool enteredMain = false, created = false;
+    while (std::getline(lines, line)) {
+        auto record = velquin::testing::parseJsonObjectLine(line);
+        ASSERT_TRUE(record) << line;
+        if (record->count("enter") && record->at("enter") == "\"SaverMain\"") enteredMain = true;
+        if (record->count("call") && record->at("call") == "\"CreateWindowEx\"") created = true;
+    }
+    EXPECT_TRUE(enteredMain);
+    EXPECT_TRUE(created);
+}
+
+}  // namespace
+}  // namespace velquin
