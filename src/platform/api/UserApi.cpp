@@ -1,0 +1,315 @@
+// USER's operations as the program calls them: each forwards to the window
+// system and records the call in the trace.
+#include <optional>
+
+#include "core/Platform.h"
+#include "core/TraceJson.h"
+#include "user/Activation.h"
+#include "user/DefaultProcedure.h"
+#include "user/FarPointers.h"
+#include "user/Hooks.h"
+#include "user/MessageLoop.h"
+#include "user/Painting.h"
+#include "user/Pointer.h"
+#include "user/ProcedureCalls.h"
+#include "user/Timers.h"
+#include "user/User.h"
+#include "user/WindowClasses.h"
+#include "user/WindowManager.h"
+#include "user/WindowTree.h"
+#include "gdi/Surface.h"
+#include "kernel/Kernel.h"
+#include "windows.h"
+
+using velquin::Platform;
+using velquin::Point;
+using velquin::Rect;
+namespace json = velquin::json;
+namespace user = velquin::user;
+
+namespace {
+
+Platform& platform() { return Platform::current(); }
+user::User& windowSystem() { return Platform::current().user(); }
+velquin::Tracer& trace() { return Platform::current().trace(); }
+
+// Records a call that returns its result unchanged, and returns it.
+template <typename Result, typename... Args>
+Result traced(std::string_view name, Result result, const Args&... args) {
+    trace().call(name, result, args...);
+    return result;
+}
+
+json::Raw procedureArgument(void (*address)()) {
+    if (!address) return {"null"};
+    return {json::quote(windowSystem().calls().nameOf(address))};
+}
+
+json::Raw classArgument(const WNDCLASS* c) {
+    if (!c) return {"null"};
+    return {json::list(c->style, procedureArgument(reinterpret_cast<void (*)()>(c->lpfnWndProc)), c->cbClsExtra,
+                       c->cbWndExtra, c->hInstance, c->hIcon, c->hCursor, c->hbrBackground,
+                       json::ResourceName{c->lpszMenuName}, json::ResourceName{c->lpszClassName})};
+}
+
+json::Raw pointerArgument(const void* pointer) {
+    if (!pointer) return {"null"};
+    return {std::to_string(uint32_t(reinterpret_cast<uintptr_t>(pointer)))};
+}
+
+RECT toRECT(const Rect& r) { return {short(r.left), short(r.top), short(r.right), short(r.bottom)}; }
+Rect toRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+std::optional<Rect> windowArea(HWND window, bool client) {
+    const user::Window* w = windowSystem().tree().find(window);
+    if (!w) return std::nullopt;
+    return client ? w->clientRect() : windowSystem().tree().screenRect(*w);
+}
+
+void writeArea(HWND window, LPRECT rect, bool client, const char* name) {
+    RECT written{0, 0, 0, 0};
+    if (auto area = windowArea(window, client)) written = toRECT(*area);
+    if (rect) *rect = written;
+    trace().callVoidWithOut(name, written, window, nullptr);
+}
+
+}  // namespace
+
+// --- Windows ----------------------------------------------------------------------
+
+ATOM RegisterClass(const WNDCLASS FAR* windowClass) {
+    ATOM atom = 0;
+    if (!platform().faults().shouldFail("RegisterClass") && windowClass)
+        atom = windowSystem().classes().add(*windowClass, true);
+    trace().call("RegisterClass", atom, classArgument(windowClass));
+    return atom;
+}
+
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, short x, short y, short width,
+                    short height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParam) {
+    HWND window;
+    if (!platform().faults().shouldFail("CreateWindowEx")) {
+        user::CreateParams params{exStyle, className, windowName, style, Rect{x, y, x + width, y + height},
+                                  parent,  menu,      instance};
+        window = windowSystem().windows().create(params);
+    }
+    trace().call("CreateWindowEx", window, exStyle, json::ResourceName{className}, json::Text{windowName}, style, x, y,
+                 width, height, parent, menu, instance, pointerArgument(createParam));
+    return window;
+}
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return traced("DefWindowProc", windowSystem().defaults().handle(window, message, wParam, lParam), window, message,
+                  wParam, lParam);
+}
+
+BOOL DestroyWindow(HWND window) {
+    return traced("DestroyWindow", BOOL(windowSystem().windows().destroy(window)), window);
+}
+
+BOOL IsWindow(HWND window) { return traced("IsWindow", BOOL(windowSystem().tree().find(window) != nullptr), window); }
+
+void GetClientRect(HWND window, LPRECT rect) { writeArea(window, rect, true, "GetClientRect"); }
+void GetWindowRect(HWND window, LPRECT rect) { writeArea(window, rect, false, "GetWindowRect"); }
+
+BOOL MoveWindow(HWND window, short x, short y, short width, short height, BOOL repaint) {
+    return traced("MoveWindow",
+                  BOOL(windowSystem().windows().move(window, Rect{x, y, x + width, y + height}, repaint != 0)), window,
+                  x, y, width, height, repaint);
+}
+
+BOOL ShowWindow(HWND window, short showCommand) {
+    return traced("ShowWindow", BOOL(windowSystem().windows().show(window, showCommand)), window, showCommand);
+}
+
+void UpdateWindow(HWND window) {
+    windowSystem().painting().updateNow(window);
+    trace().callVoid("UpdateWindow", window);
+}
+
+void InvalidateRect(HWND window, const RECT FAR* rect, BOOL erase) {
+    std::optional<Rect> area;
+    if (rect) area = toRect(*rect);
+    if (window) {
+        windowSystem().painting().invalidate(window, area, erase != 0);
+    } else {
+        // No window: the whole screen, every window and the desktop.
+        Rect screen = platform().screen().bounds();
+        windowSystem().painting().expose(user::Region(area ? intersect(*area, screen) : screen));
+    }
+    if (rect)
+        trace().callVoid("InvalidateRect", window, *rect, erase);
+    else
+        trace().callVoid("InvalidateRect", window, nullptr, erase);
+}
+
+void SetWindowText(HWND window, LPCSTR text) {
+    windowSystem().windows().setText(window, text);
+    trace().callVoid("SetWindowText", window, json::Text{text});
+}
+
+short GetWindowText(HWND window, LPSTR buffer, short size) {
+    short length = windowSystem().windows().getText(window, buffer, size);
+    trace().callWithOut("GetWindowText", length, json::Text{size > 0 ? buffer : nullptr}, window, nullptr, size);
+    return length;
+}
+
+WORD GetWindowWord(HWND window, short index) {
+    return traced("GetWindowWord", windowSystem().windows().windowWord(window, index), window, index);
+}
+
+LONG GetWindowLong(HWND window, short index) {
+    return traced("GetWindowLong", windowSystem().windows().windowLong(window, index), window, index);
+}
+
+HWND GetParent(HWND window) { return traced("GetParent", windowSystem().windows().parentOf(window), window); }
+
+HWND SetFocus(HWND window) { return traced("SetFocus", windowSystem().activation().setFocus(window), window); }
+
+HWND GetFocus(void) { return traced("GetFocus", windowSystem().activation().focus()); }
+
+HWND GetActiveWindow(void) { return traced("GetActiveWindow", windowSystem().activation().active()); }
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+    return traced("EnableWindow", BOOL(windowSystem().windows().enable(window, enable != 0)), window, enable);
+}
+
+BOOL IsWindowEnabled(HWND window) {
+    const user::Window* w = windowSystem().tree().find(window);
+    return traced("IsWindowEnabled", BOOL(w && w->enabled()), window);
+}
+
+short GetSystemMetrics(short index) {
+    short result = 0;
+    switch (index) {
+        case SM_CXSCREEN: result = short(platform().screen().width()); break;
+        case SM_CYSCREEN: result = short(platform().screen().height()); break;
+        case SM_PENWINDOWS: result = short(platform().kernel().penExtensionModule()); break;
+        default: break;
+    }
+    trace().call("GetSystemMetrics", result, index);
+    return result;
+}
+
+// --- Messages and timers ------------------------------------------------------------
+
+BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last) {
+    MSG taken{};
+    BOOL result = windowSystem().loop().getMessage(taken, user::MessageFilter{window, first, last});
+    if (message) *message = taken;
+    trace().callWithOut("GetMessage", result, taken, nullptr, window, first, last);
+    return result;
+}
+
+BOOL TranslateMessage(const MSG FAR* message) {
+    BOOL result = message && windowSystem().loop().translateMessage(*message);
+    if (message)
+        trace().call("TranslateMessage", result, *message);
+    else
+        trace().call("TranslateMessage", result, nullptr);
+    return result;
+}
+
+LONG DispatchMessage(const MSG FAR* message) {
+    LONG result = message ? windowSystem().loop().dispatchMessage(*message) : 0;
+    if (message)
+        trace().call("DispatchMessage", result, *message);
+    else
+        trace().call("DispatchMessage", result, nullptr);
+    return result;
+}
+
+BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return traced("PostMessage", BOOL(windowSystem().postMessage(window, message, wParam, lParam)), window, message,
+                  wParam, lParam);
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return traced("SendMessage", windowSystem().sendMessage(window, message, wParam, lParam), window, message, wParam,
+                  lParam);
+}
+
+void PostQuitMessage(short exitCode) {
+    windowSystem().postQuitMessage(exitCode);
+    trace().callVoid("PostQuitMessage", exitCode);
+}
+
+UINT RegisterWindowMessage(LPCSTR name) {
+    UINT result = 0;
+    if (!platform().faults().shouldFail("RegisterWindowMessage") && name) result = windowSystem().atoms().add(name);
+    trace().call("RegisterWindowMessage", result, json::Text{name});
+    return result;
+}
+
+UINT SetTimer(HWND window, UINT id, UINT interval, TIMERPROC timerProc) {
+    UINT result = 0;
+    bool windowMissing = window && !windowSystem().tree().find(window);
+    if (!platform().faults().shouldFail("SetTimer") && !windowMissing && (window || timerProc))
+        result = windowSystem().timers().set(window, id, interval, timerProc, platform().now());
+    trace().call("SetTimer", result, window, id, interval, procedureArgument(reinterpret_cast<void (*)()>(timerProc)));
+    return result;
+}
+
+BOOL KillTimer(HWND window, UINT id) {
+    return traced("KillTimer", BOOL(windowSystem().timers().kill(window, id)), window, id);
+}
+
+// --- The pointer -------------------------------------------------------------------------
+
+void GetCursorPos(LPPOINT point) {
+    Point position = windowSystem().pointer().position();
+    POINT written{short(position.x), short(position.y)};
+    if (point) *point = written;
+    trace().callVoidWithOut("GetCursorPos", written, nullptr);
+}
+
+void SetCursorPos(short x, short y) {
+    windowSystem().movePointer({x, y}, true);
+    trace().callVoid("SetCursorPos", x, y);
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+    HCURSOR previous = windowSystem().pointer().setCursor(cursor);
+    trace().call("SetCursor", previous, cursor);
+    return previous;
+}
+
+short ShowCursor(BOOL show) {
+    short count = windowSystem().pointer().show(show != 0);
+    trace().call("ShowCursor", count, show);
+    return count;
+}
+
+// --- The message-filter hook ---------------------------------------------------------------
+
+FARPROC SetWindowsHook(short hookId, FARPROC hook) {
+    HOOKPROC procedure = platform().kernel().hookProcedure(hook);
+    return traced("SetWindowsHook", windowSystem().hooks().install(hookId, hook, procedure), hookId, hook);
+}
+
+BOOL UnhookWindowsHook(short hookId, FARPROC hook) {
+    return traced("UnhookWindowsHook", BOOL(windowSystem().hooks().remove(hookId, hook)), hookId, hook);
+}
+
+LRESULT DefHookProc(short code, WPARAM wParam, LPARAM lParam, FARPROC FAR* nextHook) {
+    FARPROC next = nextHook ? *nextHook : FARPROC();
+    return traced("DefHookProc", windowSystem().hooks().callNext(code, wParam, lParam, next), code, wParam, lParam,
+                  next);
+}
+
+// Not an operation of the platform but the resolution of a value it lent,
+// so it leaves no record in the trace.
+LPVOID FarPointer(LPARAM lParam) { return windowSystem().farPointers().resolve(lParam); }
+
+// --- Device contexts of windows ----------------------------------------------------------
+
+HDC GetDC(HWND window) {
+    HDC dc;
+    if (!platform().faults().shouldFail("GetDC")) dc = windowSystem().painting().getDC(window);
+    trace().call("GetDC", dc, window);
+    return dc;
+}
+
+short ReleaseDC(HWND window, HDC dc) {
+    return traced("ReleaseDC", short(windowSystem().painting().releaseDC(dc) ? 1 : 0), window, dc);
+}

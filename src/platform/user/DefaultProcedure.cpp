@@ -1,0 +1,110 @@
+#include "DefaultProcedure.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Activation.h"
+#include "FarPointers.h"
+#include "Keyboard.h"
+#include "Mouse.h"
+#include "Painting.h"
+#include "Pointer.h"
+#include "SystemMenus.h"
+#include "User.h"
+#include "Window.h"
+#include "WindowClasses.h"
+#include "WindowManager.h"
+#include "WindowTree.h"
+#include "core/Platform.h"
+#include "gdi/Gdi.h"
+
+namespace velquin::user {
+
+namespace {
+constexpr LRESULT kMouseActivate = 1;  // MA_ACTIVATE
+}  // namespace
+
+LRESULT DefaultProcedure::handle(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = user_.tree().find(handle);
+    if (!window) return 0;
+    switch (message) {
+        case WM_NCCREATE: return TRUE;
+        case WM_CLOSE: user_.windows().destroy(handle); return 0;
+        case WM_ERASEBKGND: return eraseBackground(*window, HDC(wParam));
+        case WM_PAINT: user_.painting().paint(handle); return 0;
+        case WM_NCACTIVATE: return TRUE;
+        case WM_ACTIVATE:
+            if (wParam != WA_INACTIVE) user_.activation().setFocus(handle);
+            return 0;
+        case WM_SETCURSOR: return setCursor(*window, wParam, lParam);
+        case WM_MOUSEACTIVATE: return kMouseActivate;
+        case WM_KEYDOWN:
+            if (wParam == VK_ESCAPE && user_.keyboard().ctrlHeld()) commandToActive(handle, SC_TASKLIST);
+            return 0;
+        case WM_SYSKEYDOWN: systemKey(wParam, lParam); return 0;
+        case WM_SYSCOMMAND: systemCommand(handle, wParam); return 0;
+        case WM_SETTEXT: return setText(*window, lParam);
+        case WM_GETTEXT: return getText(*window, wParam, lParam);
+        case WM_GETTEXTLENGTH: return LRESULT(window->text.size());
+        default: return 0;
+    }
+}
+
+LRESULT DefaultProcedure::eraseBackground(const Window& window, HDC dc) {
+    HBRUSH brush = window.windowClass->background;
+    if (!brush) return 0;
+    user_.platform().gdi().fillRect(dc, window.clientRect(), brush);
+    return 1;
+}
+
+LRESULT DefaultProcedure::setCursor(const Window& window, WPARAM wParam, LPARAM lParam) {
+    // A parent may choose the cursor for its children.
+    if (window.isChild() && user_.sendMessage(window.parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+    if (LOWORD(DWORD(lParam)) != kHitClient) return FALSE;
+    user_.pointer().setCursor(window.windowClass->cursor);
+    return TRUE;
+}
+
+void DefaultProcedure::systemKey(WPARAM key, LPARAM lParam) {
+    bool alt = (lParam & kAltContextFlag) != 0;
+    if (key == VK_ESCAPE && user_.keyboard().ctrlHeld()) {
+        commandToActive(HWND(), SC_TASKLIST);
+        return;
+    }
+    if (!alt) return;
+    switch (key) {
+        case VK_F4: commandToActive(HWND(), SC_CLOSE); break;
+        case VK_TAB: commandToActive(HWND(), SC_NEXTWINDOW); break;
+        case VK_ESCAPE: commandToActive(HWND(), SC_PREVWINDOW); break;
+        default: break;
+    }
+}
+
+void DefaultProcedure::commandToActive(HWND fallback, WORD command) {
+    HWND target = user_.activation().active();
+    if (!target) target = user_.tree().topLevelOf(fallback);
+    if (target) user_.sendMessage(target, WM_SYSCOMMAND, command, 0);
+}
+
+void DefaultProcedure::systemCommand(HWND handle, WPARAM command) {
+    // Only Close does anything here: there is no other task to switch to
+    // and no task list, and our windows are neither sized nor moved by menu.
+    if ((command & 0xFFF0) == SC_CLOSE && user_.menus().closeAllowed(handle)) user_.sendMessage(handle, WM_CLOSE, 0, 0);
+}
+
+LRESULT DefaultProcedure::setText(Window& window, LPARAM lParam) {
+    auto text = static_cast<const char*>(user_.farPointers().resolve(lParam));
+    window.text = text ? text : "";
+    return TRUE;
+}
+
+LRESULT DefaultProcedure::getText(const Window& window, WPARAM size, LPARAM lParam) {
+    auto buffer = static_cast<char*>(user_.farPointers().resolve(lParam));
+    if (!buffer || size == 0) return 0;
+    size_t length = std::min(window.text.size(), size_t(size) - 1);
+    std::memcpy(buffer, window.text.data(), length);
+    buffer[length] = '\0';
+    return LRESULT(length);
+}
+
+}  // namespace velquin::user

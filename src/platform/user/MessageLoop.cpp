@@ -1,0 +1,249 @@
+#include "MessageLoop.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Activation.h"
+#include "Keyboard.h"
+#include "Mouse.h"
+#include "Painting.h"
+#include "Pointer.h"
+#include "ProcedureCalls.h"
+#include "Timers.h"
+#include "User.h"
+#include "Window.h"
+#include "WindowClasses.h"
+#include "WindowTree.h"
+#include "core/Platform.h"
+#include "gdi/Surface.h"
+
+namespace velquin::user {
+
+namespace {
+
+bool isPointerInput(const InputRecord& input) {
+    return input.kind == InputRecord::Kind::PointerMove || input.kind == InputRecord::Kind::ButtonDown ||
+           input.kind == InputRecord::Kind::ButtonUp;
+}
+
+bool isButtonDown(UINT message) {
+    return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
+}
+
+POINT pointOf(Point point) { return {short(point.x), short(point.y)}; }
+
+constexpr LRESULT kActivateAndEat = 2;  // MA_ACTIVATEANDEAT
+constexpr LRESULT kNoActivate = 3;      // MA_NOACTIVATE
+constexpr LRESULT kNoActivateAndEat = 4;
+
+}  // namespace
+
+bool MessageLoop::getMessage(MSG& message, const MessageFilter& filter) {
+    Platform& platform = user_.platform();
+    for (;;) {
+        stopWhenRunTimeIsOver();
+        takeArrivedInput();
+        if (auto posted = user_.queue().takePosted(filter)) {
+            message = *posted;
+            return message.message != WM_QUIT;
+        }
+        if (auto input = takeInput(filter)) {
+            message = *input;
+            return true;
+        }
+        if (HWND window = user_.painting().windowNeedingPaint(filter)) {
+            message = MSG{};
+            message.hwnd = window;
+            message.message = WM_PAINT;
+            message.time = DWORD(platform.now());
+            message.pt = pointOf(user_.pointer().position());
+            return true;
+        }
+        if (auto tick = user_.timers().take(filter, platform.now())) {
+            message = *tick;
+            message.pt = pointOf(user_.pointer().position());
+            return true;
+        }
+        waitForSomething();
+    }
+}
+
+bool MessageLoop::nothingWaiting() {
+    takeArrivedInput();
+    auto due = user_.timers().nextDue();
+    return !user_.queue().hasPosted() && !user_.queue().nextInput() &&
+           !user_.painting().windowNeedingPaint(MessageFilter{}) && !(due && *due <= user_.platform().now());
+}
+
+void MessageLoop::stopWhenRunTimeIsOver() {
+    Platform& platform = user_.platform();
+    const auto& runFor = platform.config().runForMs;
+    if (runFor && platform.now() >= *runFor) platform.stopRun(124);
+}
+
+void MessageLoop::takeArrivedInput() {
+    while (auto event = user_.platform().display().pollInput()) accept(*event);
+}
+
+void MessageLoop::waitForSomething() {
+    Platform& platform = user_.platform();
+    std::optional<uint64_t> deadline = user_.timers().nextDue();
+    if (const auto& runFor = platform.config().runForMs) deadline = deadline ? std::min(*deadline, *runFor) : *runFor;
+    platform.display().present(platform.screen());
+    if (auto event = platform.display().waitForInput(deadline)) accept(*event);
+}
+
+void MessageLoop::accept(const InputEvent& event) {
+    Platform& platform = user_.platform();
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::PointerMove: user_.movePointer({event.x, event.y}, false); break;
+        case Kind::ButtonDown:
+        case Kind::ButtonUp:
+            user_.movePointer({event.x, event.y}, false);
+            queueInput(event.kind == Kind::ButtonDown ? InputRecord::Kind::ButtonDown : InputRecord::Kind::ButtonUp,
+                       event);
+            break;
+        case Kind::KeyDown: queueInput(InputRecord::Kind::KeyDown, event); break;
+        case Kind::KeyUp: queueInput(InputRecord::Kind::KeyUp, event); break;
+        case Kind::Character: queueInput(InputRecord::Kind::Character, event); break;
+        case Kind::Shutdown: closeEveryTopLevelWindow(); break;
+        case Kind::DisplayLost:
+            std::fprintf(stderr, "zarn4olv: the connection to the display was lost\n");
+            platform.stopRun(1);
+        case Kind::NothingLeft:
+            if (user_.timers().empty()) {
+                std::fprintf(stderr, "zarn4olv: the program waits for input, but no input is left and no timer runs\n");
+                platform.stopRun(124);
+            }
+            break;
+    }
+}
+
+void MessageLoop::queueInput(InputRecord::Kind kind, const InputEvent& event) {
+    InputRecord input;
+    input.kind = kind;
+    input.point = user_.pointer().position();
+    input.button = event.button;
+    input.virtualKey = event.virtualKey;
+    input.character = event.character;
+    input.time = DWORD(user_.platform().now());
+    user_.queue().addInput(input);
+}
+
+void MessageLoop::closeEveryTopLevelWindow() {
+    for (HWND top : user_.tree().topLevel()) user_.postMessage(top, WM_CLOSE, 0, 0);
+}
+
+std::optional<MSG> MessageLoop::takeInput(const MessageFilter& filter) {
+    MessageQueue& queue = user_.queue();
+    while (const InputRecord* next = queue.nextInput()) {
+        InputRecord input = *next;
+        std::optional<MSG> message = describeInput(input);
+        if (!message) {
+            queue.dropNextInput();
+            continue;
+        }
+        // Input is taken in order: what waits for another window holds up the rest.
+        if (!filter.passes(message->hwnd, message->message)) return std::nullopt;
+        queue.dropNextInput();
+        countInput(input, *message);
+        if (isPointerInput(input) && !prepareMouseMessage(*message)) continue;
+        return message;
+    }
+    return std::nullopt;
+}
+
+HWND MessageLoop::keyboardTarget() const {
+    HWND focus = user_.activation().focus();
+    return focus ? focus : user_.activation().active();
+}
+
+std::optional<MSG> MessageLoop::describeInput(const InputRecord& input) const {
+    MSG message{};
+    message.time = input.time;
+    message.pt = pointOf(input.point);
+    if (isPointerInput(input)) {
+        const WindowTree& tree = user_.tree();
+        HWND target = tree.windowAt(input.point);
+        const Window* window = target ? tree.find(target) : nullptr;
+        if (!window || !tree.acceptsInput(*window)) return std::nullopt;
+        bool doubleClicks = (window->windowClass->style & CS_DBLCLKS) != 0;
+        Point origin = tree.clientOrigin(*window);
+        message.hwnd = target;
+        message.message = user_.mouse().describe(input, target, doubleClicks);
+        message.wParam = user_.mouse().flagsAfter(input, user_.keyboard());
+        message.lParam = MAKELONG(WORD(input.point.x - origin.x), WORD(input.point.y - origin.y));
+        return message;
+    }
+    message.hwnd = keyboardTarget();
+    if (!message.hwnd) return std::nullopt;
+    if (input.kind == InputRecord::Kind::Character) {
+        message.message = WM_CHAR;
+        message.wParam = input.character;
+        message.lParam = 1;
+        return message;
+    }
+    KeyMessage key = user_.keyboard().describe(input.virtualKey, input.kind == InputRecord::Kind::KeyDown);
+    message.message = key.message;
+    message.wParam = input.virtualKey;
+    message.lParam = key.lParam;
+    return message;
+}
+
+void MessageLoop::countInput(const InputRecord& input, const MSG& message) {
+    if (isPointerInput(input))
+        user_.mouse().commit(input, message.hwnd, message.message);
+    else if (input.kind != InputRecord::Kind::Character)
+        user_.keyboard().press(input.virtualKey, input.kind == InputRecord::Kind::KeyDown);
+}
+
+bool MessageLoop::prepareMouseMessage(const MSG& message) {
+    WindowTree& tree = user_.tree();
+    HWND top = tree.topLevelOf(message.hwnd);
+    LPARAM hit = MAKELONG(kHitClient, WORD(message.message));
+    if (isButtonDown(message.message) && top != user_.activation().active()) {
+        LRESULT answer = user_.sendMessage(message.hwnd, WM_MOUSEACTIVATE, WPARAM(top.value), hit);
+        if (answer != kNoActivate && answer != kNoActivateAndEat) user_.activation().activate(top, WA_CLICKACTIVE);
+        if (answer == kActivateAndEat || answer == kNoActivateAndEat) return false;
+    }
+    if (!tree.find(message.hwnd)) return false;
+    user_.sendMessage(message.hwnd, WM_SETCURSOR, WPARAM(message.hwnd.value), hit);
+    return tree.find(message.hwnd) != nullptr;
+}
+
+bool MessageLoop::translateMessage(const MSG& message) {
+    switch (message.message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN: {
+            if (auto character = user_.keyboard().character(message.wParam)) {
+                MSG made = message;
+                made.message = message.message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+                made.wParam = *character;
+                user_.queue().postFirst(made);
+            }
+            return true;
+        }
+        case WM_KEYUP:
+        case WM_SYSKEYUP: return true;
+        default: return false;
+    }
+}
+
+LRESULT MessageLoop::dispatchMessage(const MSG& message) {
+    Platform& platform = user_.platform();
+    if (message.message == WM_TIMER && message.lParam) {
+        TIMERPROC procedure = user_.timers().procedureOf(message.lParam);
+        if (!procedure) return 0;
+        user_.calls().timer(procedure, message.hwnd, WM_TIMER, message.wParam, DWORD(platform.now()));
+        if (platform.afterTimerDispatched) platform.afterTimerDispatched();
+        return 0;
+    }
+    if (!message.hwnd || !user_.tree().find(message.hwnd)) return 0;
+    LRESULT result = user_.sendMessage(message.hwnd, message.message, message.wParam, message.lParam);
+    if (message.message == WM_TIMER && platform.afterTimerDispatched) platform.afterTimerDispatched();
+    return result;
+}
+
+}  // namespace velquin::user

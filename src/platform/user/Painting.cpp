@@ -1,0 +1,160 @@
+#include "Painting.h"
+
+#include <algorithm>
+
+#include "User.h"
+#include "Window.h"
+#include "WindowTree.h"
+#include "core/Platform.h"
+#include "gdi/Gdi.h"
+
+namespace velquin::user {
+
+void Painting::invalidate(HWND handle, std::optional<Rect> clientArea, bool erase) {
+    Window* window = user_.tree().find(handle);
+    if (!window || !user_.tree().isShown(*window)) return;
+    Point origin = user_.tree().clientOrigin(*window);
+    Rect area = clientArea ? intersect(*clientArea, window->clientRect()) : window->clientRect();
+    Region onScreen(area.translated(origin.x, origin.y));
+    onScreen.intersect(user_.tree().insideAncestors(*window));
+    addToUpdate(*window, onScreen, erase);
+}
+
+void Painting::addToUpdate(Window& window, const Region& screenArea, bool erase) {
+    if (screenArea.empty()) return;
+    Point origin = user_.tree().clientOrigin(window);
+    window.update.add(screenArea.translated(-origin.x, -origin.y));
+    if (erase) window.eraseNeeded = true;
+}
+
+void Painting::validate(HWND handle) {
+    if (Window* window = user_.tree().find(handle)) {
+        window->update = {};
+        window->eraseNeeded = false;
+    }
+}
+
+void Painting::invalidateWithDescendants(HWND handle) {
+    for (HWND each : user_.tree().withDescendants(handle)) invalidate(each, std::nullopt, true);
+}
+
+void Painting::expose(const Region& screenArea) {
+    if (screenArea.empty()) return;
+    WindowTree& tree = user_.tree();
+    for (HWND handle : tree.inPaintOrder()) {
+        Window& window = *tree.find(handle);
+        Region part = tree.visibleRegion(window);
+        part.intersect(screenArea);
+        addToUpdate(window, part, true);
+    }
+    Region desktop = screenArea;
+    for (HWND top : tree.topLevel()) {
+        const Window& window = *tree.find(top);
+        if (window.visible()) desktop.subtract(tree.screenRect(window));
+    }
+    paintDesktop(desktop);
+}
+
+Region Painting::updateRegion(HWND handle) const {
+    const Window* window = user_.tree().find(handle);
+    return window ? window->update : Region();
+}
+
+HWND Painting::windowNeedingPaint(const MessageFilter& filter) const {
+    const WindowTree& tree = user_.tree();
+    for (HWND handle : tree.inPaintOrder())
+        if (!tree.find(handle)->update.empty() && filter.passes(handle, WM_PAINT)) return handle;
+    return HWND();
+}
+
+void Painting::updateNow(HWND handle) {
+    const Window* window = user_.tree().find(handle);
+    if (window && !window->update.empty()) user_.sendMessage(handle, WM_PAINT, 0, 0);
+}
+
+void Painting::paint(HWND handle) {
+    Window* window = user_.tree().find(handle);
+    if (!window) return;
+    Region invalid = window->update;
+    bool erase = window->eraseNeeded;
+    // BeginPaint validated before it sent WM_ERASEBKGND.
+    validate(handle);
+    if (!erase || invalid.empty()) return;
+    Point origin = user_.tree().clientOrigin(*window);
+    Region clip = invalid.translated(origin.x, origin.y);
+    clip.intersect(user_.tree().visibleRegion(*window));
+    gdi::Gdi& gdi = user_.platform().gdi();
+    HDC dc = gdi.createDC(origin, clip.rects());
+    user_.sendMessage(handle, WM_ERASEBKGND, WPARAM(dc.value), 0);
+    gdi.releaseDC(dc);
+}
+
+void Painting::saveBitsUnder(Window& window) {
+    gdi::Surface& screen = user_.platform().screen();
+    Rect area = intersect(user_.tree().screenRect(window), screen.bounds());
+    SavedBits saved{area, {}};
+    saved.pixels.reserve(size_t(area.width()) * size_t(std::max(area.height(), 0)));
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* row = screen.row(y);
+        saved.pixels.insert(saved.pixels.end(), row + area.left, row + area.right);
+    }
+    window.savedBits = std::move(saved);
+}
+
+bool Painting::restoreSavedBits(Window& window, const Region& screenArea) {
+    if (!window.savedBits) return false;
+    const SavedBits& saved = *window.savedBits;
+    gdi::Surface& screen = user_.platform().screen();
+    Region back = screenArea;
+    back.intersect(saved.area);
+    for (const Rect& r : back.rects()) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            const uint32_t* from = saved.pixels.data() + size_t(y - saved.area.top) * size_t(saved.area.width()) +
+                                   size_t(r.left - saved.area.left);
+            std::copy(from, from + r.width(), screen.row(y) + r.left);
+        }
+        screen.markChanged(r);
+    }
+    window.savedBits.reset();
+    return true;
+}
+
+void Painting::forgetSavedBitsAbove(HWND changed, const Rect& screenArea) {
+    WindowTree& tree = user_.tree();
+    for (HWND handle : tree.inPaintOrder()) {
+        Window& window = *tree.find(handle);
+        if (window.savedBits && handle != changed && tree.isAbove(handle, changed) &&
+            !intersect(window.savedBits->area, screenArea).empty())
+            window.savedBits.reset();
+    }
+}
+
+HDC Painting::getDC(HWND handle) {
+    gdi::Gdi& gdi = user_.platform().gdi();
+    if (!handle) return gdi.createDC({0, 0}, {user_.platform().screen().bounds()});
+    const Window* window = user_.tree().find(handle);
+    if (!window) return HDC();
+    return gdi.createDC(user_.tree().clientOrigin(*window), user_.tree().visibleRegion(*window).rects());
+}
+
+bool Painting::releaseDC(HDC dc) { return user_.platform().gdi().releaseDC(dc); }
+
+void Painting::setDesktopPicture() { desktopPicture_ = user_.platform().screen(); }
+
+void Painting::paintDesktop(const Region& screenArea) {
+    gdi::Surface& screen = user_.platform().screen();
+    Region area = screenArea;
+    area.intersect(screen.bounds());
+    for (const Rect& r : area.rects()) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            uint32_t* to = screen.row(y) + r.left;
+            if (desktopPicture_)
+                std::copy(desktopPicture_->row(y) + r.left, desktopPicture_->row(y) + r.right, to);
+            else
+                std::fill(to, to + r.width(), 0u);
+        }
+        screen.markChanged(r);
+    }
+}
+
+}  // namespace velquin::user
