@@ -1,0 +1,211 @@
+// GDI's hot paths at three screen sizes, each against memmove or memset of
+// the same bytes in the same run; the ratios are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "core/Platform.h"
+#include "display/headless/HeadlessDisplay.h"
+#include "gdi/BuiltinDesktop.h"
+#include "gdi/Gdi.h"
+#include "gdi/Surface.h"
+
+namespace {
+
+using velquin::Platform;
+using velquin::Size;
+
+// One platform at a time, made again when the size changes.
+class BenchScreen {
+public:
+    static BenchScreen& of(Size size) {
+        static std::unique_ptr<BenchScreen> current;
+        if (!current || current->size_ != size) {
+            current.reset();
+            current = std::make_unique<BenchScreen>(size);
+        }
+        return *current;
+    }
+
+    explicit BenchScreen(Size size) : size_(size) {
+        folder_ = std::filesystem::temp_directory_path() / ("velquin-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder_);
+        velquin::PlatformConfig config;
+        config.settingsDir = folder_;
+        config.lockDir = folder_;
+        platform_ = std::make_unique<Platform>(config, std::make_unique<velquin::HeadlessDisplay>(size));
+        velquin::gdi::drawBuiltinDesktop(platform_->screen());
+        dc = platform_->gdi().createDC({0, 0}, {platform_->screen().bounds()});
+        scratch.resize(size_t(size.width) * size_t(size.height) + 64);
+    }
+    ~BenchScreen() {
+        platform_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    short width() const { return short(size_.width); }
+    short height() const { return short(size_.height); }
+    HDC dc;
+    std::vector<uint32_t> scratch;  // for the references
+
+private:
+    Size size_;
+    std::filesystem::path folder_;
+    std::unique_ptr<Platform> platform_;
+};
+
+// A reference: memmove or memset of bytes within one buffer of the screen's size.
+void memmoveBytes(benchmark::State& state, Size size, size_t bytes, size_t shiftBytes) {
+    auto& buffer = BenchScreen::of(size).scratch;
+    auto* base = reinterpret_cast<char*>(buffer.data());
+    for (auto _ : state) {
+        std::memmove(base + shiftBytes, base, bytes);
+        benchmark::ClobberMemory();
+    }
+}
+
+void memsetBytes(benchmark::State& state, Size size, size_t bytes) {
+    auto& buffer = BenchScreen::of(size).scratch;
+    for (auto _ : state) {
+        std::memset(buffer.data(), 0x55, bytes);
+        benchmark::ClobberMemory();
+    }
+}
+
+struct Comparison {
+    std::string subject;
+    std::string reference;
+    double goal;  // at most this ratio; 0 for none
+};
+std::vector<Comparison> comparisons;
+std::map<std::string, double> microseconds;  // per iteration, by benchmark name
+
+// Keeps each run's time for the summary.
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+template <typename Body>
+void add(const std::string& name, Body body) {
+    benchmark::RegisterBenchmark(name.c_str(), body)->Unit(benchmark::kMicrosecond);
+}
+
+void compare(const std::string& subject, const std::string& reference, double goal) {
+    comparisons.push_back({subject, reference, goal});
+}
+
+void registerSize(Size size) {
+    const std::string tag = "/" + std::to_string(size.width) + "x" + std::to_string(size.height);
+    const size_t w = size_t(size.width), h = size_t(size.height);
+
+    add("BitBlt_down4" + tag, [size](benchmark::State& state) {
+        BenchScreen& s = BenchScreen::of(size);
+        for (auto _ : state) BitBlt(s.dc, 0, 4, s.width(), short(s.height() - 4), s.dc, 0, 0, SRCCOPY);
+    });
+    add("memmove_down4" + tag, [=](benchmark::State& state) { memmoveBytes(state, size, w * (h - 4) * 4, w * 4 * 4); });
+    compare("BitBlt_down4" + tag, "memmove_down4" + tag, 1.5);
+
+    add("BitBlt_right8" + tag, [size](benchmark::State& state) {
+        BenchScreen& s = BenchScreen::of(size);
+        for (auto _ : state) BitBlt(s.dc, 8, 0, short(s.width() - 8), s.height(), s.dc, 0, 0, SRCCOPY);
+    });
+    add("memmove_right8" + tag, [=](benchmark::State& state) { memmoveBytes(state, size, (w - 8) * h * 4, 8 * 4); });
+    compare("BitBlt_right8" + tag, "memmove_right8" + tag, 1.5);
+
+    const std::pair<const char*, DWORD> operations[] = {
+        {"SRCCOPY", SRCCOPY}, {"SRCAND", SRCAND}, {"SRCINVERT", SRCINVERT}, {"MERGECOPY", MERGECOPY}};
+    add("memmove_block128" + tag, [=](benchmark::State& state) { memmoveBytes(state, size, 128 * 128 * 4, 64 * 4); });
+    for (auto [name, rop] : operations) {
+        const std::string subject = std::string("BitBlt_block128_") + name + tag;
+        add(subject, [size, rop](benchmark::State& state) {
+            BenchScreen& s = BenchScreen::of(size);
+            for (auto _ : state) BitBlt(s.dc, 200, 150, 128, 128, s.dc, 100, 100, rop);
+        });
+        compare(subject, "memmove_block128" + tag, 0);
+    }
+
+    add("StretchBlt_shrink32" + tag, [size](benchmark::State& state) {
+        BenchScreen& s = BenchScreen::of(size);
+        for (auto _ : state)
+            StretchBlt(s.dc, 32, 32, short(s.width() - 64), short(s.height() - 64), s.dc, 0, 0, s.width(),
+                       s.height(), SRCCOPY);
+    });
+    add("memmove_shrink32" + tag,
+        [=](benchmark::State& state) { memmoveBytes(state, size, (w - 64) * (h - 64) * 4, 64 * 4); });
+    compare("StretchBlt_shrink32" + tag, "memmove_shrink32" + tag, 3.0);
+
+    add("FillRect_screen" + tag, [size](benchmark::State& state) {
+        BenchScreen& s = BenchScreen::of(size);
+        const RECT all{0, 0, s.width(), s.height()};
+        HBRUSH brush = CreateSolidBrush(RGB(12, 34, 56));
+        for (auto _ : state) FillRect(s.dc, &all, brush);
+        DeleteObject(brush);
+    });
+    add("memset_screen" + tag, [=](benchmark::State& state) { memsetBytes(state, size, w * h * 4); });
+    compare("FillRect_screen" + tag, "memset_screen" + tag, 1.2);
+
+    add("Rectangle_outline" + tag, [size](benchmark::State& state) {
+        BenchScreen& s = BenchScreen::of(size);
+        HGDIOBJ old = SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+        for (auto _ : state) Rectangle(s.dc, 0, 0, s.width(), s.height());
+        SelectObject(s.dc, old);
+    });
+    add("memset_outline" + tag, [=](benchmark::State& state) { memsetBytes(state, size, (2 * w + 2 * h - 4) * 4); });
+    compare("Rectangle_outline" + tag, "memset_outline" + tag, 0);
+
+    add("Polyline_5x200" + tag, [size](benchmark::State& state) {
+        BenchScreen& s = BenchScreen::of(size);
+        const POINT points[] = {{20, 20}, {220, 80}, {280, 280}, {80, 360}, {120, 160}, {320, 200}};
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 100, 0));
+        HGDIOBJ old = SelectObject(s.dc, pen);
+        for (auto _ : state) Polyline(s.dc, points, 6);
+        SelectObject(s.dc, old);
+        DeleteObject(pen);
+    });
+    add("memset_1000px" + tag, [=](benchmark::State& state) { memsetBytes(state, size, 1000 * 4); });
+    compare("Polyline_5x200" + tag, "memset_1000px" + tag, 0);
+}
+
+void printSummary() {
+    std::printf("\nRatios measured in this run (subject / reference):\n");
+    for (const Comparison& c : comparisons) {
+        auto subject = microseconds.find(c.subject);
+        auto reference = microseconds.find(c.reference);
+        if (subject == microseconds.end() || reference == microseconds.end()) continue;
+        const double ratio = subject->second / reference->second;
+        std::printf("  %-36s %9.2f us / %-28s %9.2f us = %6.2f", c.subject.c_str(), subject->second,
+                    c.reference.c_str(), reference->second, ratio);
+        if (c.goal > 0) std::printf("   goal <= %.1f: %s", c.goal, ratio <= c.goal ? "met" : "MISSED");
+        std::printf("\n");
+    }
+    for (const auto& [name, time] : microseconds)
+        if (name.rfind("Polyline_5x200", 0) == 0)
+            std::printf("  %-36s %9.3f us   goal < 2 us: %s\n", name.c_str(), time, time < 2.0 ? "met" : "MISSED");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (Size size : {Size{640, 480}, Size{1920, 1080}, Size{3840, 2160}}) registerSize(size);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    printSummary();
+    return 0;
+}

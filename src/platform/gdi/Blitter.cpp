@@ -1,0 +1,279 @@
+#include "Blitter.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "PixelLoops.h"
+
+namespace velquin::gdi {
+
+namespace {
+
+Rect boundsOf(const std::vector<Rect>& pieces) {
+    Rect bounds;
+    for (const Rect& piece : pieces) bounds = unite(bounds, piece);
+    return bounds;
+}
+
+// The x range [left, right) that the pieces cover in row y, and how many do.
+struct RowSpan {
+    int left = 0;
+    int right = 0;
+    int pieces = 0;
+};
+
+RowSpan spanOfRow(const std::vector<Rect>& pieces, int y) {
+    RowSpan span;
+    for (const Rect& piece : pieces) {
+        if (y < piece.top || y >= piece.bottom) continue;
+        span.left = span.pieces ? std::min(span.left, piece.left) : piece.left;
+        span.right = span.pieces ? std::max(span.right, piece.right) : piece.right;
+        ++span.pieces;
+    }
+    return span;
+}
+
+}  // namespace
+
+void Blitter::fetch(int row, int left, int right, uint32_t* out) const {
+    const int width = right - left;
+    if (row < 0 || row >= screen_.height() || right <= 0 || left >= screen_.width()) {
+        std::fill_n(out, width, 0u);
+        return;
+    }
+    const int from = std::max(left, 0);
+    const int to = std::min(right, screen_.width());
+    std::fill_n(out, from - left, 0u);
+    std::memcpy(out + (from - left), screen_.row(row) + from, size_t(to - from) * sizeof(uint32_t));
+    std::fill_n(out + (to - left), right - to, 0u);
+}
+
+void Blitter::copy(const std::vector<Rect>& pieces, Point offset, RasterOperation operation, uint32_t pattern) {
+    if (pieces.empty() || operation.leavesDestination()) return;
+    const Rect area = boundsOf(pieces);
+    const Rect source = area.translated(offset.x, offset.y);
+    const int width = screen_.width();
+    if (operation.isSourceCopy() && pieces.size() == 1 && source.left >= 0 && source.top >= 0 &&
+        source.right <= width && source.bottom <= screen_.height() && (width - area.width()) * 8 <= width) {
+        moveNearlyWholeRows(area, offset);
+        return;
+    }
+    // Rows go in the order that reads each source row before it is written.
+    if (offset.y < 0) {
+        for (int y = area.bottom - 1; y >= area.top; --y) copyRow(y, pieces, offset, operation, pattern);
+    } else {
+        for (int y = area.top; y < area.bottom; ++y) copyRow(y, pieces, offset, operation, pattern);
+    }
+}
+
+// Rows as wide as the screen, or nearly, lie one after the other in memory,
+// and source and destination keep one distance there: one move of the whole
+// stretch, after which the few pixels between the rows get their own back.
+void Blitter::moveNearlyWholeRows(const Rect& area, Point offset) {
+    const size_t width = size_t(screen_.width());
+    const size_t gap = width - size_t(area.width());
+    uint32_t* start = screen_.row(area.top) + area.left;
+    const size_t length = size_t(area.height() - 1) * width + size_t(area.width());
+    const ptrdiff_t distance = ptrdiff_t(offset.y) * ptrdiff_t(width) + offset.x;
+    const int rows = area.height() - 1;
+    if (gap) {
+        rowBuffer_.resize(gap * size_t(rows));
+        for (int i = 0; i < rows; ++i)
+            std::memcpy(rowBuffer_.data() + size_t(i) * gap, start + size_t(i) * width + size_t(area.width()),
+                        gap * sizeof(uint32_t));
+    }
+    std::memmove(start, start + distance, length * sizeof(uint32_t));
+    if (gap)
+        for (int i = 0; i < rows; ++i)
+            std::memcpy(start + size_t(i) * width + size_t(area.width()), rowBuffer_.data() + size_t(i) * gap,
+                        gap * sizeof(uint32_t));
+}
+
+void Blitter::copyRow(int y, const std::vector<Rect>& pieces, Point offset, RasterOperation operation,
+                      uint32_t pattern) {
+    const RowSpan span = pieces.size() == 1 ? RowSpan{pieces[0].left, pieces[0].right, 1} : spanOfRow(pieces, y);
+    if (!span.pieces) return;
+    uint32_t* destination = screen_.row(y);
+    const uint32_t* source = nullptr;  // source pixel of destination x is source[x]
+    if (operation.usesSource()) {
+        const int sourceRow = y + offset.y;
+        const int left = span.left + offset.x;
+        const int right = span.right + offset.x;
+        const bool onScreen = sourceRow >= 0 && sourceRow < screen_.height() && left >= 0 && right <= screen_.width();
+        const bool sameRowMove = offset.y == 0 && operation.isSourceCopy() && span.pieces == 1;
+        if (onScreen && (offset.y != 0 || sameRowMove)) {
+            source = screen_.row(sourceRow) + offset.x;
+        } else {
+            rowBuffer_.resize(size_t(right - left));
+            fetch(sourceRow, left, right, rowBuffer_.data());
+            source = rowBuffer_.data() - span.left;
+        }
+        if (sameRowMove && onScreen) {
+            std::memmove(destination + span.left, source + span.left,
+                         size_t(span.right - span.left) * sizeof(uint32_t));
+            return;
+        }
+    }
+    for (const Rect& piece : pieces) {
+        if (y < piece.top || y >= piece.bottom) continue;
+        operation.apply(destination + piece.left, source ? source + piece.left : nullptr,
+                        size_t(piece.width()), pattern);
+    }
+}
+
+void Blitter::mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent,
+                      int sourceStart, int sourceExtent, bool mirror, bool dropExtra) {
+    const int n = to - from;
+    map.start.resize(size_t(n));
+    map.count.resize(size_t(n));
+    // The boundaries floor(k * sourceExtent / destinationExtent) for the k
+    // that the range needs, stepped without a division each.
+    const int lowest = mirror ? destinationExtent - (to - destinationStart) : from - destinationStart;
+    const long long product = (long long)lowest * sourceExtent;
+    long long quotient = product / destinationExtent;
+    long long remainder = product % destinationExtent;
+    const long long step = sourceExtent / destinationExtent, stepRemainder = sourceExtent % destinationExtent;
+    std::vector<int>& boundary = map.boundary;
+    boundary.resize(size_t(n) + 1);
+    for (int k = 0; k <= n; ++k) {
+        boundary[size_t(k)] = int(quotient);
+        quotient += step;
+        remainder += stepRemainder;
+        if (remainder >= destinationExtent) {
+            remainder -= destinationExtent;
+            ++quotient;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        const int k = mirror ? n - 1 - i : i;
+        const int first = boundary[size_t(k)];
+        const int count = dropExtra ? 1 : std::max(1, boundary[size_t(k) + 1] - first);
+        map.start[size_t(i)] = sourceStart + first;
+        map.count[size_t(i)] = count;
+    }
+    const int a = map.start.front(), b = map.start.back();
+    map.first = std::min(a, b);
+    map.end = mirror ? a + map.count.front() : b + map.count.back();
+}
+
+std::vector<int> Blitter::stretchOrder(const Rect& area, const StretchRequest& request) const {
+    std::vector<int> order;
+    order.reserve(size_t(area.height()));
+    auto ascending = [&](int from, int to) {
+        for (int y = from; y < to; ++y) order.push_back(y);
+    };
+    auto descending = [&](int from, int to) {
+        for (int y = to - 1; y >= from; --y) order.push_back(y);
+    };
+    if (request.mirrorY) {
+        ascending(area.top, area.bottom);
+        return order;
+    }
+    // Where the source lies above its destination rows, go up; where below,
+    // go down; so that few rows need saving before they are overwritten.
+    auto sourceRow = [&](int y) { return rows_.start[size_t(y - area.top)]; };
+    int pivot = area.top;
+    if (request.source.height() >= request.destination.height()) {
+        while (pivot < area.bottom && sourceRow(pivot) < pivot) ++pivot;
+        descending(area.top, pivot);
+        ascending(pivot, area.bottom);
+    } else {
+        while (pivot < area.bottom && sourceRow(pivot) > pivot) ++pivot;
+        ascending(area.top, pivot);
+        descending(pivot, area.bottom);
+    }
+    return order;
+}
+
+void Blitter::stretch(const std::vector<Rect>& pieces, const StretchRequest& request) {
+    if (pieces.empty() || request.operation.leavesDestination()) return;
+    const Rect area = boundsOf(pieces);
+    const bool drop = request.mode == StretchMode::ColorOnColor;
+    const bool usesSource = request.operation.usesSource();
+    if (usesSource) {
+        mapAxis(columns_, area.left, area.right, request.destination.left, request.destination.width(),
+                request.source.left, request.source.width(), request.mirrorX, drop);
+        mapAxis(rows_, area.top, area.bottom, request.destination.top, request.destination.height(),
+                request.source.top, request.source.height(), request.mirrorY, drop);
+        std::vector<int> relative(columns_.start.size());
+        for (size_t i = 0; i < relative.size(); ++i) relative[i] = columns_.start[i] - columns_.first;
+        gather_.build(relative, columns_.count);
+    }
+    const std::vector<int> order = usesSource ? stretchOrder(area, request) : std::vector<int>{};
+    if (!usesSource) {
+        for (int y = area.top; y < area.bottom; ++y) stretchRow(y, nullptr, pieces, area, request);
+        return;
+    }
+
+    // A row that a later step still reads is saved before it is written.
+    const int height = screen_.height();
+    lastReader_.assign(size_t(height), -1);
+    savedAt_.assign(size_t(height), -1);
+    saved_.clear();
+    for (size_t step = 0; step < order.size(); ++step) {
+        const size_t j = size_t(order[step] - area.top);
+        const int from = std::max(rows_.start[j], 0);
+        const int to = std::min(rows_.start[j] + rows_.count[j], height);
+        for (int row = from; row < to; ++row) lastReader_[size_t(row)] = int(step);
+    }
+
+    const int spanLeft = columns_.first;
+    const int spanRight = columns_.end;
+    const size_t spanWidth = size_t(spanRight - spanLeft);
+    const bool spanOnScreen = spanLeft >= 0 && spanRight <= screen_.width();
+    // A source row as it was before this call: its saved copy, the screen
+    // itself, or (partly off the screen) a copy padded with black.
+    auto sourceRowAt = [&](int row, uint32_t* buffer) -> const uint32_t* {
+        if (row >= 0 && row < height && savedAt_[size_t(row)] >= 0) return saved_.data() + savedAt_[size_t(row)];
+        if (row >= 0 && row < height && spanOnScreen) return screen_.row(row) + spanLeft;
+        fetch(row, spanLeft, spanRight, buffer);
+        return buffer;
+    };
+    rowBuffer_.resize(spanWidth);
+    extraBuffer_.resize(spanWidth);
+    const bool useOr = request.mode == StretchMode::WhiteOnBlack;
+    for (size_t step = 0; step < order.size(); ++step) {
+        const int y = order[step];
+        const size_t j = size_t(y - area.top);
+        const int first = rows_.start[j];
+        const int count = rows_.count[j];
+        const uint32_t* sourceRow = sourceRowAt(first, rowBuffer_.data());
+        // Rows that are combined, or the row about to be written, go through the buffer.
+        if (count > 1 || first == y) {
+            if (sourceRow != rowBuffer_.data())
+                std::memcpy(rowBuffer_.data(), sourceRow, spanWidth * sizeof(uint32_t));
+            for (int k = 1; k < count; ++k)
+                combinePixels(rowBuffer_.data(), sourceRowAt(first + k, extraBuffer_.data()), spanWidth, useOr);
+            sourceRow = rowBuffer_.data();
+        }
+        if (lastReader_[size_t(y)] > int(step) && savedAt_[size_t(y)] < 0) {
+            savedAt_[size_t(y)] = int(saved_.size());
+            saved_.resize(saved_.size() + spanWidth);
+            fetch(y, spanLeft, spanRight, saved_.data() + savedAt_[size_t(y)]);
+        }
+        stretchRow(y, sourceRow, pieces, area, request);
+    }
+}
+
+void Blitter::stretchRow(int y, const uint32_t* sourceRow, const std::vector<Rect>& pieces, const Rect& area,
+                         const StretchRequest& request) {
+    const RasterOperation operation = request.operation;
+    uint32_t* destination = screen_.row(y);
+    const size_t n = size_t(area.width());
+    const uint32_t* stretched = nullptr;
+    if (sourceRow) {
+        const bool direct = operation.isSourceCopy() && pieces.size() == 1;
+        if (!direct) outBuffer_.resize(n);
+        uint32_t* out = direct ? destination + area.left : outBuffer_.data();
+        gather_.gather(sourceRow, out, request.mode == StretchMode::WhiteOnBlack);
+        if (direct) return;
+        stretched = out;
+    }
+    for (const Rect& piece : pieces) {
+        if (y < piece.top || y >= piece.bottom) continue;
+        operation.apply(destination + piece.left, stretched ? stretched + (piece.left - area.left) : nullptr,
+                        size_t(piece.width()), request.pattern);
+    }
+}
+
+}  // namespace velquin::gdi

@@ -1,0 +1,27 @@
+// Screenshots and desktop images: the screen written to a PNG file, and a
+// PNG file read into the screen.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "Surface.h"
+#include "core/Geometry.h"
+
+namespace velquin::gdi {
+
+struct PngResult {
+    bool ok;
+    std::string error;  // names the file and what is wrong with it
+};
+
+// The whole screen, or the part of area that lies on it, as 8-bit RGB.
+[[nodiscard]] PngResult writePng(const Surface& screen, const std::filesystem::path& file,
+                                 std::optional<Rect> area = {});
+
+// Any PNG, scaled to the screen's size by nearest neighbour; transparency is
+// laid over black. On failure the screen is left as it was.
+[[nodiscard]] PngResult readPngInto(Surface& screen, const std::filesystem::path& file);
+
+}  // namespace velquin::gdi
