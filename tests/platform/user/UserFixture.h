@@ -52,6 +52,7 @@ protected:
 
     Platform& platform() { return test_.platform(); }
     HeadlessDisplay& display() { return test_.display(); }
+    std::filesystem::path settingsFile(const std::string& name) const { return test_.settingsFile(name); }
 
     static InputEvent keyEvent(WORD key, bool down);
     static InputEvent buttonEvent(MouseButton button, bool down, int x, int y);
