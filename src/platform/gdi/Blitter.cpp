@@ -22,6 +22,12 @@ struct RowSpan {
     int pieces = 0;
 };
 
+// A handful of pixels, copied without the cost of a call.
+void copyFewPixels(uint32_t* to, const uint32_t* from, size_t n) {
+    for (; n >= 8; n -= 8, to += 8, from += 8) std::memcpy(to, from, 8 * sizeof(uint32_t));
+    for (; n > 0; --n) *to++ = *from++;
+}
+
 RowSpan spanOfRow(const std::vector<Rect>& pieces, int y) {
     RowSpan span;
     for (const Rect& piece : pieces) {
@@ -76,17 +82,12 @@ void Blitter::moveNearlyWholeRows(const Rect& area, Point offset) {
     const size_t length = size_t(area.height() - 1) * width + size_t(area.width());
     const ptrdiff_t distance = ptrdiff_t(offset.y) * ptrdiff_t(width) + offset.x;
     const int rows = area.height() - 1;
-    if (gap) {
-        rowBuffer_.resize(gap * size_t(rows));
-        for (int i = 0; i < rows; ++i)
-            std::memcpy(rowBuffer_.data() + size_t(i) * gap, start + size_t(i) * width + size_t(area.width()),
-                        gap * sizeof(uint32_t));
-    }
+    rowBuffer_.resize(gap * size_t(rows));
+    for (int i = 0; i < rows; ++i)
+        copyFewPixels(rowBuffer_.data() + size_t(i) * gap, start + size_t(i) * width + size_t(area.width()), gap);
     std::memmove(start, start + distance, length * sizeof(uint32_t));
-    if (gap)
-        for (int i = 0; i < rows; ++i)
-            std::memcpy(start + size_t(i) * width + size_t(area.width()), rowBuffer_.data() + size_t(i) * gap,
-                        gap * sizeof(uint32_t));
+    for (int i = 0; i < rows; ++i)
+        copyFewPixels(start + size_t(i) * width + size_t(area.width()), rowBuffer_.data() + size_t(i) * gap, gap);
 }
 
 void Blitter::copyRow(int y, const std::vector<Rect>& pieces, Point offset, RasterOperation operation,
