@@ -65,7 +65,7 @@ bool MessageLoop::getMessage(MSG& message, const MessageFilter& filter) {
             message.pt = pointOf(user_.pointer().position());
             return true;
         }
-        waitForSomething();
+        waitForSomething(filter);
     }
 }
 
@@ -86,12 +86,19 @@ void MessageLoop::takeArrivedInput() {
     while (auto event = user_.platform().display().pollInput()) accept(*event);
 }
 
-void MessageLoop::waitForSomething() {
+void MessageLoop::waitForSomething(const MessageFilter& filter) {
     Platform& platform = user_.platform();
-    std::optional<uint64_t> deadline = user_.timers().nextDue();
+    std::optional<uint64_t> deadline = user_.timers().nextDue(filter);
     if (const auto& runFor = platform.config().runForMs) deadline = deadline ? std::min(*deadline, *runFor) : *runFor;
     platform.display().present(platform.screen());
-    if (auto event = platform.display().waitForInput(deadline)) accept(*event);
+    auto event = platform.display().waitForInput(deadline);
+    if (!event) return;
+    if (event->kind == InputEvent::Kind::NothingLeft && !deadline) {
+        // No input can come and no timer is due: the program would wait for ever.
+        std::fprintf(stderr, "zarn4olv: the program waits, but no input is left and no timer runs\n");
+        platform.stopRun(124);
+    }
+    accept(*event);
 }
 
 void MessageLoop::accept(const InputEvent& event) {
@@ -112,12 +119,7 @@ void MessageLoop::accept(const InputEvent& event) {
         case Kind::DisplayLost:
             std::fprintf(stderr, "zarn4olv: the connection to the display was lost\n");
             platform.stopRun(1);
-        case Kind::NothingLeft:
-            if (user_.timers().empty()) {
-                std::fprintf(stderr, "zarn4olv: the program waits for input, but no input is left and no timer runs\n");
-                platform.stopRun(124);
-            }
-            break;
+        case Kind::NothingLeft: break;  // it matters only to a wait without a deadline
     }
 }
 

@@ -30,7 +30,7 @@ public:
 private:
     void stopWhenRunTimeIsOver();
     void takeArrivedInput();
-    void waitForSomething();
+    void waitForSomething(const MessageFilter& filter);
     void accept(const InputEvent& event);
     void queueInput(InputRecord::Kind kind, const InputEvent& event);
     void closeEveryTopLevelWindow();

@@ -50,10 +50,10 @@ std::optional<MSG> Timers::take(const MessageFilter& filter, uint64_t now) {
     return message;
 }
 
-std::optional<uint64_t> Timers::nextDue() const {
+std::optional<uint64_t> Timers::nextDue(const MessageFilter& filter) const {
     std::optional<uint64_t> earliest;
     for (const auto& t : timers_)
-        if (!earliest || t.due < *earliest) earliest = t.due;
+        if (filter.passes(t.window, WM_TIMER) && (!earliest || t.due < *earliest)) earliest = t.due;
     return earliest;
 }
 

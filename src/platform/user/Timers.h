@@ -25,8 +25,8 @@ public:
 
     // The WM_TIMER of the ready timer whose time came first, if the filter lets it pass.
     std::optional<MSG> take(const MessageFilter& filter, uint64_t now);
-    // When the next timer becomes ready; nullopt without timers.
-    std::optional<uint64_t> nextDue() const;
+    // When the next timer that the filter lets pass is due; nullopt without one.
+    std::optional<uint64_t> nextDue(const MessageFilter& filter = {}) const;
 
     // A WM_TIMER's lParam names the timer's procedure, if it has one.
     TIMERPROC procedureOf(LPARAM lParam) const;

@@ -87,6 +87,15 @@ TEST_F(Painting, WindowsEraseWithTheirClassBrushAndADrawOfTheLowerOneStaysOffThe
               "");
 }
 
+TEST_F(Painting, TopmostWindowsStayAboveLaterOnes) {
+    upper = topLevel(recordingClass(0, CreateSolidBrush(RGB(0, 0, 255))), kUpper, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
+    openLower();
+    EXPECT_EQ(firstWrongPixel([](int x, int y) {
+                  return in(kUpper, x, y) ? kBlue : in(kLower, x, y) ? kRed : desktop(x, y);
+              }),
+              "");
+}
+
 TEST_F(Painting, AWindowThatGoesUncoversExactlyItsAreaBelow) {
     openLower();
     openUpper(0);

@@ -54,6 +54,8 @@ protected:
 TEST_F(OneVirtualSecond, TheRunEndsWith124WhenItsTimeIsOver) {
     HWND window = topLevel(recordingClass(), {0, 0, 10, 10});
     ASSERT_EQ(SetTimer(window, 200, 55, nullptr), 200);
+    int framesAsked = 0;
+    platform().afterTimerDispatched = [&] { ++framesAsked; };
     std::vector<DWORD> ticks;
     int exitStatus = 0;
     MSG message{};
@@ -69,6 +71,8 @@ TEST_F(OneVirtualSecond, TheRunEndsWith124WhenItsTimeIsOver) {
     EXPECT_EQ(display().now(), 1000u);
     ASSERT_EQ(ticks.size(), 18u);
     for (size_t i = 0; i < ticks.size(); ++i) EXPECT_EQ(ticks[i], (i + 1) * 55) << i;
+    EXPECT_EQ(framesAsked, 18);
+    EXPECT_GT(display().framesPresented(), 0) << "the screen is presented before a wait";
 }
 
 class EachInterval : public UserFixture {};
@@ -133,6 +137,19 @@ TEST_F(QueueAndTimers, TicksReachTheWindowWhileANestedLoopRuns) {
     pumpOne();
     EXPECT_EQ(ticksInside, 3);
     EXPECT_EQ(display().now(), 165u);
+}
+
+TEST_F(QueueAndTimers, AFilteredWaitSkipsTheTimersOfOtherWindows) {
+    HWND window = quietWindow();
+    HWND other = topLevel(recordingClass(), {20, 0, 30, 10});
+    pumpUntilIdle();
+    SetTimer(other, 1, 10, nullptr);
+    SetTimer(window, 2, 300, nullptr);
+    MSG message{};
+    ASSERT_TRUE(GetMessage(&message, window, 0, 0));
+    EXPECT_EQ(message.message, WM_TIMER);
+    EXPECT_EQ(message.wParam, 2);
+    EXPECT_EQ(display().now(), 300u);
 }
 
 TEST_F(QueueAndTimers, QuitEndsTheLoopWithItsCode) {
