@@ -1,0 +1,269 @@
+#include "saver/SaverTestSupport.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "gdi/Surface.h"
+#include "host/ProgramData.h"
+#include "resources/Module.h"
+
+namespace saver::testing {
+
+namespace {
+
+// The end of the JSON value that starts at from (a list, a string or a bare word).
+size_t endOfValue(const std::string& text, size_t from) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = from; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            if (!inString && depth == 0) return i + 1;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') ++depth;
+        else if (c == ']' || c == '}') {
+            if (depth == 0) return i;
+            if (--depth == 0) return i + 1;
+        } else if (c == ',' && depth == 0) {
+            return i;
+        }
+    }
+    return text.size();
+}
+
+std::string fieldAfter(const std::string& line, const std::string& key) {
+    size_t at = line.find("\"" + key + "\":");
+    if (at == std::string::npos) return {};
+    size_t start = at + key.size() + 3;
+    return line.substr(start, endOfValue(line, start) - start);
+}
+
+std::string unquote(const std::string& value) {
+    if (value.size() >= 2 && value.front() == '"') return value.substr(1, value.size() - 2);
+    return value;
+}
+
+}  // namespace
+
+TraceRecord parseTraceLine(const std::string& line) {
+    TraceRecord record;
+    record.raw = line;
+    for (const char* kind : {"call", "enter", "leave"}) {
+        std::string name = fieldAfter(line, kind);
+        if (name.empty()) continue;
+        record.kind = kind;
+        record.name = unquote(name);
+        record.args = fieldAfter(line, "args");
+        record.result = fieldAfter(line, "result");
+        break;
+    }
+    return record;
+}
+
+int findLastCall(const std::vector<TraceRecord>& trace, const std::string& name) {
+    for (size_t i = trace.size(); i-- > 0;)
+        if (trace[i].kind == "call" && trace[i].name == name) return int(i);
+    return -1;
+}
+
+std::vector<std::string> listItems(const std::string& list) {
+    std::vector<std::string> items;
+    if (list.size() < 2 || list.front() != '[') return items;
+    size_t at = 1;
+    while (at < list.size() - 1) {
+        size_t end = endOfValue(list, at);
+        items.push_back(list.substr(at, end - at));
+        at = end + 1;
+    }
+    return items;
+}
+
+std::vector<TraceRecord> parseTrace(const std::vector<std::string>& lines) {
+    std::vector<TraceRecord> records;
+    for (const auto& line : lines)
+        if (!line.empty()) records.push_back(parseTraceLine(line));
+    return records;
+}
+
+std::vector<TraceRecord> callsNamed(const std::vector<TraceRecord>& trace, const std::string& name) {
+    std::vector<TraceRecord> calls;
+    for (const auto& record : trace)
+        if (record.kind == "call" && record.name == name) calls.push_back(record);
+    return calls;
+}
+
+int countCalls(const std::vector<TraceRecord>& trace, const std::string& name) {
+    return int(callsNamed(trace, name).size());
+}
+
+int findCall(const std::vector<TraceRecord>& trace, const std::string& name, size_t from) {
+    for (size_t i = from; i < trace.size(); ++i)
+        if (trace[i].kind == "call" && trace[i].name == name) return int(i);
+    return -1;
+}
+
+ProcedureCall procedureCall(const std::vector<TraceRecord>& trace, size_t enterIndex) {
+    ProcedureCall call;
+    int depth = 0;
+    for (size_t i = enterIndex + 1; i < trace.size(); ++i) {
+        const auto& record = trace[i];
+        if (record.kind == "enter") {
+            ++depth;
+        } else if (record.kind == "leave") {
+            if (depth == 0) {
+                call.result = record.result;
+                break;
+            }
+            --depth;
+        } else if (record.kind == "call" && depth == 0) {
+            call.calls.push_back(record);
+        }
+    }
+    return call;
+}
+
+int findEnter(const std::vector<TraceRecord>& trace, const std::string& procedure, UINT message, size_t from) {
+    for (size_t i = from; i < trace.size(); ++i) {
+        if (trace[i].kind != "enter" || trace[i].name != procedure) continue;
+        auto items = listItems(trace[i].args);
+        if (items.size() > 1 && items[1] == std::to_string(message)) return int(i);
+    }
+    return -1;
+}
+
+std::vector<TraceRecord> callsBefore(const std::vector<TraceRecord>& trace, size_t index, size_t count) {
+    std::vector<TraceRecord> calls;
+    int depth = 0;
+    for (size_t i = index; i-- > 0 && calls.size() < count;) {
+        const auto& record = trace[i];
+        if (record.kind == "leave") {
+            ++depth;
+        } else if (record.kind == "enter") {
+            if (depth == 0) break;
+            --depth;
+        } else if (record.kind == "call" && depth == 0) {
+            calls.insert(calls.begin(), record);
+        }
+    }
+    return calls;
+}
+
+std::vector<std::string> namesOf(const std::vector<TraceRecord>& calls) {
+    std::vector<std::string> names;
+    for (const auto& call : calls) names.push_back(call.name);
+    return names;
+}
+
+std::string readFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+ProcessRun runSaverProcess(const ProcessOptions& options) {
+    velquin::testing::TemporaryFolder folder;
+    auto settingsDir = folder.path() / "settings";
+    auto lockDir = options.lockDir.empty() ? folder.path() / "runtime" : options.lockDir;
+    std::filesystem::create_directories(settingsDir);
+    std::filesystem::create_directories(lockDir);
+    if (!options.settingsFile.empty()) writeFile(settingsDir / "control.ini", options.settingsFile);
+
+    std::vector<std::string> words = {VELQUIN_EXECUTABLE, "--headless", "--trace=" + (folder.path() / "trace.jsonl").string(),
+                                      "--settings-dir=" + settingsDir.string()};
+    if (options.inputScript) {
+        writeFile(folder.path() / "input.txt", *options.inputScript);
+        words.push_back("--input=" + (folder.path() / "input.txt").string());
+    }
+    words.insert(words.end(), options.platformOptions.begin(), options.platformOptions.end());
+    words.push_back("--");
+    words.insert(words.end(), options.commandWords.begin(), options.commandWords.end());
+
+    auto outputFile = folder.path() / "output.txt";
+    pid_t child = fork();
+    if (child == 0) {
+        int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(out, 2);
+        setenv("XDG_RUNTIME_DIR", lockDir.c_str(), 1);
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    ProcessRun run;
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    run.output = readFile(outputFile);
+    std::ifstream trace(folder.path() / "trace.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(trace, line);) lines.push_back(line);
+    run.trace = parseTrace(lines);
+    return run;
+}
+
+namespace {
+
+SaverTask::Body* runningBody = nullptr;
+
+WORD PASCAL BodyEntry(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, short) {
+    return (*runningBody)(instance, previousInstance, commandLine);
+}
+
+}  // namespace
+
+SaverTask::SaverTask(velquin::Size screen, velquin::PlatformConfig config) : test_(screen, std::move(config)) {
+    ResetProgramData();
+    test_.platform().trace().keepInMemory(true);
+}
+
+int SaverTask::run(Body body, const std::string& commandLine) {
+    runningBody = &body;
+    int status;
+    try {
+        status = platform().runTask(&BodyEntry, ProgramModule(), commandLine);
+    } catch (const velquin::RunStopped& stopped) {
+        status = stopped.exitStatus;
+    }
+    runningBody = nullptr;
+    return status;
+}
+
+std::vector<TraceRecord> SaverTask::trace() const {
+    return parseTrace(const_cast<SaverTask*>(this)->platform().trace().lines());
+}
+
+void SaverTask::clearTrace() { platform().trace().clearLines(); }
+
+std::string firstWrongPixel(velquin::Platform& platform, int x0, int y0, int w, int h,
+                            const std::function<uint32_t(int, int)>& expected) {
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x) {
+            uint32_t have = platform.screen().at(x, y);
+            uint32_t want = expected(x, y);
+            if (have != want) {
+                char text[96];
+                std::snprintf(text, sizeof text, "pixel (%d, %d) holds 0x%06X, expected 0x%06X", x, y, have, want);
+                return text;
+            }
+        }
+    return {};
+}
+
+}  // namespace saver::testing
