@@ -1,5 +1,5 @@
-// One window: what the platform keeps about it. The window manager changes
-// these records; everyone else reads them.
+// One window: what the platform keeps about it, a plain record that USER's
+// pieces share (the window manager, painting, the default procedure).
 #pragma once
 
 #include <cstdint>
