@@ -2,6 +2,7 @@
 // many ticks it draws on, and what every tick leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -94,13 +95,16 @@ TEST_P(IntroTicks, EveryKindDrawsItsTicksThenEndsBlack) {
             SCOPED_TRACE("tick " + std::to_string(tick));
             ASSERT_EQ(screen.tick(), 1);
             const auto& calls = screen.calls();
-            bool draws = tick <= drawing;
+            bool ending = tick == drawing + 1;
+            // Kind 1 keeps its 32 ticks below 64 pixels, with no outline
+            // left to draw once its sides would cross.
+            bool draws = !ending && !(kind == 1 && 2 * (tick - 1) > std::min(size.width, size.height));
             expectFramedTick(calls, window, screen.dc(), size);
             EXPECT_EQ(objectSequence(calls), expectedObjects(kind, draws));
             EXPECT_EQ(screen.cursorCount(), cursor);
             EXPECT_EQ(screen.livePensAndBrushes(), 0);
             EXPECT_EQ(onlyNamed(calls, "GetPrivateProfileInt").size(), tick == 1 ? 1u : 0u);
-            if (draws) {
+            if (!ending) {
                 EXPECT_TRUE(onlyNamed(calls, "FillRect").empty());
             } else {
                 expectBlackFill(calls, screen.dc(), size);
@@ -117,7 +121,7 @@ TEST_P(IntroTicks, EveryKindDrawsItsTicksThenEndsBlack) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, IntroTicks,
                          ::testing::Values(SizeCase{{640, 480}}, SizeCase{{640, 350}}, SizeCase{{1024, 768}},
-                                           SizeCase{{640, 481}}),
+                                           SizeCase{{640, 481}}, SizeCase{{100, 60}}),
                          [](const auto& info) {
                              return std::to_string(info.param.size.width) + "x" +
                                     std::to_string(info.param.size.height);

@@ -125,9 +125,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, IntroRun,
                                            RunCase{"6", {640, 480}, 80}, RunCase{"2", {640, 480}, 128},
                                            RunCase{"9", {1024, 768}, 127}, RunCase{"11", {1024, 768}, 11},
                                            RunCase{"12", {640, 480}, 384}, RunCase{"-2", {640, 480}, 0},
-                                           RunCase{"-15", {640, 480}, 0}),
+                                           RunCase{"-15", {640, 480}, 0}, RunCase{"2", {100, 60}, 128},
+                                           RunCase{"10", {100, 60}, 127}),
                          [](const auto& info) {
-                             std::string name = std::string("introType") + info.param.introType;
+                             std::string name = std::string("introType") + info.param.introType + "_" +
+                                                std::to_string(info.param.size.width) + "x" +
+                                                std::to_string(info.param.size.height);
                              for (char& ch : name)
                                  if (ch == '-') ch = 'm';
                              return name;
