@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 namespace velquin {
 
@@ -45,6 +46,19 @@ inline Rect unite(const Rect& a, const Rect& b) {
     if (b.empty()) return a;
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
             std::max(a.bottom, b.bottom)};
+}
+
+// Appends the parts of a that lie outside b: up to four bands, which do not overlap.
+inline void appendDifference(const Rect& a, const Rect& b, std::vector<Rect>& out) {
+    Rect overlap = intersect(a, b);
+    if (overlap.empty()) {
+        if (!a.empty()) out.push_back(a);
+        return;
+    }
+    if (a.top < overlap.top) out.push_back({a.left, a.top, a.right, overlap.top});
+    if (overlap.bottom < a.bottom) out.push_back({a.left, overlap.bottom, a.right, a.bottom});
+    if (a.left < overlap.left) out.push_back({a.left, overlap.top, overlap.left, overlap.bottom});
+    if (overlap.right < a.right) out.push_back({overlap.right, overlap.top, a.right, overlap.bottom});
 }
 
 }  // namespace velquin

@@ -2,23 +2,6 @@
 
 namespace velquin::user {
 
-namespace {
-
-// The parts of a that lie outside b: up to four bands.
-void appendDifference(const Rect& a, const Rect& b, std::vector<Rect>& out) {
-    Rect overlap = intersect(a, b);
-    if (overlap.empty()) {
-        out.push_back(a);
-        return;
-    }
-    if (a.top < overlap.top) out.push_back({a.left, a.top, a.right, overlap.top});
-    if (overlap.bottom < a.bottom) out.push_back({a.left, overlap.bottom, a.right, a.bottom});
-    if (a.left < overlap.left) out.push_back({a.left, overlap.top, overlap.left, overlap.bottom});
-    if (overlap.right < a.right) out.push_back({overlap.right, overlap.top, a.right, overlap.bottom});
-}
-
-}  // namespace
-
 Region::Region(const Rect& rect) {
     if (!rect.empty()) rects_.push_back(rect);
 }
