@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -69,14 +67,6 @@ void StartIntro(velquin::Platform& platform) {
     }
 }
 
-struct TickCost {
-    double meanRatio = 0;
-    double worstRatio = 0;
-    double worstNanoseconds = 0;
-    double memmoveNanoseconds = 0;
-};
-std::map<std::pair<int, int>, TickCost> costs;  // (kind, screen) -> cost
-
 // Each iteration is one whole intro, timed tick by tick. The worst tick is
 // the slowest tick position of the intro, each position taken at its fastest
 // over the repetitions, and the unit is the fastest memmove made between the
@@ -121,16 +111,12 @@ void BM_IntroTick(benchmark::State& state) {
         }
     }
     double unit = memmove.best();
-    TickCost cost;
-    cost.meanRatio = ticks ? total / double(ticks) / unit : 0;
-    cost.worstNanoseconds = fastestAt.empty() ? 0 : *std::max_element(fastestAt.begin(), fastestAt.end());
-    cost.worstRatio = cost.worstNanoseconds / unit;
-    cost.memmoveNanoseconds = unit;
-    costs[{kind, int(state.range(1))}] = cost;
+    double worst = fastestAt.empty() ? 0 : *std::max_element(fastestAt.begin(), fastestAt.end());
     state.counters["ticks"] = double(fastestAt.size());
     state.counters["memmove_us"] = unit / 1000;
-    state.counters["mean_x_memmove"] = cost.meanRatio;
-    state.counters["worst_x_memmove"] = cost.worstRatio;
+    state.counters["worst_tick_us"] = worst / 1000;
+    state.counters["worst_x_memmove"] = worst / unit;
+    state.counters["mean_x_memmove"] = ticks ? total / double(ticks) / unit : 0;
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
     DestroyWindow(window);
 }
@@ -140,25 +126,4 @@ BENCHMARK(BM_IntroTick)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 
-void PrintTable() {
-    std::printf("\n%-6s %-10s %14s %12s %14s %14s\n", "kind", "screen", "worst tick us", "memmove us",
-                "worst/memmove", "mean/memmove");
-    for (const auto& [key, cost] : costs) {
-        Size size = kScreens[key.second];
-        std::printf("%-6d %4dx%-5d %14.1f %12.1f %14.2f %14.2f\n", key.first, size.width, size.height,
-                    cost.worstNanoseconds / 1000, cost.memmoveNanoseconds / 1000, cost.worstRatio, cost.meanRatio);
-    }
-}
-
 }  // namespace
-
-// Another bench file of this folder may bring its own main; then this one
-// steps aside, and the ratios still show as counters.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    PrintTable();
-    return 0;
-}
