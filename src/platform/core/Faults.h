@@ -11,7 +11,7 @@
 
 namespace velquin {
 
-struct FaultSpec {
+struct PlannedFault {
     std::string operation;
     int nthCall = 0;  // 0: every call
 };
@@ -19,20 +19,20 @@ struct FaultSpec {
 class Faults {
 public:
     Faults() = default;
-    explicit Faults(std::vector<FaultSpec> specs) : specs_(std::move(specs)) {}
+    explicit Faults(std::vector<PlannedFault> planned) : planned_(std::move(planned)) {}
 
     // The operations that can be made to fail, by the names the options use.
     static const std::vector<std::string>& knownOperations();
-    // "Name" or "Name:N" to a spec, or nullopt with the reason.
-    static std::optional<FaultSpec> parse(std::string_view text, std::string& error);
+    // "Name" or "Name:N" as a planned fault, or nullopt with the reason.
+    static std::optional<PlannedFault> parse(std::string_view text, std::string& error);
 
-    void add(FaultSpec spec) { specs_.push_back(std::move(spec)); }
+    void add(PlannedFault fault) { planned_.push_back(std::move(fault)); }
 
     // Counts one call of the operation; true when this call is to fail.
     bool shouldFail(std::string_view operation);
 
 private:
-    std::vector<FaultSpec> specs_;
+    std::vector<PlannedFault> planned_;
     std::map<std::string, int, std::less<>> calls_;
 };
 

@@ -16,7 +16,7 @@ struct PlatformConfig {
     std::filesystem::path settingsDir;
     // Pins the calendar clock to these seconds since 31 December 1899.
     std::optional<int64_t> pinnedCalendarSeconds;
-    std::vector<FaultSpec> faults;
+    std::vector<PlannedFault> faults;
     bool penExtension = false;
     // Folder of the previous-instance locks; empty: the user's runtime folder.
     std::filesystem::path lockDir;

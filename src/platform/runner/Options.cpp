@@ -79,9 +79,9 @@ bool setDesktop(Options& options, std::string_view value, std::string&) {
 }
 
 bool addFault(Options& options, std::string_view value, std::string& problem) {
-    auto spec = Faults::parse(value, problem);
-    if (spec) options.faults.push_back(*spec);
-    return spec.has_value();
+    auto fault = Faults::parse(value, problem);
+    if (fault) options.faults.push_back(*fault);
+    return fault.has_value();
 }
 
 const std::array kRules = {

@@ -38,7 +38,7 @@ struct Options {
     std::optional<std::filesystem::path> framesDir;
     std::optional<int> framesEvery;
     std::optional<std::filesystem::path> traceFile;
-    std::vector<FaultSpec> faults;
+    std::vector<PlannedFault> faults;
     bool penExtension = false;
     bool help = false;
     bool version = false;

@@ -20,14 +20,14 @@ TEST(Faults, ParsesNamesAndCallNumbers) {
     };
     for (const auto& c : cases) {
         std::string error;
-        auto spec = Faults::parse(c.text, error);
-        ASSERT_EQ(spec.has_value(), c.ok) << c.text << ": " << error;
+        auto fault = Faults::parse(c.text, error);
+        ASSERT_EQ(fault.has_value(), c.ok) << c.text << ": " << error;
         if (!c.ok) {
             EXPECT_FALSE(error.empty()) << c.text;
             continue;
         }
-        EXPECT_EQ(spec->operation, c.operation);
-        EXPECT_EQ(spec->nthCall, c.nth);
+        EXPECT_EQ(fault->operation, c.operation);
+        EXPECT_EQ(fault->nthCall, c.nth);
     }
 }
 
