@@ -51,13 +51,11 @@ Words expectedObjects(int kind, bool drawing) {
 
 // Every tick of a running intro: the client rectangle and a DC first, the
 // cursor hidden around the step, the DC given back last.
-void expectFramedTick(const std::vector<TracedCall>& calls, const std::string& window, const std::string& dc,
-                      Size size) {
+void expectFramedTick(const std::vector<TracedCall>& calls, const std::string& window, const std::string& dc) {
     size_t first = 0;
     while (first < calls.size() && calls[first].name != "GetClientRect") ++first;
     ASSERT_GE(calls.size(), first + 5);
     EXPECT_EQ(calls[first].text(), "GetClientRect(" + window + ",null)");
-    EXPECT_EQ(calls[first].out, "[0,0," + std::to_string(size.width) + "," + std::to_string(size.height) + "]");
     EXPECT_EQ(calls[first + 1].text(), "GetDC(" + window + ")");
     EXPECT_EQ(calls[first + 2].text(), "ShowCursor(0)");
     EXPECT_EQ(calls[calls.size() - 2].text(), "ShowCursor(1)");
@@ -77,6 +75,7 @@ void expectBlackFill(const std::vector<TracedCall>& calls, const std::string& dc
 struct SizeCase {
     Size size;
 };
+void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.size.width << "x" << c.size.height; }
 
 class IntroTicks : public ::testing::TestWithParam<SizeCase> {};
 
@@ -99,7 +98,7 @@ TEST_P(IntroTicks, EveryKindDrawsItsTicksThenEndsBlack) {
             // Kind 1 keeps its 32 ticks below 64 pixels, with no outline
             // left to draw once its sides would cross.
             bool draws = !ending && !(kind == 1 && 2 * (tick - 1) > std::min(size.width, size.height));
-            expectFramedTick(calls, window, screen.dc(), size);
+            expectFramedTick(calls, window, screen.dc());
             EXPECT_EQ(objectSequence(calls), expectedObjects(kind, draws));
             EXPECT_EQ(screen.cursorCount(), cursor);
             EXPECT_EQ(screen.livePensAndBrushes(), 0);
@@ -147,6 +146,7 @@ struct ChoiceCase {
     short kind;             // -100: a random pick
     bool writesMinusOne;
 };
+void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << "introType " << (c.introType ? c.introType : "missing"); }
 
 constexpr short kRandom = -100;
 

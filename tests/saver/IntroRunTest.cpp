@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "saver/IntroTestSupport.h"
+#include "saver/SaverTestSupport.h"
 
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
@@ -68,13 +69,7 @@ SaverRun runSaver(const std::filesystem::path& folder, Size size, int ticks, int
 }
 
 void writeIntroType(const std::filesystem::path& folder, const std::string& value) {
-    std::ofstream file(folder / "control.ini", std::ios::binary);
-    file << "[Screen Saver.Velquin]\r\nintroType=" << value << "\r\n";
-}
-
-std::string readText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    saver::testing::writeFile(folder / "control.ini", "[Screen Saver.Velquin]\r\nintroType=" + value + "\r\n");
 }
 
 struct RunCase {
@@ -82,6 +77,9 @@ struct RunCase {
     Size size;
     int drawingTicks;
 };
+void PrintTo(const RunCase& c, std::ostream* out) {
+    *out << "introType " << c.introType << " on " << c.size.width << "x" << c.size.height;
+}
 
 class IntroRun : public ::testing::TestWithParam<RunCase> {};
 
@@ -93,7 +91,7 @@ TEST_P(IntroRun, PolygonStartsOnTheTickAfterTheIntroEnded) {
     writeIntroType(folder.path(), c.introType);
     int n = c.drawingTicks;
     SaverRun run = runSaver(folder.path(), c.size, n + 4, n + 1);
-    ASSERT_EQ(run.exitStatus, 124) << readText(folder.path() / "out.txt");
+    ASSERT_EQ(run.exitStatus, 124) << saver::testing::readFile(folder.path() / "out.txt");
     ASSERT_GE(run.ticks.size(), size_t(n + 2));
 
     for (int tick = 1; tick <= n + 2; ++tick) {
@@ -140,14 +138,14 @@ TEST(IntroWholeRun, MinusThreeDrawsThePolygonOverTheDesktopFromTheFirstTick) {
     TemporaryFolder folder;
     writeIntroType(folder.path(), "-3");
     SaverRun run = runSaver(folder.path(), {640, 480}, 3, 1);
-    ASSERT_EQ(run.exitStatus, 124) << readText(folder.path() / "out.txt");
+    ASSERT_EQ(run.exitStatus, 124) << saver::testing::readFile(folder.path() / "out.txt");
     ASSERT_GE(run.ticks.size(), 2u);
     EXPECT_FALSE(onlyNamed(run.ticks[0], "Polyline").empty());
     for (const auto& calls : run.ticks) {
         EXPECT_TRUE(onlyNamed(calls, "ShowCursor").empty());
         EXPECT_TRUE(onlyNamed(calls, "FillRect").empty());
     }
-    EXPECT_EQ(readText(folder.path() / "control.ini"), "[Screen Saver.Velquin]\r\nintroType=-3\r\n");
+    EXPECT_EQ(saver::testing::readFile(folder.path() / "control.ini"), "[Screen Saver.Velquin]\r\nintroType=-3\r\n");
 }
 
 // Without the key the choice is random and writes "-1", run after run.
@@ -156,13 +154,13 @@ TEST(IntroWholeRun, MissingIntroTypeIsWrittenAsMinusOneAndStaysSo) {
     for (int runNumber = 1; runNumber <= 2; ++runNumber) {
         SCOPED_TRACE("run " + std::to_string(runNumber));
         SaverRun run = runSaver(folder.path(), {640, 480}, 400, 1000);
-        ASSERT_EQ(run.exitStatus, 124) << readText(folder.path() / "out.txt");
+        ASSERT_EQ(run.exitStatus, 124) << saver::testing::readFile(folder.path() / "out.txt");
         ASSERT_FALSE(run.ticks.empty());
         auto writes = onlyNamed(run.ticks[0], "WritePrivateProfileString");
         ASSERT_EQ(writes.size(), 1u);
         EXPECT_EQ(writes[0].text(),
                   R"(WritePrivateProfileString("Screen Saver.Velquin","introType","-1","control.ini"))");
-        std::string text = readText(folder.path() / "control.ini");
+        std::string text = saver::testing::readFile(folder.path() / "control.ini");
         EXPECT_NE(text.find("[Screen Saver.Velquin]"), std::string::npos) << text;
         EXPECT_NE(text.find("introType=-1"), std::string::npos) << text;
         bool polygon = false;

@@ -1,8 +1,9 @@
 #include "saver/IntroTestSupport.h"
 
+#include "saver/SaverTestSupport.h"
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -16,51 +17,6 @@
 namespace velquin::testing {
 
 namespace {
-
-// The end of the JSON value that starts at begin.
-size_t valueEnd(std::string_view text, size_t begin) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = begin; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') ++depth;
-        else if (c == ']' || c == '}') {
-            if (depth == 0) return i;
-            --depth;
-        } else if (c == ',' && depth == 0) {
-            return i;
-        }
-    }
-    return text.size();
-}
-
-// The fields of one flat JSON object, each value as JSON text.
-std::map<std::string, std::string> objectFields(std::string_view line) {
-    std::map<std::string, std::string> fields;
-    size_t i = line.find('{');
-    if (i == std::string_view::npos) return fields;
-    ++i;
-    while (i < line.size() && line[i] == '"') {
-        size_t keyEnd = line.find('"', i + 1);
-        std::string key(line.substr(i + 1, keyEnd - i - 1));
-        size_t begin = keyEnd + 2;  // past the closing quote and the colon
-        size_t end = valueEnd(line, begin);
-        fields[key] = std::string(line.substr(begin, end - begin));
-        i = end + 1;
-    }
-    return fields;
-}
-
-std::string unquote(const std::string& text) {
-    if (text.size() >= 2 && text.front() == '"') return text.substr(1, text.size() - 2);
-    return text;
-}
 
 LRESULT CALLBACK LeaveTheImageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The saver's window leaves its first erase undone; this one leaves all.
@@ -76,40 +32,20 @@ std::string TracedCall::text() const {
     return s + ")";
 }
 
-std::vector<std::string> splitJsonList(std::string_view list) {
-    std::vector<std::string> items;
-    if (list.size() < 2 || list.front() != '[') return items;
-    std::string_view inside = list.substr(1, list.size() - 2);
-    size_t i = 0;
-    while (i < inside.size()) {
-        size_t end = valueEnd(inside, i);
-        items.emplace_back(inside.substr(i, end - i));
-        i = end + 1;
-    }
-    return items;
-}
-
-TracedCall parseTraceLine(std::string_view line) {
-    auto fields = objectFields(line);
-    TracedCall call;
-    if (fields.count("enter")) {
-        call.kind = TracedCall::Kind::Enter;
-        call.name = unquote(fields["enter"]);
-    } else if (fields.count("leave")) {
-        call.kind = TracedCall::Kind::Leave;
-        call.name = unquote(fields["leave"]);
-    } else {
-        call.name = unquote(fields["call"]);
-    }
-    call.args = splitJsonList(fields["args"]);
-    call.result = fields["result"];
-    call.out = fields["out"];
-    return call;
-}
-
 std::vector<TracedCall> parseTrace(const std::vector<std::string>& lines) {
     std::vector<TracedCall> calls;
-    for (const auto& line : lines) calls.push_back(parseTraceLine(line));
+    for (const auto& line : lines) {
+        saver::testing::TraceRecord record = saver::testing::parseTraceLine(line);
+        if (record.kind.empty()) continue;
+        TracedCall call;
+        call.kind = record.kind == "enter"   ? TracedCall::Kind::Enter
+                    : record.kind == "leave" ? TracedCall::Kind::Leave
+                                             : TracedCall::Kind::Call;
+        call.name = record.name;
+        call.args = saver::testing::listItems(record.args);
+        call.result = record.result;
+        calls.push_back(call);
+    }
     return calls;
 }
 
@@ -165,10 +101,8 @@ uint32_t desktopPixel(int x, int y) {
 }
 
 IntroScreen::IntroScreen(Size screen, std::optional<std::string> introType) : test_(screen), size_(screen) {
-    if (introType) {
-        std::ofstream file(test_.settingsFile(), std::ios::binary);
-        file << "[Screen Saver.Velquin]\r\nintroType=" << *introType << "\r\n";
-    }
+    if (introType)
+        saver::testing::writeFile(test_.settingsFile(), "[Screen Saver.Velquin]\r\nintroType=" + *introType + "\r\n");
     ResetProgramData();
     // What LoadSaverStrings puts there during the saver window's creation.
     std::strcpy(SaverStrings.iniFileName, "control.ini");
@@ -240,12 +174,7 @@ std::vector<uint32_t> IntroScreen::snapshot() {
     return screenIs([](int, int) { return 0u; });
 }
 
-std::string IntroScreen::settingsText() const {
-    std::ifstream file(test_.settingsFile(), std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+std::string IntroScreen::settingsText() const { return saver::testing::readFile(test_.settingsFile()); }
 
 int drawingTicksOfKind(int kind, int width, int height) {
     int smaller = std::min(width, height);

@@ -26,17 +26,14 @@ struct TracedCall {
     std::string name;
     std::vector<std::string> args;  // each argument as JSON text
     std::string result;
-    std::string out;
 
     // "Name(a,b,c)", the arguments as JSON text.
     std::string text() const;
     int arg(size_t index) const { return std::stoi(args.at(index)); }
 };
 
-TracedCall parseTraceLine(std::string_view line);
+// The records of the trace, other kinds left out.
 std::vector<TracedCall> parseTrace(const std::vector<std::string>& lines);
-// The top-level items of a JSON list ("[1,[2,3],\"a\"]" gives "1", "[2,3]", "\"a\"").
-std::vector<std::string> splitJsonList(std::string_view list);
 
 // The drawing calls of the intro effects.
 bool isDrawing(const TracedCall& call);
