@@ -225,13 +225,6 @@ TEST(CommandLine, ASecondCopyInSaverModeShowsNothingAndEndsWithZero) {
     EXPECT_EQ(countCalls(second->trace, "FreeProcInstance"), 1);
 }
 
-TEST(CommandLine, VersionPrintsTheModuleDescription) {
-    velquin::testing::TemporaryFolder folder;
-    std::string command = std::string(VELQUIN_EXECUTABLE) + " --version > " + (folder.path() / "out").string();
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_NE(readFile(folder.path() / "out").find("SCRNSAVE :Velquin Zarn 4 Olvet"), std::string::npos);
-}
-
 TEST(ProgramModule, DeclaresTheSaversIdentity) {
     const MODULEDEFINITION& module = ProgramModule();
     EXPECT_STREQ(module.moduleName, "VELQUIN-SCRNSAVE");

@@ -3,14 +3,13 @@
 // black in between, and "introType" in control.ini.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "saver/IntroTestSupport.h"
 #include "saver/SaverTestSupport.h"
+#include "support/ExecutableRun.h"
 
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
@@ -22,6 +21,7 @@ struct SaverRun {
     int exitStatus = -1;
     std::vector<std::vector<TracedCall>> ticks;  // the calls of every WM_TIMER, in order
     std::filesystem::path frames;
+    std::string output;
 };
 
 std::vector<std::string> readLines(const std::filesystem::path& file) {
@@ -56,14 +56,12 @@ std::vector<std::vector<TracedCall>> timerTicks(const std::vector<TracedCall>& t
 SaverRun runSaver(const std::filesystem::path& folder, Size size, int ticks, int framesEvery) {
     SaverRun run;
     run.frames = folder / "frames";
-    std::string command = std::string(VELQUIN_EXECUTABLE) + " --headless --screen=" + std::to_string(size.width) +
-                          "x" + std::to_string(size.height) + " --settings-dir=" + folder.string() +
-                          " --trace=" + (folder / "trace.jsonl").string() +
-                          " --run-for=" + std::to_string(ticks * 100 + 1000) + " --frames=" + run.frames.string() +
-                          " --every=" + std::to_string(framesEvery) + " /s > " + (folder / "out.txt").string() +
-                          " 2>&1";
-    int status = std::system(command.c_str());
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto finished = runExecutable({"--headless", "--screen=" + std::to_string(size.width) + "x" + std::to_string(size.height),
+                                   "--settings-dir=" + folder.string(), "--trace=" + (folder / "trace.jsonl").string(),
+                                   "--run-for=" + std::to_string(ticks * 100 + 1000), "--frames=" + run.frames.string(),
+                                   "--every=" + std::to_string(framesEvery), "/s"});
+    run.exitStatus = finished.exitStatus;
+    run.output = finished.out + finished.err;
     run.ticks = timerTicks(parseTrace(readLines(folder / "trace.jsonl")));
     return run;
 }
@@ -91,7 +89,7 @@ TEST_P(IntroRun, PolygonStartsOnTheTickAfterTheIntroEnded) {
     writeIntroType(folder.path(), c.introType);
     int n = c.drawingTicks;
     SaverRun run = runSaver(folder.path(), c.size, n + 4, n + 1);
-    ASSERT_EQ(run.exitStatus, 124) << saver::testing::readFile(folder.path() / "out.txt");
+    ASSERT_EQ(run.exitStatus, 124) << run.output;
     ASSERT_GE(run.ticks.size(), size_t(n + 2));
 
     for (int tick = 1; tick <= n + 2; ++tick) {
@@ -138,7 +136,7 @@ TEST(IntroWholeRun, MinusThreeDrawsThePolygonOverTheDesktopFromTheFirstTick) {
     TemporaryFolder folder;
     writeIntroType(folder.path(), "-3");
     SaverRun run = runSaver(folder.path(), {640, 480}, 3, 1);
-    ASSERT_EQ(run.exitStatus, 124) << saver::testing::readFile(folder.path() / "out.txt");
+    ASSERT_EQ(run.exitStatus, 124) << run.output;
     ASSERT_GE(run.ticks.size(), 2u);
     EXPECT_FALSE(onlyNamed(run.ticks[0], "Polyline").empty());
     for (const auto& calls : run.ticks) {
@@ -154,7 +152,7 @@ TEST(IntroWholeRun, MissingIntroTypeIsWrittenAsMinusOneAndStaysSo) {
     for (int runNumber = 1; runNumber <= 2; ++runNumber) {
         SCOPED_TRACE("run " + std::to_string(runNumber));
         SaverRun run = runSaver(folder.path(), {640, 480}, 400, 1000);
-        ASSERT_EQ(run.exitStatus, 124) << saver::testing::readFile(folder.path() / "out.txt");
+        ASSERT_EQ(run.exitStatus, 124) << run.output;
         ASSERT_FALSE(run.ticks.empty());
         auto writes = onlyNamed(run.ticks[0], "WritePrivateProfileString");
         ASSERT_EQ(writes.size(), 1u);

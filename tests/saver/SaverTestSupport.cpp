@@ -1,9 +1,5 @@
 #include "saver/SaverTestSupport.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,6 +7,7 @@
 #include "gdi/Surface.h"
 #include "host/ProgramData.h"
 #include "resources/Module.h"
+#include "support/ExecutableRun.h"
 
 namespace saver::testing {
 
@@ -183,7 +180,7 @@ ProcessRun runSaverProcess(const ProcessOptions& options) {
     std::filesystem::create_directories(lockDir);
     if (!options.settingsFile.empty()) writeFile(settingsDir / "control.ini", options.settingsFile);
 
-    std::vector<std::string> words = {VELQUIN_EXECUTABLE, "--headless", "--trace=" + (folder.path() / "trace.jsonl").string(),
+    std::vector<std::string> words = {"--headless", "--trace=" + (folder.path() / "trace.jsonl").string(),
                                       "--settings-dir=" + settingsDir.string()};
     if (options.inputScript) {
         writeFile(folder.path() / "input.txt", *options.inputScript);
@@ -193,24 +190,12 @@ ProcessRun runSaverProcess(const ProcessOptions& options) {
     words.push_back("--");
     words.insert(words.end(), options.commandWords.begin(), options.commandWords.end());
 
-    auto outputFile = folder.path() / "output.txt";
-    pid_t child = fork();
-    if (child == 0) {
-        int out = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(out, 1);
-        dup2(out, 2);
-        setenv("XDG_RUNTIME_DIR", lockDir.c_str(), 1);
-        std::vector<char*> argv;
-        for (auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
+    velquin::testing::ExecutableEnvironment environment;
+    environment.runtimeDir = lockDir;
+    auto finished = velquin::testing::runExecutable(words, environment);
     ProcessRun run;
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.output = readFile(outputFile);
+    run.exitStatus = finished.exitStatus;
+    run.output = finished.out + finished.err;
     std::ifstream trace(folder.path() / "trace.jsonl");
     std::vector<std::string> lines;
     for (std::string line; std::getline(trace, line);) lines.push_back(line);

@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "JsonLine.h"
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
 #include "runner/FrameRecorder.h"
+#include "support/ExecutableRun.h"
 #include "support/TestPlatform.h"
 
 // A tiny program of the test's own: a full-screen window that lights a 4 x 4
@@ -77,7 +76,10 @@ const MODULEDEFINITION module = {"TINY", "TINY :A test program", 0x030A, 1024, 4
 namespace velquin {
 namespace {
 
+using velquin::testing::ExecutableEnvironment;
+using velquin::testing::ExecutableRun;
 using velquin::testing::TemporaryFolder;
+using velquin::testing::runExecutable;
 
 class LaunchTest : public ::testing::Test {
 protected:
@@ -247,46 +249,26 @@ TEST(FrameRecorder, FramesAreNumberedFromOne) {
     EXPECT_EQ(runner::FrameRecorder::frameName(123456), "123456.png");
 }
 
-// The real executable, as a user starts it.
-struct ProcessResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-ProcessResult runExecutable(const TemporaryFolder& folder, const std::string& arguments) {
-    auto out = folder.path() / "stdout.txt";
-    auto err = folder.path() / "stderr.txt";
-    // Its own runtime folder, so that no other copy of the saver run by a
-    // test at the same time counts as a previous instance.
-    std::string command = "XDG_RUNTIME_DIR='" + folder.path().string() + "' VELQUIN_SETTINGS_DIR='" +
-                          folder.path().string() + "' '" + VELQUIN_EXECUTABLE + "' " + arguments + " >'" +
-                          out.string() + "' 2>'" + err.string() + "'";
-    int raw = std::system(command.c_str());
-    ProcessResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    auto slurp = [](const std::filesystem::path& file) {
-        std::ifstream stream(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), {});
-    };
-    result.out = slurp(out);
-    result.err = slurp(err);
-    return result;
+// The real executable, as a user starts it, with its settings in a folder of the test's.
+ExecutableRun runInFolder(const TemporaryFolder& folder, const std::vector<std::string>& arguments) {
+    ExecutableEnvironment environment;
+    environment.variables = {{"VELQUIN_SETTINGS_DIR", folder.path().string()}};
+    return runExecutable(arguments, environment);
 }
 
 TEST(Executable, AnswersVersionHelpAndMistakes) {
     TemporaryFolder folder;
-    auto version = runExecutable(folder, "--version");
-    EXPECT_EQ(version.status, 0);
+    auto version = runInFolder(folder, {"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.out, "SCRNSAVE :Velquin Zarn 4 Olvet\n");
 
-    auto help = runExecutable(folder, "--help");
-    EXPECT_EQ(help.status, 0);
+    auto help = runInFolder(folder, {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
     EXPECT_NE(help.out.find("--run-for=MS"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
 
-    auto mistake = runExecutable(folder, "--screen=huge /s");
-    EXPECT_EQ(mistake.status, 2);
+    auto mistake = runInFolder(folder, {"--screen=huge", "/s"});
+    EXPECT_EQ(mistake.exitStatus, 2);
     EXPECT_EQ(mistake.out, "");
     EXPECT_NE(mistake.err.find("bad value 'huge' for --screen"), std::string::npos) << mistake.err;
 }
@@ -294,8 +276,8 @@ TEST(Executable, AnswersVersionHelpAndMistakes) {
 TEST(Executable, TheSaverRunsHeadlessWithATrace) {
     TemporaryFolder folder;
     auto trace = folder.path() / "trace.jsonl";
-    auto run = runExecutable(folder, "--headless --run-for=1000 --trace='" + trace.string() + "' /s");
-    EXPECT_EQ(run.status, 124) << run.err;
+    auto run = runInFolder(folder, {"--headless", "--run-for=1000", "--trace=" + trace.string(), "/s"});
+    EXPECT_EQ(run.exitStatus, 124) << run.err;
     EXPECT_EQ(run.out, "") << "the platform writes nothing on standard output";
     std::ifstream lines(trace);
     std::string line;
