@@ -23,7 +23,8 @@ void setHints() {
     // Our own handlers turn the signals into a Shutdown; SDL's would only
     // know SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // The window needs X11 underneath, whatever SDL_VIDEODRIVER says.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // No window manager may move, decorate or stack the window below another.
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
     // The window surface lives in client memory and goes to X rectangle by
@@ -274,55 +275,94 @@ void SdlDisplay::pointerAt(int windowX, int windowY) {
 void SdlDisplay::present(gdi::Surface& screen) {
     if (lost_) return;
     Rect changed = screen.takeChanged();
-    if (!shown_ || repaintAll_) {
-        changed = screen.bounds();
-        repaintAll_ = false;
-    }
-    if (!changed.empty()) upload(screen, changed);
+    bool everything = repaintAll_;
+    if (!shown_ || repaintAll_) changed = screen.bounds();
+    repaintAll_ = false;
+    if (!changed.empty()) upload(screen, changed, everything);
     if (!shown_) show();
     if (wantsInput_ && !holdsInput()) grab();
 }
 
-void SdlDisplay::upload(const gdi::Surface& screen, const Rect& changed) {
+namespace {
+
+// The changed rectangle of a polygon's frame is most of the screen, its
+// lines a few thousand pixels: the pixels are compared with what the window
+// shows in runs of this many, and only runs that differ are drawn and sent.
+constexpr int kRun = 16;
+// What differs is sent to X as one rectangle for each band of this many rows.
+constexpr int kBand = 16;
+
+// A whole run is compared with a fixed size, which the compiler does in a few
+// vector instructions instead of a call.
+bool sameRun(const uint32_t* a, const uint32_t* b, int count) {
+    if (count == kRun) return std::memcmp(a, b, kRun * 4) == 0;
+    return std::memcmp(a, b, size_t(count) * 4) == 0;
+}
+
+}  // namespace
+
+void SdlDisplay::upload(const gdi::Surface& screen, const Rect& changed, bool everything) {
     SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
     if (!framebuffer) return;
-    Rect area = scaling_.toDisplay(changed);
-    if (area.empty()) return;
-    bool native = nativeFormat(*framebuffer);
-    if (!native) rowBuffer_.resize(size_t(bounds_.width()));
-    const Rect shown = scaling_.area();
-    const std::vector<int>& columns = scaling_.sourceColumns();
-    const std::vector<int>& rows = scaling_.sourceRows();
-    const size_t width = size_t(area.width());
+    if (everything) SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
+    // Unscaled, in the screen's own pixel format, the window's pixels are the
+    // program's, and the framebuffer is the record of what is shown; else a
+    // copy of the program's screen as last shown is kept beside it.
+    const bool direct = nativeFormat(*framebuffer) && scaling_.identity();
+    const int width = scaling_.program().width;
+    if (!direct && shownCopy_.empty()) shownCopy_.assign(size_t(width) * size_t(scaling_.program().height), 0);
     if (SDL_MUSTLOCK(framebuffer)) SDL_LockSurface(framebuffer);
-    int previousSource = -1;
-    for (int y = area.top; y < area.bottom; ++y) {
-        int sourceY = rows[size_t(y - shown.top)];
-        uint32_t* out = native ? framebufferRow(*framebuffer, y) + area.left : rowBuffer_.data();
-        if (native && sourceY == previousSource) {
-            std::memcpy(out, framebufferRow(*framebuffer, y - 1) + area.left, width * 4);
-            continue;
+    sentRects_.clear();
+    Rect band;
+    for (int y = changed.top; y < changed.bottom; ++y) {
+        const uint32_t* source = screen.row(y);
+        uint32_t* shown = direct ? framebufferRow(*framebuffer, y) : shownCopy_.data() + size_t(y) * size_t(width);
+        for (int x = changed.left; x < changed.right; x += kRun) {
+            int from = x;
+            int to = std::min(x + kRun, changed.right);
+            if (!everything) {
+                if (sameRun(source + x, shown + x, to - x)) continue;
+                // A line crosses a run in a pixel or two: only those are drawn.
+                while (source[from] == shown[from]) ++from;
+                while (source[to - 1] == shown[to - 1]) --to;
+            }
+            std::copy(source + from, source + to, shown + from);
+            if (!direct) drawScaled(*framebuffer, {from, y, to, y + 1});
+            band = unite(band, {from, y, to, y + 1});
         }
-        const uint32_t* source = screen.row(sourceY);
-        if (scaling_.identity()) {
-            std::memcpy(out, source + area.left, width * 4);
-        } else {
-            const int* column = columns.data() + (area.left - shown.left);
-            for (size_t x = 0; x < width; ++x) out[x] = source[column[x]];
+        if ((y + 1) % kBand == 0 || y + 1 == changed.bottom) {
+            Rect area = scaling_.toDisplay(band);
+            if (!area.empty()) sentRects_.push_back({area.left, area.top, area.width(), area.height()});
+            band = {};
         }
-        if (!native) {
-            SDL_ConvertPixels(int(width), 1, SDL_PIXELFORMAT_RGB888, out, int(width * 4),
-                              framebuffer->format->format,
-                              static_cast<uint8_t*>(framebuffer->pixels) + size_t(y) * size_t(framebuffer->pitch) +
-                                  size_t(area.left) * framebuffer->format->BytesPerPixel,
-                              framebuffer->pitch);
-        }
-        previousSource = sourceY;
     }
     if (SDL_MUSTLOCK(framebuffer)) SDL_UnlockSurface(framebuffer);
-    if (shown_) {
-        SDL_Rect rect{area.left, area.top, area.width(), area.height()};
-        SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    if (!shown_ || sentRects_.empty()) return;
+    if (everything) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, sentRects_.data(), int(sentRects_.size()));
+    }
+}
+
+void SdlDisplay::drawScaled(SDL_Surface& framebuffer, const Rect& programArea) {
+    Rect area = scaling_.toDisplay(programArea);
+    if (area.empty()) return;
+    const int* column = scaling_.sourceColumns().data() + (area.left - scaling_.area().left);
+    const uint32_t* source = shownCopy_.data() + size_t(programArea.top) * size_t(scaling_.program().width);
+    const size_t count = size_t(area.width());
+    const bool native = nativeFormat(framebuffer);
+    uint32_t* first = native ? framebufferRow(framebuffer, area.top) + area.left : rowBuffer_.data();
+    for (size_t x = 0; x < count; ++x) first[x] = source[column[x]];
+    for (int y = area.top; y < area.bottom; ++y) {
+        if (native) {
+            if (y != area.top) std::memcpy(framebufferRow(framebuffer, y) + area.left, first, count * 4);
+        } else {
+            SDL_ConvertPixels(int(count), 1, SDL_PIXELFORMAT_RGB888, first, int(count * 4), framebuffer.format->format,
+                              static_cast<uint8_t*>(framebuffer.pixels) + size_t(y) * size_t(framebuffer.pitch) +
+                                  size_t(area.left) * framebuffer.format->BytesPerPixel,
+                              framebuffer.pitch);
+        }
     }
 }
 

@@ -56,7 +56,8 @@ private:
     void show();
     void grab();
     void releaseGrabs();
-    void upload(const gdi::Surface& screen, const Rect& changed);
+    void upload(const gdi::Surface& screen, const Rect& changed, bool everything);
+    void drawScaled(SDL_Surface& framebuffer, const Rect& programArea);
     void translate(const SDL_Event& event);
     void pointerAt(int windowX, int windowY);
     void queue(InputEvent::Kind kind);
@@ -80,7 +81,9 @@ private:
     Point pointer_;           // where the program last heard the pointer is
     SDL_Point userPointer_{};  // where the user left it, given back at the end
     std::deque<InputEvent> pending_;
-    std::vector<uint32_t> rowBuffer_;  // one converted row, for framebuffers of other formats
+    std::vector<uint32_t> shownCopy_;  // the program's screen as the window shows it, when scaled or converted
+    std::vector<uint32_t> rowBuffer_;  // one row before conversion, for framebuffers of other formats
+    std::vector<SDL_Rect> sentRects_;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
 

@@ -1,0 +1,152 @@
+// The real executable with "/s" on a private X server, touched with xdotool
+// and read back with xwd, as a user and a screenshot tool would.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "XServer.h"
+#include "support/TestPlatform.h"
+
+namespace velquin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+uint32_t stripes(int x, int y) { return ((x / 16 + y / 16) % 2) ? 0x3060C0 : 0xE0A020; }
+
+class SaverWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.started()) << "Xvfb did not start";
+        server_.paintRoot(stripes);
+    }
+
+    // Starts the saver and waits until its window is on screen.
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& options = {}) {
+        std::vector<std::string> command{VELQUIN_EXECUTABLE};
+        command.insert(command.end(), options.begin(), options.end());
+        command.push_back("/s");
+        auto saver = std::make_unique<ChildProcess>(
+            command, std::vector<std::string>{server_.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
+                                              // its own previous-instance lock, beside savers of other tests
+                                              "XDG_RUNTIME_DIR=" + runtime_.path().string()});
+        auto end = std::chrono::steady_clock::now() + 10s;
+        while (server_.mappedWindows().empty() && saver->running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(10ms);
+        EXPECT_FALSE(server_.mappedWindows().empty()) << "no window came up; stderr: " << saver->errors();
+        // Let the saver take the first pointer position before anything moves.
+        std::this_thread::sleep_for(300ms);
+        return saver;
+    }
+
+    // How many pixels of the screen differ from the desktop picture.
+    int changedPixels() const {
+        Screenshot shot = server_.screenshot();
+        int changed = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x) changed += shot.at(x, y) != stripes(x, y);
+        return changed;
+    }
+
+    XServer server_;
+    TemporaryFolder settings_;
+    TemporaryFolder runtime_;
+};
+
+TEST_F(SaverWindowTest, TheWindowShowsTheCapturedDesktopAndThenDrawsOnIt) {
+    // Without its timer the saver shows only the desktop image it started on.
+    auto still = start({"--fault=SetTimer"});
+    // The root window changes underneath: what shows is the capture, not the root.
+    server_.paintRoot([](int, int) { return 0x102030u; });
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(changedPixels(), 0) << "the screen is not the desktop it started on";
+    still->signal(SIGTERM);
+    EXPECT_EQ(still->wait(5s), 0);
+
+    server_.paintRoot(stripes);
+    auto saver = start();
+    std::this_thread::sleep_for(1s);
+    EXPECT_GT(changedPixels(), 1000) << "after a second the saver has drawn nothing";
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(5s), 0);
+}
+
+TEST_F(SaverWindowTest, APointerMoveOfMoreThanThreeProgramPixelsOrAKeyEndsIt) {
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::string> input;
+        bool wakes;
+    } cases[] = {
+        {{}, {"mousemove_relative", "--", "10", "0"}, true},
+        {{}, {"key", "x"}, true},
+        {{}, {"click", "1"}, true},
+        {{}, {"mousemove_relative", "--", "2", "0"}, false},
+        // 1.6 display pixels to each program pixel: 5 of them are 3 program pixels, 10 are 6.
+        {{"--screen=640x480"}, {"mousemove_relative", "--", "5", "0"}, false},
+        {{"--screen=640x480"}, {"mousemove_relative", "--", "10", "0"}, true},
+    };
+    for (const Case& c : cases) {
+        std::string what = (c.options.empty() ? "" : c.options[0] + " ") + c.input[0] + " " + c.input.back();
+        auto saver = start(c.options);
+        server_.xdotool(c.input);
+        std::optional<int> status = saver->wait(1s);
+        if (c.wakes) {
+            EXPECT_EQ(status, std::optional<int>(0)) << what << " did not end the saver within a second; stderr: "
+                                                     << saver->errors();
+        } else {
+            EXPECT_FALSE(status) << what << " ended the saver";
+            saver->signal(SIGTERM);
+            EXPECT_EQ(saver->wait(5s), 0) << what;
+        }
+        EXPECT_TRUE(server_.mappedWindows().empty()) << what << ": a window was left behind";
+    }
+}
+
+// The processes whose parent is `parent`.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(") ") == std::string::npos) continue;
+        std::istringstream fields(line.substr(line.rfind(") ") + 2));
+        std::string state;
+        pid_t parentOfEntry = 0;
+        fields >> state >> parentOfEntry;
+        if (parentOfEntry == parent) children.push_back(pid_t(std::stoi(entry.path().filename().string())));
+    }
+    return children;
+}
+
+TEST_F(SaverWindowTest, SigtermEndsItCleanlyWithTheInputGivenBack) {
+    Point before = server_.pointer();
+    auto saver = start();
+    std::vector<pid_t> children = childrenOf(saver->pid());
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(2s), 0) << saver->errors();
+    for (pid_t child : children) EXPECT_NE(kill(child, 0), 0) << "process " << child << " is still running";
+    EXPECT_TRUE(server_.mappedWindows().empty());
+    ::Display* x = server_.connection();
+    EXPECT_EQ(XGrabKeyboard(x, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess)
+        << "the keyboard is still grabbed";
+    XUngrabKeyboard(x, CurrentTime);
+    EXPECT_EQ(server_.pointer(), before) << "the pointer is not back where it was";
+}
+
+TEST_F(SaverWindowTest, ALostDisplayEndsItWithStatusOneAndAMessage) {
+    auto saver = start();
+    server_.disconnect();
+    kill(server_.pid(), SIGKILL);
+    EXPECT_EQ(saver->wait(5s), 1);
+    EXPECT_FALSE(saver->errors().empty());
+}
+
+}  // namespace
+}  // namespace velquin::testing
