@@ -43,12 +43,18 @@ public:
     const uint32_t* data() const { return pixels_.data(); }
 
     // Drawing reports what it changed, so that a display uploads only that.
-    void markChanged(const Rect& area) { changed_ = unite(changed_, intersect(area, bounds())); }
-    Rect takeChanged() {
-        Rect r = changed_;
-        changed_ = {};
-        return r;
-    }
+    // Changes are kept twice: as one bounding rectangle, and as tiles of
+    // kTileSize pixels, which follow a thin diagonal line closely where its
+    // bounding rectangle would be most of the screen.
+    static constexpr int kTileSize = 32;
+    void markChanged(const Rect& area);
+    // A line from a to b, both ends included.
+    void markLine(Point a, Point b);
+    // The bounding rectangle of the changes since the last take; clears them.
+    Rect takeChanged();
+    // The changed tiles since the last take, as rectangles that do not
+    // overlap, joined along each row of tiles; clears them.
+    std::vector<Rect> takeChangedAreas();
 
     static constexpr uint32_t fromColorRef(COLORREF c) {
         return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
@@ -60,8 +66,14 @@ public:
 private:
     int width_;
     int height_;
+    void markTiles(int tileRow, int firstColumn, int lastColumn);
+    void clearChanges();
+
     std::vector<uint32_t> pixels_;
     Rect changed_;
+    int tileColumns_;
+    int tileRows_;
+    std::vector<uint8_t> changedTiles_;
 };
 
 }  // namespace velquin::gdi

@@ -119,29 +119,30 @@ TEST_F(WindowDisplayTest, TheWindowCoversTheScreenAboveEveryWindowWithoutAWindow
     EXPECT_EQ(server_.mappedWindows(), std::vector<Window>{other}) << "the window is gone at the end";
 }
 
-TEST_F(WindowDisplayTest, PresentUploadsOnlyTheChangedRectangleScaledWithBlackBars) {
-    // 16 x 8 on 1024 x 768: each program pixel is 64 x 64, with 128 rows of bars above and below.
-    auto display = open(scaledTo({16, 8}));
-    EXPECT_EQ(display->screenSize(), (Size{16, 8}));
-    gdi::Surface screen(16, 8);
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 16; ++x) screen.at(x, y) = checkerboard(x * 64, y * 64);
+TEST_F(WindowDisplayTest, PresentUploadsOnlyTheChangedAreaScaledWithBlackBars) {
+    // 64 x 32 on 1024 x 768: each program pixel is 16 x 16, with 128 rows of bars above and below.
+    auto display = open(scaledTo({64, 32}));
+    EXPECT_EQ(display->screenSize(), (Size{64, 32}));
+    gdi::Surface screen(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) screen.at(x, y) = checkerboard(x * 16, y * 16);
     display->present(screen);
     auto shown = [&](int x, int y) -> uint32_t {
         if (y < 128 || y >= 640) return 0;
-        return screen.at(x / 64, (y - 128) / 64);
+        return screen.at(x / 16, (y - 128) / 16);
     };
     expectScreen(server_.screenshot(), {0, 0, 1024, 768}, shown);
 
-    // One pixel changes and says so; another changes behind the display's back.
+    // One pixel changes and says so; another, in another tile of the
+    // screen's change record, changes behind the display's back.
     screen.at(3, 2) = 0xFF0000;
     screen.markChanged({3, 2, 4, 3});
-    screen.at(10, 5) = 0x00FF00;
+    screen.at(50, 20) = 0x00FF00;
     display->present(screen);
     Screenshot after = server_.screenshot();
-    expectScreen(after, {192, 256, 256, 320}, [](int, int) { return 0xFF0000u; });
-    EXPECT_EQ(after.at(10 * 64, 128 + 5 * 64), checkerboard(10 * 64, 5 * 64))
-        << "a pixel outside the changed rectangle was uploaded";
+    expectScreen(after, {48, 160, 64, 176}, [](int, int) { return 0xFF0000u; });
+    EXPECT_EQ(after.at(50 * 16, 128 + 20 * 16), checkerboard(50 * 16, 20 * 16))
+        << "a pixel outside the changed area was uploaded";
 }
 
 TEST_F(WindowDisplayTest, TheDesktopCaptureIsWhatTheScreenShowedScaledIntoTheProgramsScreen) {

@@ -274,9 +274,9 @@ void SdlDisplay::pointerAt(int windowX, int windowY) {
 
 void SdlDisplay::present(gdi::Surface& screen) {
     if (lost_) return;
-    Rect changed = screen.takeChanged();
+    std::vector<Rect> changed = screen.takeChangedAreas();
     bool everything = repaintAll_;
-    if (!shown_ || repaintAll_) changed = screen.bounds();
+    if (!shown_ || repaintAll_) changed = {screen.bounds()};
     repaintAll_ = false;
     if (!changed.empty()) upload(screen, changed, everything);
     if (!shown_) show();
@@ -285,9 +285,9 @@ void SdlDisplay::present(gdi::Surface& screen) {
 
 namespace {
 
-// The changed rectangle of a polygon's frame is most of the screen, its
-// lines a few thousand pixels: the pixels are compared with what the window
-// shows in runs of this many, and only runs that differ are drawn and sent.
+// The changed tiles of a polygon's frame still hold mostly pixels that did
+// not change: the pixels are compared with what the window shows in runs of
+// this many, and only runs that differ are drawn and sent.
 constexpr int kRun = 16;
 // What differs is sent to X as one rectangle for each band of this many rows.
 constexpr int kBand = 16;
@@ -301,22 +301,35 @@ bool sameRun(const uint32_t* a, const uint32_t* b, int count) {
 
 }  // namespace
 
-void SdlDisplay::upload(const gdi::Surface& screen, const Rect& changed, bool everything) {
+void SdlDisplay::upload(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything) {
     SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
     if (!framebuffer) return;
     if (everything) SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
+    if (!(nativeFormat(*framebuffer) && scaling_.identity()) && shownCopy_.empty())
+        shownCopy_.assign(size_t(scaling_.program().width) * size_t(scaling_.program().height), 0);
+    if (SDL_MUSTLOCK(framebuffer)) SDL_LockSurface(framebuffer);
+    sentRects_.clear();
+    for (const Rect& area : changed) copyChangedPixels(screen, area, everything, *framebuffer);
+    if (SDL_MUSTLOCK(framebuffer)) SDL_UnlockSurface(framebuffer);
+    if (!shown_ || sentRects_.empty()) return;
+    if (everything) {
+        SDL_UpdateWindowSurface(window_);
+    } else {
+        SDL_UpdateWindowSurfaceRects(window_, sentRects_.data(), int(sentRects_.size()));
+    }
+}
+
+void SdlDisplay::copyChangedPixels(const gdi::Surface& screen, const Rect& changed, bool everything,
+                                   SDL_Surface& framebuffer) {
     // Unscaled, in the screen's own pixel format, the window's pixels are the
     // program's, and the framebuffer is the record of what is shown; else a
     // copy of the program's screen as last shown is kept beside it.
-    const bool direct = nativeFormat(*framebuffer) && scaling_.identity();
+    const bool direct = nativeFormat(framebuffer) && scaling_.identity();
     const int width = scaling_.program().width;
-    if (!direct && shownCopy_.empty()) shownCopy_.assign(size_t(width) * size_t(scaling_.program().height), 0);
-    if (SDL_MUSTLOCK(framebuffer)) SDL_LockSurface(framebuffer);
-    sentRects_.clear();
     Rect band;
     for (int y = changed.top; y < changed.bottom; ++y) {
         const uint32_t* source = screen.row(y);
-        uint32_t* shown = direct ? framebufferRow(*framebuffer, y) : shownCopy_.data() + size_t(y) * size_t(width);
+        uint32_t* shown = direct ? framebufferRow(framebuffer, y) : shownCopy_.data() + size_t(y) * size_t(width);
         for (int x = changed.left; x < changed.right; x += kRun) {
             int from = x;
             int to = std::min(x + kRun, changed.right);
@@ -327,7 +340,7 @@ void SdlDisplay::upload(const gdi::Surface& screen, const Rect& changed, bool ev
                 while (source[to - 1] == shown[to - 1]) --to;
             }
             std::copy(source + from, source + to, shown + from);
-            if (!direct) drawScaled(*framebuffer, {from, y, to, y + 1});
+            if (!direct) drawScaled(framebuffer, {from, y, to, y + 1});
             band = unite(band, {from, y, to, y + 1});
         }
         if ((y + 1) % kBand == 0 || y + 1 == changed.bottom) {
@@ -335,13 +348,6 @@ void SdlDisplay::upload(const gdi::Surface& screen, const Rect& changed, bool ev
             if (!area.empty()) sentRects_.push_back({area.left, area.top, area.width(), area.height()});
             band = {};
         }
-    }
-    if (SDL_MUSTLOCK(framebuffer)) SDL_UnlockSurface(framebuffer);
-    if (!shown_ || sentRects_.empty()) return;
-    if (everything) {
-        SDL_UpdateWindowSurface(window_);
-    } else {
-        SDL_UpdateWindowSurfaceRects(window_, sentRects_.data(), int(sentRects_.size()));
     }
 }
 

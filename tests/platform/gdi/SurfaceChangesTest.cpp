@@ -1,0 +1,64 @@
+#include "gdi/Surface.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velquin::gdi {
+namespace {
+
+bool covered(const std::vector<Rect>& areas, Point p) {
+    for (const Rect& r : areas)
+        if (r.contains(p)) return true;
+    return false;
+}
+
+int64_t totalArea(const std::vector<Rect>& areas) {
+    int64_t total = 0;
+    for (const Rect& r : areas) total += int64_t(r.width()) * r.height();
+    return total;
+}
+
+TEST(SurfaceChanges, ALineMarksTheTilesAlongItNotItsWholeBox) {
+    struct Case {
+        Point a, b;
+    };
+    const Case cases[] = {{{0, 0}, {255, 191}}, {{250, 3}, {5, 190}}, {{10, 100}, {240, 101}},
+                          {{100, 5}, {101, 180}}, {{7, 7}, {7, 7}},    {{-40, -10}, {300, 200}}};
+    for (const auto& c : cases) {
+        Surface screen(256, 192);
+        (void)screen.takeChangedAreas();
+        screen.markLine(c.a, c.b);
+        auto areas = screen.takeChangedAreas();
+        // Every pixel of the ideal line lies in a changed area.
+        int steps = std::max(std::abs(c.b.x - c.a.x), std::abs(c.b.y - c.a.y));
+        for (int i = 0; i <= steps; ++i) {
+            auto along = [&](int from, int to) { return steps ? from + int(std::lround(double(to - from) * i / steps)) : from; };
+            Point p{along(c.a.x, c.b.x), along(c.a.y, c.b.y)};
+            if (!screen.bounds().contains(p)) continue;
+            EXPECT_TRUE(covered(areas, p)) << "(" << p.x << "," << p.y << ") of the line from (" << c.a.x << ","
+                                           << c.a.y << ")";
+        }
+        for (const Rect& r : areas) EXPECT_EQ(intersect(r, screen.bounds()), r);
+        EXPECT_LE(totalArea(areas), 256 * 192 / 2) << "a diagonal marks far less than its box";
+        EXPECT_TRUE(screen.takeChangedAreas().empty()) << "taking clears";
+    }
+}
+
+TEST(SurfaceChanges, BothRecordsAreClearedByEitherTake) {
+    Surface screen(100, 70);
+    EXPECT_EQ(screen.takeChanged(), screen.bounds()) << "a new surface counts as changed";
+    screen.markChanged({90, 60, 200, 200});
+    auto areas = screen.takeChangedAreas();
+    ASSERT_EQ(areas.size(), 2u) << "one area a row of tiles";
+    EXPECT_EQ(areas[0], (Rect{64, 32, 100, 64}));
+    EXPECT_EQ(areas[1], (Rect{64, 64, 100, 70}));
+    EXPECT_TRUE(screen.takeChanged().empty());
+
+    screen.markChanged({3, 4, 5, 6});
+    EXPECT_EQ(screen.takeChanged(), (Rect{3, 4, 5, 6}));
+    EXPECT_TRUE(screen.takeChangedAreas().empty());
+}
+
+}  // namespace
+}  // namespace velquin::gdi
