@@ -178,21 +178,9 @@ bool Gdi::rectangle(HDC dc, int left, int top, int right, int bottom) {
 
 // --- Lines -------------------------------------------------------------------
 
-void Gdi::drawSegment(Point from, Point to, uint32_t color, const Region* clip) {
-    if (!clip) {
-        forEachLinePixel(from, to, [&](int x, int y) { screen_.at(x, y) = color; });
-        return;
-    }
-    if (clip->rectangles().size() == 1) {
-        const Rect& only = clip->rectangles().front();
-        forEachLinePixel(from, to, [&](int x, int y) {
-            if (only.contains({x, y})) screen_.at(x, y) = color;
-        });
-        return;
-    }
-    forEachLinePixel(from, to, [&](int x, int y) {
-        if (clip->contains({x, y})) screen_.at(x, y) = color;
-    });
+void Gdi::drawSegment(Point from, Point to, uint32_t color, const Region& clip) {
+    const LineRasterizer line(from, to);
+    for (const Rect& piece : clip.rectangles()) line.draw(screen_, line.stepsInside(piece), color);
 }
 
 bool Gdi::polyline(HDC dc, std::span<const Point> points) {
@@ -210,9 +198,7 @@ bool Gdi::polyline(HDC dc, std::span<const Point> points) {
         const Rect visible = intersect(box, clip.bounds());
         if (visible.empty()) continue;
         changed = unite(changed, visible);
-        const bool whole = std::any_of(clip.rectangles().begin(), clip.rectangles().end(),
-                                       [&](const Rect& r) { return intersect(box, r) == box; });
-        drawSegment(from, to, pen.color, whole ? nullptr : &clip);
+        drawSegment(from, to, pen.color, clip);
     }
     screen_.markChanged(changed);
     return true;

@@ -89,9 +89,8 @@ private:
     // Callers clip: the area lies inside the screen.
     void fillPiece(const Rect& area, uint32_t color);
     void paint(const Region& clip, const Rect& area, uint32_t color);
-    // With no clip, callers have made sure that the whole segment lies in
-    // the visible region; with one, each pixel is tested against it.
-    void drawSegment(Point from, Point to, uint32_t color, const Region* clip);
+    // Each rectangle of the clip cuts the segment into one span of steps.
+    void drawSegment(Point from, Point to, uint32_t color, const Region& clip);
 
     Platform& platform_;
     Surface& screen_;

@@ -4,42 +4,62 @@
 // pixel in a row. The start pixel is lit, the end pixel is not. The pixels
 // depend on the end points only, so drawing the same segment again, in any
 // colour, covers exactly the same pixels.
+//
+// Step t (0 <= t < length) goes t pixels along the longer axis and
+// offset(t) = floor((2 t minor + major - tieBias) / (2 major)) along the
+// other. Because the offset has this closed form, a clip rectangle cuts the
+// steps into one span by arithmetic, and the span is drawn by stepping a
+// pointer without testing any pixel.
 #pragma once
 
-#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
 
+#include "Surface.h"
 #include "core/Geometry.h"
 
 namespace velquin::gdi {
 
-template <typename Visit>
-void forEachLinePixel(Point from, Point to, Visit&& visit) {
-    const int dx = to.x - from.x;
-    const int dy = to.y - from.y;
-    const int stepX = dx < 0 ? -1 : 1;
-    const int stepY = dy < 0 ? -1 : 1;
-    const bool alongX = std::abs(dx) >= std::abs(dy);
-    const long major = alongX ? std::abs(dx) : std::abs(dy);
-    const long minor = alongX ? std::abs(dy) : std::abs(dx);
-    // The minor offset after t steps is t * minor / major rounded to the
-    // nearest whole pixel; a tie rounds toward the upper or left pixel, which
-    // is the smaller offset when the minor axis goes down or right.
-    const int minorStep = alongX ? stepY : stepX;
-    const long tieBias = minorStep > 0 ? 1 : 0;
-    long remainder = major - tieBias;  // 2 * t * minor + major - bias, less 2 * major per step taken
-    int x = from.x;
-    int y = from.y;
-    for (long t = 0; t < major; ++t) {
-        visit(x, y);
-        remainder += 2 * minor;
-        if (remainder >= 2 * major) {
-            remainder -= 2 * major;
-            if (alongX) y += minorStep;
-            else x += minorStep;
-        }
-        if (alongX) x += stepX;
-        else y += stepY;
-    }
-}
+class LineRasterizer {
+public:
+    // The steps first to end - 1.
+    struct Steps {
+        int64_t first = 0;
+        int64_t end = 0;
+        bool empty() const { return first >= end; }
+    };
+
+    LineRasterizer(Point from, Point to);
+
+    int64_t length() const { return major_; }
+    Steps allSteps() const { return {0, major_}; }
+    // The steps whose pixels lie inside area.
+    Steps stepsInside(const Rect& area) const;
+    // Callers clip: every pixel of the steps lies on the surface.
+    void draw(Surface& surface, Steps steps, uint32_t color) const;
+
+private:
+    // Where step t lies, and how far it is from the next step across.
+    struct Cursor {
+        int64_t error;
+        ptrdiff_t at;  // index of the pixel in the surface
+    };
+    // Callers clip: step t lies on the surface.
+    Cursor cursorAt(const Surface& surface, int64_t t) const;
+    int64_t offsetAt(int64_t t) const { return (2 * t * minor_ + tieStart_) / (2 * major_); }
+    // The first step whose offset is at least k.
+    int64_t firstStepWithOffset(int64_t k) const;
+    // The steps whose coordinate start + direction * value lies in [low, high),
+    // for value = t along the longer axis.
+    static Steps stepsBetween(int start, int direction, int low, int high);
+
+    Point from_;
+    bool alongX_;
+    int majorDirection_;
+    int minorDirection_;
+    int64_t major_;
+    int64_t minor_;
+    int64_t tieStart_;  // major - tieBias: the numerator of the offset at step 0
+};
 
 }  // namespace velquin::gdi

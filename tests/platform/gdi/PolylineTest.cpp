@@ -95,6 +95,39 @@ TEST_F(PolylineTest, EveryRandomSegmentFollowsTheRule) {
     }
 }
 
+// Clipping cuts each segment by arithmetic, not pixel by pixel: long
+// segments from far off the screen, through regions of several
+// rectangles, light exactly the rule's pixels that lie inside the region.
+TEST_F(PolylineTest, ClippedSegmentsLightTheRulesPixelsInsideTheRegionOnly) {
+    std::mt19937 random(23);
+    std::uniform_int_distribution<int> coordinate(-60, 91);
+    std::uniform_int_distribution<int> edge(0, 32);
+    for (int round = 0; round < 400; ++round) {
+        std::vector<Rect> region;
+        const int pieces = 1 + round % 3;
+        for (int i = 0; i < pieces; ++i) {
+            const int x0 = edge(random), x1 = edge(random), y0 = edge(random), y1 = edge(random);
+            region.push_back({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1});
+        }
+        const Point origin{round % 5 - 2, round % 7 - 3};
+        const POINT a{short(coordinate(random)), short(coordinate(random))};
+        const POINT b{short(coordinate(random)), short(coordinate(random))};
+        fill(0);
+        HDC clipped = gdi().createDC(origin, region);
+        SelectObject(clipped, GetStockObject(WHITE_PEN));
+        const POINT points[] = {a, b};
+        Polyline(clipped, points, 2);
+        gdi().releaseDC(clipped);
+        Pixels expected(size_t(width() * height()), 0);
+        for (const auto& [x, y] : ruleLine({short(a.x + origin.x), short(a.y + origin.y)},
+                                           {short(b.x + origin.x), short(b.y + origin.y)}))
+            for (const Rect& r : region)
+                if (r.contains({x, y}) && x < width() && y < height()) expected[size_t(y * width() + x)] = 0xFFFFFF;
+        ASSERT_TRUE(screenIs(expected)) << "round " << round << ": from " << a.x << "," << a.y << " to " << b.x
+                                        << "," << b.y;
+    }
+}
+
 TEST_F(PolylineTest, InnerVerticesAreLitByTheSegmentStartingThereAndTheLastPointIsNot) {
     std::set<Pixel> expected = ruleLine({1, 1}, {5, 1});
     std::set<Pixel> second = ruleLine({5, 1}, {5, 5});
