@@ -189,18 +189,16 @@ bool Gdi::polyline(HDC dc, std::span<const Point> points) {
     const Pen& pen = *objects_.pen(context->pen);
     if (pen.style == PenStyle::Null) return true;
     const Region& clip = context->visible;
-    Rect changed;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const Point from = toScreen(*context, points[i]);
         const Point to = toScreen(*context, points[i + 1]);
         const Rect box{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1,
                        std::max(from.y, to.y) + 1};
-        const Rect visible = intersect(box, clip.bounds());
-        if (visible.empty()) continue;
-        changed = unite(changed, visible);
+        if (intersect(box, clip.bounds()).empty()) continue;
         drawSegment(from, to, pen.color, clip);
+        // Along the segment, not its box: a long diagonal changes a thin band.
+        screen_.markLine(from, to);
     }
-    screen_.markChanged(changed);
     return true;
 }
 
