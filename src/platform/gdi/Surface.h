@@ -46,7 +46,7 @@ public:
     // Changes are kept twice: as one bounding rectangle, and as tiles of
     // kTileSize pixels, which follow a thin diagonal line closely where its
     // bounding rectangle would be most of the screen.
-    static constexpr int kTileSize = 32;
+    static constexpr int kTileSize = 16;
     void markChanged(const Rect& area);
     // A line from a to b, both ends included.
     void markLine(Point a, Point b);

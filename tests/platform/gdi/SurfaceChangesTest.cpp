@@ -50,9 +50,12 @@ TEST(SurfaceChanges, BothRecordsAreClearedByEitherTake) {
     EXPECT_EQ(screen.takeChanged(), screen.bounds()) << "a new surface counts as changed";
     screen.markChanged({90, 60, 200, 200});
     auto areas = screen.takeChangedAreas();
-    ASSERT_EQ(areas.size(), 2u) << "one area a row of tiles";
-    EXPECT_EQ(areas[0], (Rect{64, 32, 100, 64}));
-    EXPECT_EQ(areas[1], (Rect{64, 64, 100, 70}));
+    // The tiles of 90..99 x 60..69, one area a row of tiles.
+    const int t = Surface::kTileSize;
+    std::vector<Rect> expected;
+    for (int row = 60 / t; row <= 69 / t; ++row)
+        expected.push_back({90 / t * t, row * t, 100, std::min((row + 1) * t, 70)});
+    EXPECT_EQ(areas, expected);
     EXPECT_TRUE(screen.takeChanged().empty());
 
     screen.markChanged({3, 4, 5, 6});
