@@ -40,18 +40,18 @@ void Surface::markLine(Point a, Point b) {
     if (a.y > b.y) std::swap(a, b);
     const int64_t dx = int64_t(b.x) - a.x;
     const int64_t dy = int64_t(b.y) - a.y;
+    // x along the line in 16.16 fixed point: one division a line, not one a row of tiles.
+    const int64_t slope = dy != 0 ? (dx * 65536) / dy : 0;
+    auto xAt = [&](int y) { return dy != 0 ? a.x + int((int64_t(y - a.y) * slope) >> 16) : a.x; };
     for (int row = clipped.top / kTileSize; row <= (clipped.bottom - 1) / kTileSize; ++row) {
         // Where the line is at the band's top and bottom rows, widened for
         // the rasteriser's rounding.
         int top = std::max(row * kTileSize, a.y);
         int bottom = std::min(row * kTileSize + kTileSize - 1, b.y);
-        int64_t x1 = a.x, x2 = b.x;
-        if (dy != 0) {
-            x1 = a.x + dx * (top - a.y) / dy;
-            x2 = a.x + dx * (bottom - a.y) / dy;
-        }
-        int left = int(std::min(x1, x2)) - 2;
-        int right = int(std::max(x1, x2)) + 2;
+        int x1 = dy != 0 ? xAt(top) : std::min(a.x, b.x);
+        int x2 = dy != 0 ? xAt(bottom) : std::max(a.x, b.x);
+        int left = std::min(x1, x2) - 2;
+        int right = std::max(x1, x2) + 2;
         markTiles(row, std::max(left, 0) / kTileSize, std::min(right, width_ - 1) / kTileSize);
     }
 }
