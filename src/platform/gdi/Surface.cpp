@@ -1,7 +1,6 @@
 #include "Surface.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace velquin::gdi {
 
@@ -19,9 +18,10 @@ Surface::Surface(int width, int height)
 void Surface::markTiles(int tileRow, int firstColumn, int lastColumn) {
     firstColumn = std::max(firstColumn, 0);
     lastColumn = std::min(lastColumn, tileColumns_ - 1);
-    if (tileRow < 0 || tileRow >= tileRows_ || firstColumn > lastColumn) return;
-    std::memset(&changedTiles_[size_t(tileRow) * size_t(tileColumns_) + size_t(firstColumn)], 1,
-                size_t(lastColumn - firstColumn + 1));
+    if (tileRow < 0 || tileRow >= tileRows_) return;
+    // A line marks one to three tiles a row: a plain loop, not a call.
+    uint8_t* tiles = changedTiles_.data() + size_t(tileRow) * size_t(tileColumns_);
+    for (int column = firstColumn; column <= lastColumn; ++column) tiles[column] = 1;
 }
 
 void Surface::markChanged(const Rect& area) {
@@ -38,21 +38,27 @@ void Surface::markLine(Point a, Point b) {
     if (clipped.empty()) return;
     changed_ = unite(changed_, clipped);
     if (a.y > b.y) std::swap(a, b);
-    const int64_t dx = int64_t(b.x) - a.x;
+    // x along the line in 16.16 fixed point: one division a line, not one a
+    // row of tiles; this runs for every segment a Polyline draws.
     const int64_t dy = int64_t(b.y) - a.y;
-    // x along the line in 16.16 fixed point: one division a line, not one a row of tiles.
-    const int64_t slope = dy != 0 ? (dx * 65536) / dy : 0;
-    auto xAt = [&](int y) { return dy != 0 ? a.x + int((int64_t(y - a.y) * slope) >> 16) : a.x; };
-    for (int row = clipped.top / kTileSize; row <= (clipped.bottom - 1) / kTileSize; ++row) {
+    const int64_t slope = dy != 0 ? (int64_t(b.x - a.x) * 65536) / dy : 0;
+    const int lastColumn = tileColumns_ - 1;
+    const int lastRow = (clipped.bottom - 1) >> kTileShift;
+    uint8_t* tiles = changedTiles_.data() + size_t(clipped.top >> kTileShift) * size_t(tileColumns_);
+    for (int row = clipped.top >> kTileShift; row <= lastRow; ++row, tiles += tileColumns_) {
         // Where the line is at the band's top and bottom rows, widened for
         // the rasteriser's rounding.
-        int top = std::max(row * kTileSize, a.y);
-        int bottom = std::min(row * kTileSize + kTileSize - 1, b.y);
-        int x1 = dy != 0 ? xAt(top) : std::min(a.x, b.x);
-        int x2 = dy != 0 ? xAt(bottom) : std::max(a.x, b.x);
-        int left = std::min(x1, x2) - 2;
-        int right = std::max(x1, x2) + 2;
-        markTiles(row, std::max(left, 0) / kTileSize, std::min(right, width_ - 1) / kTileSize);
+        int top = std::max(row << kTileShift, a.y);
+        int bottom = std::min(((row + 1) << kTileShift) - 1, b.y);
+        int x1 = a.x + int((int64_t(top - a.y) * slope) >> 16);
+        int x2 = dy != 0 ? a.x + int((int64_t(bottom - a.y) * slope) >> 16) : b.x;
+        if (x1 > x2) std::swap(x1, x2);
+        int first = std::clamp((x1 - 2) >> kTileShift, 0, lastColumn);
+        int last = std::clamp((x2 + 2) >> kTileShift, 0, lastColumn);
+        // Mostly one or two tiles: set the ends, fill between them only when there is a gap.
+        tiles[first] = 1;
+        tiles[last] = 1;
+        if (last - first > 1) std::fill(tiles + first + 1, tiles + last, uint8_t(1));
     }
 }
 

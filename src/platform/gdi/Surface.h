@@ -46,7 +46,8 @@ public:
     // Changes are kept twice: as one bounding rectangle, and as tiles of
     // kTileSize pixels, which follow a thin diagonal line closely where its
     // bounding rectangle would be most of the screen.
-    static constexpr int kTileSize = 16;
+    static constexpr int kTileShift = 4;
+    static constexpr int kTileSize = 1 << kTileShift;
     void markChanged(const Rect& area);
     // A line from a to b, both ends included.
     void markLine(Point a, Point b);
