@@ -77,8 +77,9 @@ void LineRasterizer::draw(Surface& surface, Steps steps, uint32_t color) const {
     // Two halves stepped side by side, so that the processor overlaps their chains.
     const int64_t half = (steps.end - steps.first) / 2;
     Cursor first = cursorAt(surface, steps.first);
-    Cursor second = cursorAt(surface, steps.end - half);
     if ((steps.end - steps.first) % 2) step(first);
+    if (half == 0) return;
+    Cursor second = cursorAt(surface, steps.end - half);
     for (int64_t n = half; n > 0; --n) {
         step(first);
         step(second);
