@@ -110,8 +110,12 @@ TEST_F(WindowDisplayTest, TheWindowCoversTheScreenAboveEveryWindowWithoutAWindow
                                        100, 0, 0, 0xFFFFFF);
     XMapRaised(server_.connection(), other);
     XSync(server_.connection(), False);
-    collect(*display, 300);
-    mapped = server_.mappedWindows();
+    // The raise follows the other window's notice; on a busy machine that takes a while.
+    for (int wait = 0; wait < 30; ++wait) {
+        collect(*display, 100);
+        mapped = server_.mappedWindows();
+        if (mapped.size() == 2u && mapped.back() == ours) break;
+    }
     ASSERT_EQ(mapped.size(), 2u);
     EXPECT_EQ(mapped.back(), ours) << "the other window stayed on top";
 
