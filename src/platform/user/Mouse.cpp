@@ -22,9 +22,9 @@ UINT downMessageOf(MouseButton button) {
 
 WORD Mouse::flagOf(MouseButton button) {
     switch (button) {
-        case MouseButton::Left: return kMouseLeftFlag;
-        case MouseButton::Right: return kMouseRightFlag;
-        case MouseButton::Middle: return kMouseMiddleFlag;
+        case MouseButton::Left: return MK_LBUTTON;
+        case MouseButton::Right: return MK_RBUTTON;
+        case MouseButton::Middle: return MK_MBUTTON;
     }
     return 0;
 }
@@ -51,8 +51,8 @@ WORD Mouse::flagsAfter(const InputRecord& input, const Keyboard& keyboard) const
     WORD flags = buttons_;
     if (input.kind == InputRecord::Kind::ButtonDown) flags |= flagOf(input.button);
     if (input.kind == InputRecord::Kind::ButtonUp) flags &= WORD(~flagOf(input.button));
-    if (keyboard.shiftHeld()) flags |= kMouseShiftFlag;
-    if (keyboard.ctrlHeld()) flags |= kMouseControlFlag;
+    if (keyboard.shiftHeld()) flags |= MK_SHIFT;
+    if (keyboard.ctrlHeld()) flags |= MK_CONTROL;
     return flags;
 }
 

@@ -14,15 +14,6 @@ namespace velquin::user {
 
 class Keyboard;
 
-// The MK_ flags in a mouse message's wParam.
-enum : WORD {
-    kMouseLeftFlag = 0x0001,
-    kMouseRightFlag = 0x0002,
-    kMouseShiftFlag = 0x0004,
-    kMouseControlFlag = 0x0008,
-    kMouseMiddleFlag = 0x0010,
-};
-
 // WM_SETCURSOR's and WM_MOUSEACTIVATE's hit-test code for a client area.
 constexpr WORD kHitClient = 1;
 

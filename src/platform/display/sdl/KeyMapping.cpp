@@ -4,23 +4,8 @@ namespace velquin::sdl {
 
 namespace {
 
-// The platform's codes that windows.h leaves out, as the platform documents them.
+// The punctuation keys' codes, as the platform's keyboard drivers give them.
 enum : WORD {
-    keyClear = 0x0C,
-    keyPause = 0x13,
-    keyCapsLock = 0x14,
-    keyPageUp = 0x21,
-    keyPageDown = 0x22,
-    keyPrintScreen = 0x2C,
-    keyInsert = 0x2D,
-    keyNumpad0 = 0x60,
-    keyMultiply = 0x6A,
-    keyAdd = 0x6B,
-    keySubtract = 0x6D,
-    keyDecimal = 0x6E,
-    keyDivide = 0x6F,
-    keyNumLock = 0x90,
-    keyScrollLock = 0x91,
     keySemicolon = 0xBA,
     keyPlus = 0xBB,
     keyComma = 0xBC,
@@ -53,13 +38,13 @@ constexpr ScancodeKey scancodeKeys[] = {
     {SDL_SCANCODE_END, VK_END},             {SDL_SCANCODE_LEFT, VK_LEFT},
     {SDL_SCANCODE_RIGHT, VK_RIGHT},         {SDL_SCANCODE_UP, VK_UP},
     {SDL_SCANCODE_DOWN, VK_DOWN},           {SDL_SCANCODE_DELETE, VK_DELETE},
-    {SDL_SCANCODE_INSERT, keyInsert},       {SDL_SCANCODE_PAGEUP, keyPageUp},
-    {SDL_SCANCODE_PAGEDOWN, keyPageDown},   {SDL_SCANCODE_PAUSE, keyPause},
-    {SDL_SCANCODE_CAPSLOCK, keyCapsLock},   {SDL_SCANCODE_PRINTSCREEN, keyPrintScreen},
-    {SDL_SCANCODE_NUMLOCKCLEAR, keyNumLock}, {SDL_SCANCODE_SCROLLLOCK, keyScrollLock},
-    {SDL_SCANCODE_KP_MULTIPLY, keyMultiply}, {SDL_SCANCODE_KP_PLUS, keyAdd},
-    {SDL_SCANCODE_KP_MINUS, keySubtract},   {SDL_SCANCODE_KP_PERIOD, keyDecimal},
-    {SDL_SCANCODE_KP_DIVIDE, keyDivide},    {SDL_SCANCODE_CLEAR, keyClear},
+    {SDL_SCANCODE_INSERT, VK_INSERT},       {SDL_SCANCODE_PAGEUP, VK_PRIOR},
+    {SDL_SCANCODE_PAGEDOWN, VK_NEXT},   {SDL_SCANCODE_PAUSE, VK_PAUSE},
+    {SDL_SCANCODE_CAPSLOCK, VK_CAPITAL},   {SDL_SCANCODE_PRINTSCREEN, VK_SNAPSHOT},
+    {SDL_SCANCODE_NUMLOCKCLEAR, VK_NUMLOCK}, {SDL_SCANCODE_SCROLLLOCK, VK_SCROLL},
+    {SDL_SCANCODE_KP_MULTIPLY, VK_MULTIPLY}, {SDL_SCANCODE_KP_PLUS, VK_ADD},
+    {SDL_SCANCODE_KP_MINUS, VK_SUBTRACT},   {SDL_SCANCODE_KP_PERIOD, VK_DECIMAL},
+    {SDL_SCANCODE_KP_DIVIDE, VK_DIVIDE},    {SDL_SCANCODE_CLEAR, VK_CLEAR},
     {SDL_SCANCODE_SEMICOLON, keySemicolon}, {SDL_SCANCODE_EQUALS, keyPlus},
     {SDL_SCANCODE_COMMA, keyComma},         {SDL_SCANCODE_MINUS, keyMinus},
     {SDL_SCANCODE_PERIOD, keyPeriod},       {SDL_SCANCODE_SLASH, keySlash},
@@ -81,8 +66,8 @@ WORD virtualKeyOf(const SDL_Keysym& key) {
     if (code == SDL_SCANCODE_0) return '0';
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return WORD(VK_F1 + (code - SDL_SCANCODE_F1));
     if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
-        return WORD(keyNumpad0 + 1 + (code - SDL_SCANCODE_KP_1));
-    if (code == SDL_SCANCODE_KP_0) return keyNumpad0;
+        return WORD(VK_NUMPAD0 + 1 + (code - SDL_SCANCODE_KP_1));
+    if (code == SDL_SCANCODE_KP_0) return VK_NUMPAD0;
     for (const ScancodeKey& entry : scancodeKeys) {
         if (entry.scancode == code) return entry.key;
     }
