@@ -15,21 +15,12 @@ Surface::Surface(int width, int height)
     markChanged(bounds());
 }
 
-void Surface::markTiles(int tileRow, int firstColumn, int lastColumn) {
-    firstColumn = std::max(firstColumn, 0);
-    lastColumn = std::min(lastColumn, tileColumns_ - 1);
-    if (tileRow < 0 || tileRow >= tileRows_) return;
-    // A line marks one to three tiles a row: a plain loop, not a call.
-    uint8_t* tiles = changedTiles_.data() + size_t(tileRow) * size_t(tileColumns_);
-    for (int column = firstColumn; column <= lastColumn; ++column) tiles[column] = 1;
-}
-
 void Surface::markChanged(const Rect& area) {
     Rect clipped = intersect(area, bounds());
     if (clipped.empty()) return;
     changed_ = unite(changed_, clipped);
-    for (int row = clipped.top / kTileSize; row <= (clipped.bottom - 1) / kTileSize; ++row)
-        markTiles(row, clipped.left / kTileSize, (clipped.right - 1) / kTileSize);
+    for (int row = clipped.top >> kTileShift; row <= (clipped.bottom - 1) >> kTileShift; ++row)
+        markTiles(row, clipped.left >> kTileShift, (clipped.right - 1) >> kTileShift);
 }
 
 void Surface::markLine(Point a, Point b) {
@@ -42,10 +33,8 @@ void Surface::markLine(Point a, Point b) {
     // row of tiles; this runs for every segment a Polyline draws.
     const int64_t dy = int64_t(b.y) - a.y;
     const int64_t slope = dy != 0 ? (int64_t(b.x - a.x) * 65536) / dy : 0;
-    const int lastColumn = tileColumns_ - 1;
     const int lastRow = (clipped.bottom - 1) >> kTileShift;
-    uint8_t* tiles = changedTiles_.data() + size_t(clipped.top >> kTileShift) * size_t(tileColumns_);
-    for (int row = clipped.top >> kTileShift; row <= lastRow; ++row, tiles += tileColumns_) {
+    for (int row = clipped.top >> kTileShift; row <= lastRow; ++row) {
         // Where the line is at the band's top and bottom rows, widened for
         // the rasteriser's rounding.
         int top = std::max(row << kTileShift, a.y);
@@ -53,12 +42,7 @@ void Surface::markLine(Point a, Point b) {
         int x1 = a.x + int((int64_t(top - a.y) * slope) >> 16);
         int x2 = dy != 0 ? a.x + int((int64_t(bottom - a.y) * slope) >> 16) : b.x;
         if (x1 > x2) std::swap(x1, x2);
-        int first = std::clamp((x1 - 2) >> kTileShift, 0, lastColumn);
-        int last = std::clamp((x2 + 2) >> kTileShift, 0, lastColumn);
-        // Mostly one or two tiles: set the ends, fill between them only when there is a gap.
-        tiles[first] = 1;
-        tiles[last] = 1;
-        if (last - first > 1) std::fill(tiles + first + 1, tiles + last, uint8_t(1));
+        markTiles(row, (x1 - 2) >> kTileShift, (x2 + 2) >> kTileShift);
     }
 }
 

@@ -1,6 +1,7 @@
 // The screen: one surface of 32-bit pixels, 0x00RRGGBB, rows from the top.
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <vector>
@@ -76,5 +77,18 @@ private:
     int tileRows_;
     std::vector<uint8_t> changedTiles_;
 };
+
+// Marks columns first to last of one row of tiles. It runs for every row a
+// line crosses, where it mostly marks one or two tiles: the ends are set
+// directly and only a gap between them is filled.
+inline void Surface::markTiles(int tileRow, int firstColumn, int lastColumn) {
+    firstColumn = std::max(firstColumn, 0);
+    lastColumn = std::min(lastColumn, tileColumns_ - 1);
+    if (tileRow < 0 || tileRow >= tileRows_ || firstColumn > lastColumn) return;
+    uint8_t* tiles = changedTiles_.data() + size_t(tileRow) * size_t(tileColumns_);
+    tiles[firstColumn] = 1;
+    tiles[lastColumn] = 1;
+    if (lastColumn - firstColumn > 1) std::fill(tiles + firstColumn + 1, tiles + lastColumn, uint8_t(1));
+}
 
 }  // namespace velquin::gdi
