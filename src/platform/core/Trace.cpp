@@ -94,10 +94,6 @@ void Tracer::writeLeave(std::string_view procedure, const std::string& result) {
          "}");
 }
 
-void Tracer::writeRaw(const std::string& line) {
-    if (enabled()) emit(line);
-}
-
 void Tracer::emit(std::string line) {
     if (file_.is_open()) {
         file_ << line << '\n';

@@ -64,9 +64,6 @@ public:
         writeLeave(procedure, json::value(result));
     }
 
-    // A platform-side record of its own kind, such as a pen extension's call.
-    void writeRaw(const std::string& line);
-
 private:
     void writeCall(std::string_view name, const std::string& args, const std::string& result,
                    const std::string& out);
