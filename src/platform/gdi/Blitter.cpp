@@ -122,104 +122,24 @@ void Blitter::copyRow(int y, const std::vector<Rect>& pieces, Point offset, Rast
     }
 }
 
-void Blitter::mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent,
-                      int sourceStart, int sourceExtent, bool mirror, bool dropExtra) {
-    const int n = to - from;
-    map.start.resize(size_t(n));
-    map.count.resize(size_t(n));
-    // The boundaries floor(k * sourceExtent / destinationExtent) for the k
-    // that the range needs, stepped without a division each.
-    const int lowest = mirror ? destinationExtent - (to - destinationStart) : from - destinationStart;
-    const long long product = (long long)lowest * sourceExtent;
-    long long quotient = product / destinationExtent;
-    long long remainder = product % destinationExtent;
-    const long long step = sourceExtent / destinationExtent, stepRemainder = sourceExtent % destinationExtent;
-    std::vector<int>& boundary = map.boundary;
-    boundary.resize(size_t(n) + 1);
-    for (int k = 0; k <= n; ++k) {
-        boundary[size_t(k)] = int(quotient);
-        quotient += step;
-        remainder += stepRemainder;
-        if (remainder >= destinationExtent) {
-            remainder -= destinationExtent;
-            ++quotient;
-        }
-    }
-    for (int i = 0; i < n; ++i) {
-        const int k = mirror ? n - 1 - i : i;
-        const int first = boundary[size_t(k)];
-        const int count = dropExtra ? 1 : std::max(1, boundary[size_t(k) + 1] - first);
-        map.start[size_t(i)] = sourceStart + first;
-        map.count[size_t(i)] = count;
-    }
-    const int a = map.start.front(), b = map.start.back();
-    map.first = std::min(a, b);
-    map.end = mirror ? a + map.count.front() : b + map.count.back();
-}
-
-std::vector<int> Blitter::stretchOrder(const Rect& area, const StretchRequest& request) const {
-    std::vector<int> order;
-    order.reserve(size_t(area.height()));
-    auto ascending = [&](int from, int to) {
-        for (int y = from; y < to; ++y) order.push_back(y);
-    };
-    auto descending = [&](int from, int to) {
-        for (int y = to - 1; y >= from; --y) order.push_back(y);
-    };
-    if (request.mirrorY) {
-        ascending(area.top, area.bottom);
-        return order;
-    }
-    // Where the source lies above its destination rows, go up; where below,
-    // go down; so that few rows need saving before they are overwritten.
-    auto sourceRow = [&](int y) { return rows_.start[size_t(y - area.top)]; };
-    int pivot = area.top;
-    if (request.source.height() >= request.destination.height()) {
-        while (pivot < area.bottom && sourceRow(pivot) < pivot) ++pivot;
-        descending(area.top, pivot);
-        ascending(pivot, area.bottom);
-    } else {
-        while (pivot < area.bottom && sourceRow(pivot) > pivot) ++pivot;
-        ascending(area.top, pivot);
-        descending(pivot, area.bottom);
-    }
-    return order;
-}
-
 void Blitter::stretch(const std::vector<Rect>& pieces, const StretchRequest& request) {
     if (pieces.empty() || request.operation.leavesDestination()) return;
     const Rect area = boundsOf(pieces);
-    const bool drop = request.mode == StretchMode::ColorOnColor;
-    const bool usesSource = request.operation.usesSource();
-    if (usesSource) {
-        mapAxis(columns_, area.left, area.right, request.destination.left, request.destination.width(),
-                request.source.left, request.source.width(), request.mirrorX, drop);
-        mapAxis(rows_, area.top, area.bottom, request.destination.top, request.destination.height(),
-                request.source.top, request.source.height(), request.mirrorY, drop);
-        std::vector<int> relative(columns_.start.size());
-        for (size_t i = 0; i < relative.size(); ++i) relative[i] = columns_.start[i] - columns_.first;
-        gather_.build(relative, columns_.count);
-    }
-    const std::vector<int> order = usesSource ? stretchOrder(area, request) : std::vector<int>{};
-    if (!usesSource) {
-        for (int y = area.top; y < area.bottom; ++y) stretchRow(y, nullptr, pieces, area, request);
+    if (!request.operation.usesSource()) {
+        for (int y = area.top; y < area.bottom; ++y) stretchRow(y, {}, pieces, area, request);
         return;
     }
+    const int height = screen_.height();
+    plan_.prepare(area, request, height);
+    const AxisMap& rows = plan_.rows();
+    const std::vector<int>& order = plan_.order();
+    const std::vector<int>& lastReader = plan_.lastReader();
 
     // A row that a later step still reads is saved before it is written.
-    const int height = screen_.height();
-    lastReader_.assign(size_t(height), -1);
     savedAt_.assign(size_t(height), -1);
     saved_.clear();
-    for (size_t step = 0; step < order.size(); ++step) {
-        const size_t j = size_t(order[step] - area.top);
-        const int from = std::max(rows_.start[j], 0);
-        const int to = std::min(rows_.start[j] + rows_.count[j], height);
-        for (int row = from; row < to; ++row) lastReader_[size_t(row)] = int(step);
-    }
-
-    const int spanLeft = columns_.first;
-    const int spanRight = columns_.end;
+    const int spanLeft = plan_.columns().first;
+    const int spanRight = plan_.columns().end;
     const size_t spanWidth = size_t(spanRight - spanLeft);
     const bool spanOnScreen = spanLeft >= 0 && spanRight <= screen_.width();
     // A source row as it was before this call: its saved copy, the screen
@@ -233,40 +153,50 @@ void Blitter::stretch(const std::vector<Rect>& pieces, const StretchRequest& req
     rowBuffer_.resize(spanWidth);
     extraBuffer_.resize(spanWidth);
     const bool useOr = request.mode == StretchMode::WhiteOnBlack;
+    // The gather writes straight into the screen for a plain copy in one piece.
+    const bool direct = request.operation.isSourceCopy() && pieces.size() == 1;
     for (size_t step = 0; step < order.size(); ++step) {
         const int y = order[step];
         const size_t j = size_t(y - area.top);
-        const int first = rows_.start[j];
-        const int count = rows_.count[j];
+        const int first = rows.start[j];
+        const int count = rows.count[j];
+        // Saved first, so that no row pointer below points into storage that then moves.
+        if (lastReader[size_t(y)] > int(step) && savedAt_[size_t(y)] < 0) {
+            savedAt_[size_t(y)] = int(saved_.size());
+            saved_.resize(saved_.size() + spanWidth);
+            fetch(y, spanLeft, spanRight, saved_.data() + savedAt_[size_t(y)]);
+        }
         const uint32_t* sourceRow = sourceRowAt(first, rowBuffer_.data());
-        // Rows that are combined, or the row about to be written, go through the buffer.
-        if (count > 1 || first == y) {
+        const uint32_t* secondRow = count == 2 ? sourceRowAt(first + 1, extraBuffer_.data()) : nullptr;
+        // Longer runs of rows, or a row about to be written, are combined in the buffer.
+        if (count > 2 || (direct && first <= y && y < first + count)) {
             if (sourceRow != rowBuffer_.data())
                 std::memcpy(rowBuffer_.data(), sourceRow, spanWidth * sizeof(uint32_t));
             for (int k = 1; k < count; ++k)
                 combinePixels(rowBuffer_.data(), sourceRowAt(first + k, extraBuffer_.data()), spanWidth, useOr);
             sourceRow = rowBuffer_.data();
+            secondRow = nullptr;
         }
-        if (lastReader_[size_t(y)] > int(step) && savedAt_[size_t(y)] < 0) {
-            savedAt_[size_t(y)] = int(saved_.size());
-            saved_.resize(saved_.size() + spanWidth);
-            fetch(y, spanLeft, spanRight, saved_.data() + savedAt_[size_t(y)]);
+        const uint32_t* upcoming = nullptr;
+        if (step + 1 < order.size() && spanOnScreen) {
+            const int next = rows.start[size_t(order[step + 1] - area.top)];
+            if (next >= 0 && next < height) upcoming = screen_.row(next) + spanLeft;
         }
-        stretchRow(y, sourceRow, pieces, area, request);
+        stretchRow(y, {sourceRow, secondRow, upcoming}, pieces, area, request);
     }
 }
 
-void Blitter::stretchRow(int y, const uint32_t* sourceRow, const std::vector<Rect>& pieces, const Rect& area,
+void Blitter::stretchRow(int y, const SourceRows& rows, const std::vector<Rect>& pieces, const Rect& area,
                          const StretchRequest& request) {
     const RasterOperation operation = request.operation;
     uint32_t* destination = screen_.row(y);
     const size_t n = size_t(area.width());
     const uint32_t* stretched = nullptr;
-    if (sourceRow) {
+    if (rows.first) {
         const bool direct = operation.isSourceCopy() && pieces.size() == 1;
         if (!direct) outBuffer_.resize(n);
         uint32_t* out = direct ? destination + area.left : outBuffer_.data();
-        gather_.gather(sourceRow, out, request.mode == StretchMode::WhiteOnBlack);
+        plan_.gather().gather(rows.first, rows.second, out, request.mode == StretchMode::WhiteOnBlack, rows.upcoming);
         if (direct) return;
         stretched = out;
     }

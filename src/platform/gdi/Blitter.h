@@ -6,22 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "ColumnGather.h"
-#include "DeviceContext.h"
 #include "RasterOperation.h"
+#include "StretchPlan.h"
 #include "Surface.h"
 
 namespace velquin::gdi {
-
-struct StretchRequest {
-    Rect destination;  // screen coordinates, not empty
-    Rect source;       // screen coordinates, not empty; may reach off the screen
-    bool mirrorX = false;
-    bool mirrorY = false;
-    StretchMode mode = StretchMode::BlackOnWhite;
-    RasterOperation operation{SRCCOPY};
-    uint32_t pattern = 0;
-};
 
 class Blitter {
 public:
@@ -35,33 +24,26 @@ public:
     void stretch(const std::vector<Rect>& pieces, const StretchRequest& request);
 
 private:
-    struct AxisMap {
-        std::vector<int> start;  // first source index of each destination index
-        std::vector<int> count;  // how many source indices it combines, at least 1
-        int first = 0;           // the smallest start
-        int end = 0;             // one past the largest start + count
-        std::vector<int> boundary;
-    };
-    static void mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent,
-                        int sourceStart, int sourceExtent, bool mirror, bool dropExtra);
-
     // Source pixels [left, right) of a screen row, black off the screen.
     void fetch(int row, int left, int right, uint32_t* out) const;
     void moveNearlyWholeRows(const Rect& area, Point offset);
     void copyRow(int y, const std::vector<Rect>& pieces, Point offset, RasterOperation operation,
                  uint32_t pattern);
-    std::vector<int> stretchOrder(const Rect& area, const StretchRequest& request) const;
-    void stretchRow(int y, const uint32_t* sourceRow, const std::vector<Rect>& pieces, const Rect& area,
+    // The source rows of one destination row: one, or two to combine; and
+    // the row that the next destination row starts from, to fetch meanwhile.
+    struct SourceRows {
+        const uint32_t* first = nullptr;  // null for an operation without a source
+        const uint32_t* second = nullptr;
+        const uint32_t* upcoming = nullptr;
+    };
+    void stretchRow(int y, const SourceRows& rows, const std::vector<Rect>& pieces, const Rect& area,
                     const StretchRequest& request);
 
     Surface& screen_;
     std::vector<uint32_t> rowBuffer_;
     std::vector<uint32_t> extraBuffer_;
     std::vector<uint32_t> outBuffer_;
-    AxisMap columns_;
-    AxisMap rows_;
-    ColumnGather gather_;
-    std::vector<int> lastReader_;
+    StretchPlan plan_;
     std::vector<int> savedAt_;
     std::vector<uint32_t> saved_;
 };

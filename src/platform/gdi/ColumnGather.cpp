@@ -18,9 +18,15 @@ bool hasAvx512() {
 }
 #endif
 
+template <bool UseOr>
+inline uint32_t combine(uint32_t a, uint32_t b) {
+    return UseOr ? a | b : a & b;
+}
+
 }  // namespace
 
-void ColumnGather::build(const std::vector<int>& first, const std::vector<int>& count) {
+void ColumnGather::build(const std::vector<int>& first, const std::vector<int>& count, int firstColumn,
+                         Kernel kernel) {
     size_ = first.size();
     first_ = first;
     count_ = count;
@@ -32,79 +38,171 @@ void ColumnGather::build(const std::vector<int>& first, const std::vector<int>& 
         largestCount_ = std::max(largestCount_, count[i]);
         sourceEnd_ = std::max(sourceEnd_, first[i] + count[i]);
     }
-    useBlocks_ = false;
+    useBlocks_ = kernel == Kernel::Fastest && largestCount_ <= 2 && buildBlocks(firstColumn);
+}
+
+// A block's loads start on a group of 16 screen pixels where its sources
+// still fit the 32 pixels loaded: such loads never straddle a cache line,
+// and the next block mostly loads one of the same lines again.
+bool ColumnGather::buildBlocks(int firstColumn) {
 #ifdef VELQUIN_GATHER_AVX512
-    if (!hasAvx512() || largestCount_ > 2) return;
+    if (!hasAvx512() || size_ == 0) return false;
     blocks_.resize((size_ + 15) / 16);
+    wholeBlocks_ = 0;
+    bool leading = true;
     for (size_t b = 0; b < blocks_.size(); ++b) {
         Block& block = blocks_[b];
         const size_t from = b * 16, to = std::min(size_, from + 16);
-        block.base = first[from];
-        for (size_t i = from; i < to; ++i) block.base = std::min(block.base, first[i]);
+        int lowest = first_[from], highest = second_[from];
+        for (size_t i = from; i < to; ++i) {
+            lowest = std::min(lowest, first_[i]);
+            highest = std::max(highest, second_[i]);
+        }
+        if (highest - lowest >= 32) return false;  // a steep map: no blocks
+        const int grouped = std::max(0, ((lowest + firstColumn) & ~15) - firstColumn);
+        block.base = highest - grouped < 32 ? grouped : lowest;
+        block.pairLanes = 0;
         for (size_t i = from; i < from + 16; ++i) {
             const size_t at = std::min(i, to - 1);  // the lanes past the end repeat the last pixel
-            const int a = first[at] - block.base, z = second_[at] - block.base;
-            if (a < 0 || z >= 32) return;  // a mirrored or steep map: no blocks
-            block.firstIndex[i - from] = uint32_t(a);
-            block.secondIndex[i - from] = uint32_t(z);
+            block.index[i - from] = uint8_t(first_[at] - block.base);
+            if (second_[at] != first_[at]) block.pairLanes |= uint16_t(1u << (i - from));
         }
         const int available = std::min(32, sourceEnd_ - block.base);
         block.lowMask = available >= 16 ? 0xFFFF : uint16_t((1u << available) - 1);
         block.highMask = available >= 32 ? 0xFFFF : available > 16 ? uint16_t((1u << (available - 16)) - 1) : 0;
+        leading = leading && available >= 32 && to - from == 16;
+        if (leading) wholeBlocks_ = b + 1;
     }
-    useBlocks_ = true;
+    return true;
+#else
+    (void)firstColumn;
+    return false;
 #endif
 }
 
-void ColumnGather::gather(const uint32_t* source, uint32_t* out, bool useOr) const {
-    if (useBlocks_) gatherBlocks(source, out, useOr);
-    else if (largestCount_ <= 2) gatherPairs(source, out, useOr);
-    else gatherRuns(source, out, useOr);
+void ColumnGather::gather(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
+                          const uint32_t* upcoming) const {
+    if (useBlocks_) gatherBlocks(source, second, out, useOr, upcoming);
+    else if (largestCount_ <= 2) gatherPairs(source, second, out, useOr);
+    else gatherRuns(source, second, out, useOr);
 }
 
-void ColumnGather::gatherPairs(const uint32_t* source, uint32_t* out, bool useOr) const {
-    const int* a = first_.data();
-    const int* b = second_.data();
-    if (useOr)
-        for (size_t i = 0; i < size_; ++i) out[i] = source[a[i]] | source[b[i]];
-    else
-        for (size_t i = 0; i < size_; ++i) out[i] = source[a[i]] & source[b[i]];
+namespace {
+
+template <bool UseOr>
+void gatherPairsBy(const int* a, const int* b, size_t size, const uint32_t* source, const uint32_t* second,
+                   uint32_t* out) {
+    if (second) {
+        for (size_t i = 0; i < size; ++i)
+            out[i] = combine<UseOr>(combine<UseOr>(source[a[i]], source[b[i]]),
+                                    combine<UseOr>(second[a[i]], second[b[i]]));
+    } else {
+        for (size_t i = 0; i < size; ++i) out[i] = combine<UseOr>(source[a[i]], source[b[i]]);
+    }
 }
 
-void ColumnGather::gatherRuns(const uint32_t* source, uint32_t* out, bool useOr) const {
+template <bool UseOr>
+uint32_t combineRun(const uint32_t* run, int count) {
+    uint32_t v = run[0];
+    for (int k = 1; k < count; ++k) v = combine<UseOr>(v, run[k]);
+    return v;
+}
+
+}  // namespace
+
+void ColumnGather::gatherPairs(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const {
+    if (useOr) gatherPairsBy<true>(first_.data(), second_.data(), size_, source, second, out);
+    else gatherPairsBy<false>(first_.data(), second_.data(), size_, source, second, out);
+}
+
+void ColumnGather::gatherRuns(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const {
     for (size_t i = 0; i < size_; ++i) {
-        const uint32_t* run = source + first_[i];
-        uint32_t v = run[0];
-        for (int k = 1; k < count_[i]; ++k) v = useOr ? v | run[k] : v & run[k];
+        const int at = first_[i], n = count_[i];
+        uint32_t v = useOr ? combineRun<true>(source + at, n) : combineRun<false>(source + at, n);
+        if (second) v = useOr ? v | combineRun<true>(second + at, n) : v & combineRun<false>(second + at, n);
         out[i] = v;
     }
 }
 
 #ifdef VELQUIN_GATHER_AVX512
-template <bool UseOr, typename Block>
-__attribute__((target("avx512f"))) void gatherBlocksBy(const Block* blocks, size_t blockCount, size_t size,
-                                                       const uint32_t* source, uint32_t* out) {
-    const size_t whole = size / 16;
-    for (size_t b = 0; b < blockCount; ++b) {
-        const Block& block = blocks[b];
-        // Loads stay inside the source row: lanes past its end are masked off.
-        const __m512i lower = _mm512_maskz_loadu_epi32(block.lowMask, source + block.base);
-        const __m512i upper = _mm512_maskz_loadu_epi32(block.highMask, source + block.base + 16);
-        const __m512i a = _mm512_permutex2var_epi32(lower, _mm512_loadu_si512(block.firstIndex), upper);
-        const __m512i z = _mm512_permutex2var_epi32(lower, _mm512_loadu_si512(block.secondIndex), upper);
-        const __m512i value = UseOr ? _mm512_or_si512(a, z) : _mm512_and_si512(a, z);
-        if (b < whole) _mm512_storeu_si512(out + b * 16, value);
-        else _mm512_mask_storeu_epi32(out + b * 16, __mmask16((1u << (size - whole * 16)) - 1), value);
+namespace {
+
+template <bool UseOr>
+__attribute__((target("avx512f"))) inline __m512i combine512(__m512i a, __m512i b) {
+    return UseOr ? _mm512_or_si512(a, b) : _mm512_and_si512(a, b);
+}
+
+template <bool Masked>
+__attribute__((target("avx512f"))) inline __m512i load512(const uint32_t* at, __mmask16 mask) {
+    return Masked ? _mm512_maskz_loadu_epi32(mask, at) : _mm512_loadu_si512(at);
+}
+
+// The 32 source pixels from the block's base, two rows combined when there are two.
+template <bool UseOr, bool TwoRows, bool Masked>
+__attribute__((target("avx512f"))) inline void loadWindow(const ColumnGather::Block& block, const uint32_t* source,
+                                                          const uint32_t* second, __m512i& lower, __m512i& upper) {
+    lower = load512<Masked>(source + block.base, block.lowMask);
+    upper = load512<Masked>(source + block.base + 16, block.highMask);
+    if (TwoRows) {
+        lower = combine512<UseOr>(lower, load512<Masked>(second + block.base, block.lowMask));
+        upper = combine512<UseOr>(upper, load512<Masked>(second + block.base + 16, block.highMask));
     }
 }
 
-void ColumnGather::gatherBlocks(const uint32_t* source, uint32_t* out, bool useOr) const {
-    if (useOr) gatherBlocksBy<true>(blocks_.data(), blocks_.size(), size_, source, out);
-    else gatherBlocksBy<false>(blocks_.data(), blocks_.size(), size_, source, out);
+template <bool UseOr>
+__attribute__((target("avx512f"))) inline __m512i gatherBlock(const ColumnGather::Block& block, __m512i lower,
+                                                              __m512i upper) {
+    // (The masked form of the widening, because the plain one warns of an undefined source.)
+    const __m512i index =
+        _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.index)));
+    const __m512i single = _mm512_permutex2var_epi32(lower, index, upper);
+    const __m512i next = _mm512_permutex2var_epi32(lower, _mm512_add_epi32(index, _mm512_set1_epi32(1)), upper);
+    return UseOr ? _mm512_mask_or_epi32(single, block.pairLanes, single, next)
+                 : _mm512_mask_and_epi32(single, block.pairLanes, single, next);
+}
+
+// Masked loads cost more than plain ones, so only the blocks at the row's end,
+// whose loads would reach past it, use them.
+template <bool UseOr, bool TwoRows>
+__attribute__((target("avx512f"))) void gatherBlocksBy(const ColumnGather::Block* blocks, size_t wholeBlocks,
+                                                       size_t blockCount, size_t size, const uint32_t* source,
+                                                       const uint32_t* second, uint32_t* out,
+                                                       const uint32_t* upcoming) {
+    __m512i lower, upper;
+    size_t b = 0;
+    for (; b < wholeBlocks; ++b) {
+        _mm_prefetch(reinterpret_cast<const char*>(upcoming + b * 16), _MM_HINT_T0);
+        loadWindow<UseOr, TwoRows, false>(blocks[b], source, second, lower, upper);
+        _mm512_storeu_si512(out + b * 16, gatherBlock<UseOr>(blocks[b], lower, upper));
+    }
+    for (; b < blockCount; ++b) {
+        loadWindow<UseOr, TwoRows, true>(blocks[b], source, second, lower, upper);
+        const __m512i value = gatherBlock<UseOr>(blocks[b], lower, upper);
+        const size_t left = size - b * 16;
+        if (left >= 16) _mm512_storeu_si512(out + b * 16, value);
+        else _mm512_mask_storeu_epi32(out + b * 16, __mmask16((1u << left) - 1), value);
+    }
+}
+
+}  // namespace
+
+void ColumnGather::gatherBlocks(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
+                                const uint32_t* upcoming) const {
+    const Block* blocks = blocks_.data();
+    const size_t n = blocks_.size();
+    if (!upcoming) upcoming = source;
+    if (useOr) {
+        if (second) gatherBlocksBy<true, true>(blocks, wholeBlocks_, n, size_, source, second, out, upcoming);
+        else gatherBlocksBy<true, false>(blocks, wholeBlocks_, n, size_, source, second, out, upcoming);
+    } else {
+        if (second) gatherBlocksBy<false, true>(blocks, wholeBlocks_, n, size_, source, second, out, upcoming);
+        else gatherBlocksBy<false, false>(blocks, wholeBlocks_, n, size_, source, second, out, upcoming);
+    }
 }
 #else
-void ColumnGather::gatherBlocks(const uint32_t* source, uint32_t* out, bool useOr) const {
-    gatherPairs(source, out, useOr);
+void ColumnGather::gatherBlocks(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
+                                const uint32_t*) const {
+    gatherPairs(source, second, out, useOr);
 }
 #endif
 

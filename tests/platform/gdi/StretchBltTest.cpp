@@ -16,6 +16,8 @@ Pixels stretched(const Pixels& before, int width, int height, const Stretch& s);
 
 class StretchBltTest : public GdiTest {
 protected:
+    explicit StretchBltTest(Size size = {16, 16}) : GdiTest(size) {}
+
     template <size_t N>
     void expectAsTheRule(const Stretch (&cases)[N]) {
         for (const Stretch& s : cases) {
@@ -97,6 +99,28 @@ TEST_F(StretchBltTest, AnOverlappingStretchReadsEverySourcePixelBeforeItIsOverwr
         {"shrink towards the bottom", 0, 6, 16, 10, 0, 0, 16, 13},
         {"mirror in place", 0, 0, 16, 16, 16, 16, -16, -16},
         {"upside down in place", 0, 16, 16, -16, 0, 0, 16, 16},
+    };
+    expectAsTheRule(cases);
+}
+
+// Rows as wide as a screen's, where the copy works in blocks of 16 pixels
+// and a destination row may combine two source rows on the way.
+class WideStretchBltTest : public StretchBltTest {
+protected:
+    WideStretchBltTest() : StretchBltTest({150, 40}) {}
+};
+
+TEST_F(WideStretchBltTest, ZoomingOutInPlaceFollowsTheRule) {
+    const Stretch cases[] = {
+        {"zoom out by 4 at each side", 4, 4, 142, 32, 0, 0, 150, 40},
+        {"the same again, from the kept plan", 4, 4, 142, 32, 0, 0, 150, 40},
+        {"the same area from another source", 4, 4, 142, 32, 1, 0, 149, 40},
+        {"zoom out, WHITEONBLACK", 4, 4, 142, 32, 0, 0, 150, 40, WHITEONBLACK},
+        {"zoom out, COLORONCOLOR", 4, 4, 142, 32, 0, 0, 150, 40, COLORONCOLOR},
+        {"from an odd column into an odd column", 7, 3, 131, 30, 3, 1, 144, 37},
+        {"mirrored zoom out", 146, 4, -142, 32, 0, 0, 150, 40},
+        {"zoom out of a source partly off the screen", 4, 4, 142, 32, -10, -3, 150, 40},
+        {"zoom in", 0, 0, 150, 40, 4, 4, 142, 32},
     };
     expectAsTheRule(cases);
 }

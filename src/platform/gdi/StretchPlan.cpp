@@ -1,0 +1,96 @@
+#include "StretchPlan.h"
+
+#include <algorithm>
+
+namespace velquin::gdi {
+
+void StretchPlan::prepare(const Rect& area, const StretchRequest& request, int screenHeight) {
+    const bool drop = request.mode == StretchMode::ColorOnColor;
+    const Key key{area, request.destination, request.source, request.mirrorX, request.mirrorY, drop, screenHeight};
+    if (made_ && key == key_) return;
+    mapAxis(columns_, area.left, area.right, request.destination.left, request.destination.width(),
+            request.source.left, request.source.width(), request.mirrorX, drop);
+    mapAxis(rows_, area.top, area.bottom, request.destination.top, request.destination.height(),
+            request.source.top, request.source.height(), request.mirrorY, drop);
+    relativeStart_.resize(columns_.start.size());
+    for (size_t i = 0; i < relativeStart_.size(); ++i) relativeStart_[i] = columns_.start[i] - columns_.first;
+    gather_.build(relativeStart_, columns_.count, columns_.first);
+    makeOrder(area, request);
+    findLastReaders(area, screenHeight);
+    key_ = key;
+    made_ = true;
+}
+
+void StretchPlan::mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent,
+                          int sourceStart, int sourceExtent, bool mirror, bool dropExtra) {
+    const int n = to - from;
+    map.start.resize(size_t(n));
+    map.count.resize(size_t(n));
+    // The boundaries floor(k * sourceExtent / destinationExtent) for the k
+    // that the range needs, stepped without a division each.
+    const int lowest = mirror ? destinationExtent - (to - destinationStart) : from - destinationStart;
+    const long long product = (long long)lowest * sourceExtent;
+    long long quotient = product / destinationExtent;
+    long long remainder = product % destinationExtent;
+    const long long step = sourceExtent / destinationExtent, stepRemainder = sourceExtent % destinationExtent;
+    std::vector<int>& boundary = map.boundary;
+    boundary.resize(size_t(n) + 1);
+    for (int k = 0; k <= n; ++k) {
+        boundary[size_t(k)] = int(quotient);
+        quotient += step;
+        remainder += stepRemainder;
+        if (remainder >= destinationExtent) {
+            remainder -= destinationExtent;
+            ++quotient;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        const int k = mirror ? n - 1 - i : i;
+        const int first = boundary[size_t(k)];
+        const int count = dropExtra ? 1 : std::max(1, boundary[size_t(k) + 1] - first);
+        map.start[size_t(i)] = sourceStart + first;
+        map.count[size_t(i)] = count;
+    }
+    const int a = map.start.front(), b = map.start.back();
+    map.first = std::min(a, b);
+    map.end = mirror ? a + map.count.front() : b + map.count.back();
+}
+
+void StretchPlan::makeOrder(const Rect& area, const StretchRequest& request) {
+    std::vector<int>& order = order_;
+    order.clear();
+    order.reserve(size_t(area.height()));
+    auto ascending = [&](int from, int to) {
+        for (int y = from; y < to; ++y) order.push_back(y);
+    };
+    auto descending = [&](int from, int to) {
+        for (int y = to - 1; y >= from; --y) order.push_back(y);
+    };
+    if (request.mirrorY) {
+        ascending(area.top, area.bottom);
+        return;
+    }
+    auto sourceRow = [&](int y) { return rows_.start[size_t(y - area.top)]; };
+    int pivot = area.top;
+    if (request.source.height() >= request.destination.height()) {
+        while (pivot < area.bottom && sourceRow(pivot) < pivot) ++pivot;
+        descending(area.top, pivot);
+        ascending(pivot, area.bottom);
+    } else {
+        while (pivot < area.bottom && sourceRow(pivot) > pivot) ++pivot;
+        ascending(area.top, pivot);
+        descending(pivot, area.bottom);
+    }
+}
+
+void StretchPlan::findLastReaders(const Rect& area, int screenHeight) {
+    lastReader_.assign(size_t(screenHeight), -1);
+    for (size_t step = 0; step < order_.size(); ++step) {
+        const size_t j = size_t(order_[step] - area.top);
+        const int from = std::max(rows_.start[j], 0);
+        const int to = std::min(rows_.start[j] + rows_.count[j], screenHeight);
+        for (int row = from; row < to; ++row) lastReader_[size_t(row)] = int(step);
+    }
+}
+
+}  // namespace velquin::gdi
