@@ -2,6 +2,7 @@
 // the same bytes in the same run; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -88,13 +89,16 @@ struct Comparison {
 std::vector<Comparison> comparisons;
 std::map<std::string, double> microseconds;  // per iteration, by benchmark name
 
-// Keeps each run's time for the summary.
+// Keeps each benchmark's fastest repetition for the summary: on a shared
+// machine the slower ones measure the neighbours as much as the code.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration) continue;
+            auto [at, added] = microseconds.emplace(run.run_name.str(), run.GetAdjustedRealTime());
+            if (!added) at->second = std::min(at->second, run.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -201,6 +205,16 @@ void printSummary() {
 
 int main(int argc, char** argv) {
     for (Size size : {Size{640, 480}, Size{1920, 1080}, Size{3840, 2160}}) registerSize(size);
+    // Five repetitions of each, interleaved at random so that a busy spell of
+    // the machine does not fall on one side of a comparison only; flags
+    // given on the command line come later and win.
+    std::vector<char*> arguments{argv[0]};
+    std::string repetitions = "--benchmark_repetitions=5", interleaving = "--benchmark_enable_random_interleaving=true";
+    arguments.push_back(repetitions.data());
+    arguments.push_back(interleaving.data());
+    arguments.insert(arguments.end(), argv + 1, argv + argc);
+    argc = int(arguments.size());
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;

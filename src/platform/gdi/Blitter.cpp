@@ -132,8 +132,9 @@ void Blitter::stretch(const std::vector<Rect>& pieces, const StretchRequest& req
     const int height = screen_.height();
     plan_.prepare(area, request, height);
     const AxisMap& rows = plan_.rows();
-    const std::vector<int>& order = plan_.order();
-    const std::vector<int>& lastReader = plan_.lastReader();
+    const StretchPlan::Order& planned = plan_.order(turn_++);
+    const std::vector<int>& order = planned.rows;
+    const std::vector<int>& lastReader = planned.lastReader;
 
     // A row that a later step still reads is saved before it is written.
     savedAt_.assign(size_t(height), -1);

@@ -44,6 +44,7 @@ private:
     std::vector<uint32_t> extraBuffer_;
     std::vector<uint32_t> outBuffer_;
     StretchPlan plan_;
+    unsigned turn_ = 0;  // which half of a stretch comes first this time
     std::vector<int> savedAt_;
     std::vector<uint32_t> saved_;
 };

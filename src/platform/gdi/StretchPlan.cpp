@@ -15,8 +15,8 @@ void StretchPlan::prepare(const Rect& area, const StretchRequest& request, int s
     relativeStart_.resize(columns_.start.size());
     for (size_t i = 0; i < relativeStart_.size(); ++i) relativeStart_[i] = columns_.start[i] - columns_.first;
     gather_.build(relativeStart_, columns_.count, columns_.first);
-    makeOrder(area, request);
-    findLastReaders(area, screenHeight);
+    makeOrders(area, request);
+    for (Order& order : orders_) findLastReaders(order, area, screenHeight);
     key_ = key;
     made_ = true;
 }
@@ -56,40 +56,40 @@ void StretchPlan::mapAxis(AxisMap& map, int from, int to, int destinationStart, 
     map.end = mirror ? a + map.count.front() : b + map.count.back();
 }
 
-void StretchPlan::makeOrder(const Rect& area, const StretchRequest& request) {
-    std::vector<int>& order = order_;
-    order.clear();
-    order.reserve(size_t(area.height()));
-    auto ascending = [&](int from, int to) {
+void StretchPlan::makeOrders(const Rect& area, const StretchRequest& request) {
+    std::vector<int> up, down;
+    auto ascending = [](std::vector<int>& order, int from, int to) {
         for (int y = from; y < to; ++y) order.push_back(y);
     };
-    auto descending = [&](int from, int to) {
+    auto descending = [](std::vector<int>& order, int from, int to) {
         for (int y = to - 1; y >= from; --y) order.push_back(y);
     };
-    if (request.mirrorY) {
-        ascending(area.top, area.bottom);
-        return;
-    }
     auto sourceRow = [&](int y) { return rows_.start[size_t(y - area.top)]; };
     int pivot = area.top;
-    if (request.source.height() >= request.destination.height()) {
+    if (request.mirrorY) {
+        ascending(down, area.top, area.bottom);
+    } else if (request.source.height() >= request.destination.height()) {
         while (pivot < area.bottom && sourceRow(pivot) < pivot) ++pivot;
-        descending(area.top, pivot);
-        ascending(pivot, area.bottom);
+        descending(up, area.top, pivot);
+        ascending(down, pivot, area.bottom);
     } else {
         while (pivot < area.bottom && sourceRow(pivot) > pivot) ++pivot;
-        ascending(area.top, pivot);
-        descending(pivot, area.bottom);
+        ascending(down, area.top, pivot);
+        descending(up, pivot, area.bottom);
     }
+    orders_[0].rows = up;
+    orders_[0].rows.insert(orders_[0].rows.end(), down.begin(), down.end());
+    orders_[1].rows = down;
+    orders_[1].rows.insert(orders_[1].rows.end(), up.begin(), up.end());
 }
 
-void StretchPlan::findLastReaders(const Rect& area, int screenHeight) {
-    lastReader_.assign(size_t(screenHeight), -1);
-    for (size_t step = 0; step < order_.size(); ++step) {
-        const size_t j = size_t(order_[step] - area.top);
+void StretchPlan::findLastReaders(Order& order, const Rect& area, int screenHeight) const {
+    order.lastReader.assign(size_t(screenHeight), -1);
+    for (size_t step = 0; step < order.rows.size(); ++step) {
+        const size_t j = size_t(order.rows[step] - area.top);
         const int from = std::max(rows_.start[j], 0);
         const int to = std::min(rows_.start[j] + rows_.count[j], screenHeight);
-        for (int row = from; row < to; ++row) lastReader_[size_t(row)] = int(step);
+        for (int row = from; row < to; ++row) order.lastReader[size_t(row)] = int(step);
     }
 }
 

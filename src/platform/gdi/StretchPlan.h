@@ -40,18 +40,24 @@ public:
     const AxisMap& columns() const { return columns_; }
     const AxisMap& rows() const { return rows_; }  // indexed from area.top
     const ColumnGather& gather() const { return gather_; }
+
     // The destination rows in the order they are made: where the source lies
     // above its destination the rows go up, where below they go down, so
     // that few rows need saving before they are overwritten.
-    const std::vector<int>& order() const { return order_; }
-    // For each screen row, the last step of the order that reads it, or -1.
-    const std::vector<int>& lastReader() const { return lastReader_; }
+    struct Order {
+        std::vector<int> rows;
+        std::vector<int> lastReader;  // for each screen row, the last step that reads it, or -1
+    };
+    // The two halves, going up and going down, read and write rows of their
+    // own only, so either may come first. A caller that repeats a stretch
+    // alternates: the half made last is still in the cache when it comes first.
+    const Order& order(int turn) const { return orders_[turn & 1]; }
 
 private:
     static void mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent,
                         int sourceStart, int sourceExtent, bool mirror, bool dropExtra);
-    void makeOrder(const Rect& area, const StretchRequest& request);
-    void findLastReaders(const Rect& area, int screenHeight);
+    void makeOrders(const Rect& area, const StretchRequest& request);
+    void findLastReaders(Order& order, const Rect& area, int screenHeight) const;
 
     struct Key {
         Rect area, destination, source;
@@ -65,8 +71,7 @@ private:
     AxisMap rows_;
     ColumnGather gather_;
     std::vector<int> relativeStart_;
-    std::vector<int> order_;
-    std::vector<int> lastReader_;
+    Order orders_[2];
 };
 
 }  // namespace velquin::gdi

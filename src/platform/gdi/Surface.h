@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "CacheLineAllocator.h"
+#include "PixelMemory.h"
 #include "core/Geometry.h"
 #include "windows.h"
 
@@ -72,7 +72,7 @@ private:
     void markTiles(int tileRow, int firstColumn, int lastColumn);
     void clearChanges();
 
-    std::vector<uint32_t, CacheLineAllocator<uint32_t>> pixels_;
+    std::vector<uint32_t, PixelMemory<uint32_t>> pixels_;
     Rect changed_;
     int tileColumns_;
     int tileRows_;
