@@ -43,7 +43,8 @@ void ColumnGather::build(const std::vector<int>& first, const std::vector<int>& 
 
 // A block's loads start on a group of 16 screen pixels where its sources
 // still fit the 32 pixels loaded: such loads never straddle a cache line,
-// and the next block mostly loads one of the same lines again.
+// and the next block mostly loads one of the same lines again. Masked loads
+// cost more than plain ones, so only a row shorter than 32 pixels has them.
 bool ColumnGather::buildBlocks(int firstColumn) {
 #ifdef VELQUIN_GATHER_AVX512
     if (!hasAvx512() || size_ == 0) return false;
@@ -61,6 +62,8 @@ bool ColumnGather::buildBlocks(int firstColumn) {
         if (highest - lowest >= 32) return false;  // a steep map: no blocks
         const int grouped = std::max(0, ((lowest + firstColumn) & ~15) - firstColumn);
         block.base = highest - grouped < 32 ? grouped : lowest;
+        // Near the row's end the loads end with the row, so they need no mask.
+        if (block.base + 32 > sourceEnd_ && sourceEnd_ >= 32) block.base = sourceEnd_ - 32;
         block.pairLanes = 0;
         for (size_t i = from; i < from + 16; ++i) {
             const size_t at = std::min(i, to - 1);  // the lanes past the end repeat the last pixel
@@ -161,8 +164,8 @@ __attribute__((target("avx512f"))) inline __m512i gatherBlock(const ColumnGather
                  : _mm512_mask_and_epi32(single, block.pairLanes, single, next);
 }
 
-// Masked loads cost more than plain ones, so only the blocks at the row's end,
-// whose loads would reach past it, use them.
+// The leading whole blocks first; then a last block of fewer than 16
+// pixels, or blocks whose loads would reach past a short row, with masks.
 template <bool UseOr, bool TwoRows>
 __attribute__((target("avx512f"))) void gatherBlocksBy(const ColumnGather::Block* blocks, size_t wholeBlocks,
                                                        size_t blockCount, size_t size, const uint32_t* source,
