@@ -64,11 +64,10 @@ bool ColumnGather::buildBlocks(int firstColumn) {
         block.base = highest - grouped < 32 ? grouped : lowest;
         // Near the row's end the loads end with the row, so they need no mask.
         if (block.base + 32 > sourceEnd_ && sourceEnd_ >= 32) block.base = sourceEnd_ - 32;
-        block.pairLanes = 0;
         for (size_t i = from; i < from + 16; ++i) {
             const size_t at = std::min(i, to - 1);  // the lanes past the end repeat the last pixel
             block.index[i - from] = uint8_t(first_[at] - block.base);
-            if (second_[at] != first_[at]) block.pairLanes |= uint16_t(1u << (i - from));
+            block.nextIndex[i - from] = uint8_t(second_[at] - block.base);
         }
         const int available = std::min(32, sourceEnd_ - block.base);
         block.lowMask = available >= 16 ? 0xFFFF : uint16_t((1u << available) - 1);
@@ -152,16 +151,19 @@ __attribute__((target("avx512f"))) inline void loadWindow(const ColumnGather::Bl
     }
 }
 
+// Each lane's two source pixels, index[i] and nextIndex[i], are the same
+// pixel for a lane that takes one; combining a pixel with itself keeps it.
 template <bool UseOr>
 __attribute__((target("avx512f"))) inline __m512i gatherBlock(const ColumnGather::Block& block, __m512i lower,
                                                               __m512i upper) {
     // (The masked form of the widening, because the plain one warns of an undefined source.)
     const __m512i index =
         _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.index)));
+    const __m512i nextIndex =
+        _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.nextIndex)));
     const __m512i single = _mm512_permutex2var_epi32(lower, index, upper);
-    const __m512i next = _mm512_permutex2var_epi32(lower, _mm512_add_epi32(index, _mm512_set1_epi32(1)), upper);
-    return UseOr ? _mm512_mask_or_epi32(single, block.pairLanes, single, next)
-                 : _mm512_mask_and_epi32(single, block.pairLanes, single, next);
+    const __m512i next = _mm512_permutex2var_epi32(lower, nextIndex, upper);
+    return UseOr ? _mm512_or_si512(single, next) : _mm512_and_si512(single, next);
 }
 
 // The leading whole blocks first; then a last block of fewer than 16

@@ -35,10 +35,10 @@ public:
     // combines at most two neighbours, index[i] and index[i] + 1.
     struct Block {
         int32_t base;
-        uint16_t pairLanes;  // the lanes that combine two neighbours
         uint16_t lowMask;    // the lanes of the two loads that lie inside the source row
         uint16_t highMask;
-        uint8_t index[16];
+        uint8_t index[16];      // the first source pixel of each lane
+        uint8_t nextIndex[16];  // its last, the same or the next one
     };
 
 private:
