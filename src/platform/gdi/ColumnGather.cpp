@@ -168,24 +168,25 @@ __attribute__((target("avx512f"))) inline __m512i gatherBlock(const ColumnGather
 
 // The leading whole blocks first; then a last block of fewer than 16
 // pixels, or blocks whose loads would reach past a short row, with masks.
+// The loop steps pointers, which saves the front end an instruction or two
+// a block.
 template <bool UseOr, bool TwoRows>
 __attribute__((target("avx512f"))) void gatherBlocksBy(const ColumnGather::Block* blocks, size_t wholeBlocks,
                                                        size_t blockCount, size_t size, const uint32_t* source,
                                                        const uint32_t* second, uint32_t* out,
                                                        const uint32_t* upcoming) {
     __m512i lower, upper;
-    size_t b = 0;
-    for (; b < wholeBlocks; ++b) {
-        _mm_prefetch(reinterpret_cast<const char*>(upcoming + b * 16), _MM_HINT_T0);
-        loadWindow<UseOr, TwoRows, false>(blocks[b], source, second, lower, upper);
-        _mm512_storeu_si512(out + b * 16, gatherBlock<UseOr>(blocks[b], lower, upper));
+    const ColumnGather::Block* block = blocks;
+    for (const ColumnGather::Block* end = blocks + wholeBlocks; block != end; ++block, out += 16, upcoming += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(upcoming), _MM_HINT_T0);
+        loadWindow<UseOr, TwoRows, false>(*block, source, second, lower, upper);
+        _mm512_storeu_si512(out, gatherBlock<UseOr>(*block, lower, upper));
     }
-    for (; b < blockCount; ++b) {
-        loadWindow<UseOr, TwoRows, true>(blocks[b], source, second, lower, upper);
-        const __m512i value = gatherBlock<UseOr>(blocks[b], lower, upper);
-        const size_t left = size - b * 16;
-        if (left >= 16) _mm512_storeu_si512(out + b * 16, value);
-        else _mm512_mask_storeu_epi32(out + b * 16, __mmask16((1u << left) - 1), value);
+    for (size_t left = size - wholeBlocks * 16; block != blocks + blockCount; ++block, out += 16, left -= 16) {
+        loadWindow<UseOr, TwoRows, true>(*block, source, second, lower, upper);
+        const __m512i value = gatherBlock<UseOr>(*block, lower, upper);
+        if (left >= 16) _mm512_storeu_si512(out, value);
+        else _mm512_mask_storeu_epi32(out, __mmask16((1u << left) - 1), value);
     }
 }
 

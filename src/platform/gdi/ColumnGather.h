@@ -32,7 +32,7 @@ public:
 
     // Blocks of 16 destination pixels whose sources lie within 32 pixels of
     // the block's base: two vector loads and two permutes a block. A pixel
-    // combines at most two neighbours, index[i] and index[i] + 1.
+    // combines at most two neighbours, index[i] and nextIndex[i].
     struct Block {
         int32_t base;
         uint16_t lowMask;    // the lanes of the two loads that lie inside the source row
