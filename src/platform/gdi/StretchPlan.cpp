@@ -57,6 +57,10 @@ void StretchPlan::mapAxis(AxisMap& map, int from, int to, int destinationStart, 
 }
 
 void StretchPlan::makeOrders(const Rect& area, const StretchRequest& request) {
+    if (!request.mirrorY && makeDepthFirstOrder(area)) {
+        orders_[1].rows = orders_[0].rows;
+        return;
+    }
     std::vector<int> up, down;
     auto ascending = [](std::vector<int>& order, int from, int to) {
         for (int y = from; y < to; ++y) order.push_back(y);
@@ -81,6 +85,37 @@ void StretchPlan::makeOrders(const Rect& area, const StretchRequest& request) {
     orders_[0].rows.insert(orders_[0].rows.end(), down.begin(), down.end());
     orders_[1].rows = down;
     orders_[1].rows.insert(orders_[1].rows.end(), up.begin(), up.end());
+}
+
+// Where each row of the area is read by one destination row at most (a
+// shrink, or a move), the rows form a forest: a row may be made once the row
+// that reads it is made, and a row that reads itself goes through a buffer.
+// Made depth first from the roots, a row is mostly written right after it
+// was read, while its lines are still in the processor's first cache.
+bool StretchPlan::makeDepthFirstOrder(const Rect& area) {
+    const int n = area.height();
+    std::vector<int> reader(size_t(n), -1);
+    auto inArea = [&](int row) { return row >= area.top && row < area.bottom; };
+    for (int j = 0; j < n; ++j)
+        for (int row = rows_.start[size_t(j)]; row < rows_.start[size_t(j)] + rows_.count[size_t(j)]; ++row) {
+            if (!inArea(row)) continue;
+            if (reader[size_t(row - area.top)] >= 0) return false;  // read twice: an enlargement
+            reader[size_t(row - area.top)] = j;
+        }
+    std::vector<int>& order = orders_[0].rows;
+    order.clear();
+    std::vector<int> ready;
+    for (int j = n - 1; j >= 0; --j)
+        if (reader[size_t(j)] < 0 || reader[size_t(j)] == j) ready.push_back(j);
+    while (!ready.empty()) {
+        const int j = ready.back();
+        ready.pop_back();
+        order.push_back(area.top + j);
+        const int first = rows_.start[size_t(j)];
+        for (int row = first + rows_.count[size_t(j)] - 1; row >= first; --row)
+            if (inArea(row) && row - area.top != j) ready.push_back(row - area.top);
+    }
+    return int(order.size()) == n;
 }
 
 void StretchPlan::findLastReaders(Order& order, const Rect& area, int screenHeight) const {

@@ -41,22 +41,26 @@ public:
     const AxisMap& rows() const { return rows_; }  // indexed from area.top
     const ColumnGather& gather() const { return gather_; }
 
-    // The destination rows in the order they are made: where the source lies
-    // above its destination the rows go up, where below they go down, so
-    // that few rows need saving before they are overwritten.
+    // The destination rows in the order they are made: each row after the
+    // rows that read it where that is possible (then no row needs saving),
+    // else where the source lies above its destination the rows go up, where
+    // below they go down, so that few rows need saving before they are
+    // overwritten.
     struct Order {
         std::vector<int> rows;
         std::vector<int> lastReader;  // for each screen row, the last step that reads it, or -1
     };
-    // The two halves, going up and going down, read and write rows of their
-    // own only, so either may come first. A caller that repeats a stretch
-    // alternates: the half made last is still in the cache when it comes first.
+    // In the second kind, the two halves, going up and going down, read and
+    // write rows of their own only, so either may come first. A caller that
+    // repeats a stretch alternates: the half made last is still in the cache
+    // when it comes first.
     const Order& order(int turn) const { return orders_[turn & 1]; }
 
 private:
     static void mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent,
                         int sourceStart, int sourceExtent, bool mirror, bool dropExtra);
     void makeOrders(const Rect& area, const StretchRequest& request);
+    bool makeDepthFirstOrder(const Rect& area);
     void findLastReaders(Order& order, const Rect& area, int screenHeight) const;
 
     struct Key {
