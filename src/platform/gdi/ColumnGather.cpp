@@ -66,8 +66,7 @@ bool ColumnGather::buildBlocks(int firstColumn) {
         if (block.base + 32 > sourceEnd_ && sourceEnd_ >= 32) block.base = sourceEnd_ - 32;
         for (size_t i = from; i < from + 16; ++i) {
             const size_t at = std::min(i, to - 1);  // the lanes past the end repeat the last pixel
-            block.index[i - from] = uint8_t(first_[at] - block.base);
-            block.nextIndex[i - from] = uint8_t(second_[at] - block.base);
+            block.sources[i - from] = uint16_t((first_[at] - block.base) | (second_[at] - block.base) << 8);
         }
         const int available = std::min(32, sourceEnd_ - block.base);
         block.lowMask = available >= 16 ? 0xFFFF : uint16_t((1u << available) - 1);
@@ -151,19 +150,20 @@ __attribute__((target("avx512f"))) inline void loadWindow(const ColumnGather::Bl
     }
 }
 
-// Each lane's two source pixels, index[i] and nextIndex[i], are the same
-// pixel for a lane that takes one; combining a pixel with itself keeps it.
+// A lane that takes one source pixel names it twice; combining a pixel with
+// itself keeps it. The permutes read only the low five bits of each index,
+// so one widening serves both: the first pixel in the low byte, the last
+// shifted down from the next.
 template <bool UseOr>
 __attribute__((target("avx512f"))) inline __m512i gatherBlock(const ColumnGather::Block& block, __m512i lower,
                                                               __m512i upper) {
-    // (The masked form of the widening, because the plain one warns of an undefined source.)
-    const __m512i index =
-        _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.index)));
-    const __m512i nextIndex =
-        _mm512_maskz_cvtepu8_epi32(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block.nextIndex)));
-    const __m512i single = _mm512_permutex2var_epi32(lower, index, upper);
-    const __m512i next = _mm512_permutex2var_epi32(lower, nextIndex, upper);
-    return UseOr ? _mm512_or_si512(single, next) : _mm512_and_si512(single, next);
+    // (Masked forms, because the plain ones warn of an undefined source.)
+    const __m512i sources =
+        _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.sources)));
+    const __m512i lastSources = _mm512_maskz_srli_epi32(0xFFFF, sources, 8);
+    const __m512i first = _mm512_permutex2var_epi32(lower, sources, upper);
+    const __m512i last = _mm512_permutex2var_epi32(lower, lastSources, upper);
+    return UseOr ? _mm512_or_si512(first, last) : _mm512_and_si512(first, last);
 }
 
 // The leading whole blocks first; then a last block of fewer than 16

@@ -32,13 +32,12 @@ public:
 
     // Blocks of 16 destination pixels whose sources lie within 32 pixels of
     // the block's base: two vector loads and two permutes a block. A pixel
-    // combines at most two neighbours, index[i] and nextIndex[i].
+    // combines at most two neighbours, the first and the last of its sources.
     struct Block {
         int32_t base;
         uint16_t lowMask;    // the lanes of the two loads that lie inside the source row
         uint16_t highMask;
-        uint8_t index[16];      // the first source pixel of each lane
-        uint8_t nextIndex[16];  // its last, the same or the next one
+        uint16_t sources[16];  // each lane's first source pixel, and in the high byte its last
     };
 
 private:
