@@ -154,7 +154,8 @@ void Blitter::stretch(const std::vector<Rect>& pieces, const StretchRequest& req
     rowBuffer_.resize(spanWidth);
     extraBuffer_.resize(spanWidth);
     const bool useOr = request.mode == StretchMode::WhiteOnBlack;
-    // The gather writes straight into the screen for a plain copy in one piece.
+    // A plain copy in one piece is gathered straight into the screen; other
+    // operations and clipped areas go through a row of their own.
     const bool direct = request.operation.isSourceCopy() && pieces.size() == 1;
     for (size_t step = 0; step < order.size(); ++step) {
         const int y = order[step];
@@ -183,7 +184,8 @@ void Blitter::stretch(const std::vector<Rect>& pieces, const StretchRequest& req
             const int next = rows.start[size_t(order[step + 1] - area.top)];
             if (next >= 0 && next < height) upcoming = screen_.row(next) + spanLeft;
         }
-        stretchRow(y, {sourceRow, secondRow, upcoming}, pieces, area, request);
+        if (direct) plan_.gather().gather(sourceRow, secondRow, screen_.row(y) + area.left, useOr, upcoming);
+        else stretchRow(y, {sourceRow, secondRow, upcoming}, pieces, area, request);
     }
 }
 
@@ -191,15 +193,12 @@ void Blitter::stretchRow(int y, const SourceRows& rows, const std::vector<Rect>&
                          const StretchRequest& request) {
     const RasterOperation operation = request.operation;
     uint32_t* destination = screen_.row(y);
-    const size_t n = size_t(area.width());
     const uint32_t* stretched = nullptr;
     if (rows.first) {
-        const bool direct = operation.isSourceCopy() && pieces.size() == 1;
-        if (!direct) outBuffer_.resize(n);
-        uint32_t* out = direct ? destination + area.left : outBuffer_.data();
-        plan_.gather().gather(rows.first, rows.second, out, request.mode == StretchMode::WhiteOnBlack, rows.upcoming);
-        if (direct) return;
-        stretched = out;
+        outBuffer_.resize(size_t(area.width()));
+        plan_.gather().gather(rows.first, rows.second, outBuffer_.data(), request.mode == StretchMode::WhiteOnBlack,
+                              rows.upcoming);
+        stretched = outBuffer_.data();
     }
     for (const Rect& piece : pieces) {
         if (y < piece.top || y >= piece.bottom) continue;

@@ -31,6 +31,7 @@ private:
                  uint32_t pattern);
     // The source rows of one destination row: one, or two to combine; and
     // the row that the next destination row starts from, to fetch meanwhile.
+    // The row is gathered into a buffer, then applied piece by piece.
     struct SourceRows {
         const uint32_t* first = nullptr;  // null for an operation without a source
         const uint32_t* second = nullptr;

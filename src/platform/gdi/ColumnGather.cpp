@@ -194,16 +194,12 @@ __attribute__((target("avx512f"))) void gatherBlocksBy(const ColumnGather::Block
 
 void ColumnGather::gatherBlocks(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
                                 const uint32_t* upcoming) const {
-    const Block* blocks = blocks_.data();
-    const size_t n = blocks_.size();
-    if (!upcoming) upcoming = source;
-    if (useOr) {
-        if (second) gatherBlocksBy<true, true>(blocks, wholeBlocks_, n, size_, source, second, out, upcoming);
-        else gatherBlocksBy<true, false>(blocks, wholeBlocks_, n, size_, source, second, out, upcoming);
-    } else {
-        if (second) gatherBlocksBy<false, true>(blocks, wholeBlocks_, n, size_, source, second, out, upcoming);
-        else gatherBlocksBy<false, false>(blocks, wholeBlocks_, n, size_, source, second, out, upcoming);
-    }
+    using Kernel = void (*)(const Block*, size_t, size_t, size_t, const uint32_t*, const uint32_t*, uint32_t*,
+                            const uint32_t*);
+    static constexpr Kernel kernels[2][2] = {{gatherBlocksBy<false, false>, gatherBlocksBy<false, true>},
+                                             {gatherBlocksBy<true, false>, gatherBlocksBy<true, true>}};
+    kernels[useOr][second != nullptr](blocks_.data(), wholeBlocks_, blocks_.size(), size_, source, second, out,
+                                      upcoming ? upcoming : source);
 }
 #else
 void ColumnGather::gatherBlocks(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
