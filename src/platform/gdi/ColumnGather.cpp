@@ -194,10 +194,10 @@ __attribute__((target("avx512f"))) void gatherBlocksBy(const ColumnGather::Block
 
 void ColumnGather::gatherBlocks(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
                                 const uint32_t* upcoming) const {
-    using Kernel = void (*)(const Block*, size_t, size_t, size_t, const uint32_t*, const uint32_t*, uint32_t*,
-                            const uint32_t*);
-    static constexpr Kernel kernels[2][2] = {{gatherBlocksBy<false, false>, gatherBlocksBy<false, true>},
-                                             {gatherBlocksBy<true, false>, gatherBlocksBy<true, true>}};
+    using RowKernel = void (*)(const Block*, size_t, size_t, size_t, const uint32_t*, const uint32_t*, uint32_t*,
+                               const uint32_t*);
+    static constexpr RowKernel kernels[2][2] = {{gatherBlocksBy<false, false>, gatherBlocksBy<false, true>},
+                                                {gatherBlocksBy<true, false>, gatherBlocksBy<true, true>}};
     kernels[useOr][second != nullptr](blocks_.data(), wholeBlocks_, blocks_.size(), size_, source, second, out,
                                       upcoming ? upcoming : source);
 }
