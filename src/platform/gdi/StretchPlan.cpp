@@ -16,7 +16,7 @@ void StretchPlan::prepare(const Rect& area, const StretchRequest& request, int s
     for (size_t i = 0; i < relativeStart_.size(); ++i) relativeStart_[i] = columns_.start[i] - columns_.first;
     gather_.build(relativeStart_, columns_.count, columns_.first);
     makeOrders(area, request);
-    for (Order& order : orders_) findLastReaders(order, area, screenHeight);
+    for (size_t i = 0; i < orderCount_; ++i) findLastReaders(orders_[i], area, screenHeight);
     key_ = key;
     made_ = true;
 }
@@ -57,10 +57,8 @@ void StretchPlan::mapAxis(AxisMap& map, int from, int to, int destinationStart, 
 }
 
 void StretchPlan::makeOrders(const Rect& area, const StretchRequest& request) {
-    if (!request.mirrorY && makeDepthFirstOrder(area)) {
-        orders_[1].rows = orders_[0].rows;
-        return;
-    }
+    orderCount_ = 1;
+    if (!request.mirrorY && makeDepthFirstOrder(area)) return;
     std::vector<int> up, down;
     auto ascending = [](std::vector<int>& order, int from, int to) {
         for (int y = from; y < to; ++y) order.push_back(y);
@@ -83,8 +81,10 @@ void StretchPlan::makeOrders(const Rect& area, const StretchRequest& request) {
     }
     orders_[0].rows = up;
     orders_[0].rows.insert(orders_[0].rows.end(), down.begin(), down.end());
+    if (up.empty() || down.empty()) return;
     orders_[1].rows = down;
     orders_[1].rows.insert(orders_[1].rows.end(), up.begin(), up.end());
+    orderCount_ = 2;
 }
 
 // Where each row of the area is read by one destination row at most (a

@@ -54,7 +54,7 @@ public:
     // write rows of their own only, so either may come first. A caller that
     // repeats a stretch alternates: the half made last is still in the cache
     // when it comes first.
-    const Order& order(int turn) const { return orders_[turn & 1]; }
+    const Order& order(unsigned turn) const { return orders_[turn % orderCount_]; }
 
 private:
     static void mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent,
@@ -76,6 +76,7 @@ private:
     ColumnGather gather_;
     std::vector<int> relativeStart_;
     Order orders_[2];
+    size_t orderCount_ = 1;  // 2 where there are two halves to alternate
 };
 
 }  // namespace velquin::gdi
