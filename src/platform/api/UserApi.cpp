@@ -9,9 +9,12 @@
 #include "user/FarPointers.h"
 #include "user/Hooks.h"
 #include "user/MessageLoop.h"
+#include "user/Mouse.h"
 #include "user/Painting.h"
 #include "user/Pointer.h"
 #include "user/ProcedureCalls.h"
+#include "user/SystemColors.h"
+#include "user/SystemMetrics.h"
 #include "user/Timers.h"
 #include "user/User.h"
 #include "user/WindowClasses.h"
@@ -179,16 +182,55 @@ BOOL IsWindowEnabled(HWND window) {
     return traced("IsWindowEnabled", BOOL(w && w->enabled()), window);
 }
 
+BOOL IsWindowVisible(HWND window) {
+    const user::Window* w = windowSystem().tree().find(window);
+    return traced("IsWindowVisible", BOOL(w && windowSystem().tree().isShown(*w)), window);
+}
+
 short GetSystemMetrics(short index) {
-    short result = 0;
-    switch (index) {
-        case SM_CXSCREEN: result = short(platform().screen().width()); break;
-        case SM_CYSCREEN: result = short(platform().screen().height()); break;
-        case SM_PENWINDOWS: result = short(platform().kernel().penExtensionModule()); break;
-        default: break;
-    }
+    short result = index == SM_PENWINDOWS ? short(platform().kernel().penExtensionModule())
+                                          : user::systemMetric(index, platform().screen().size());
     trace().call("GetSystemMetrics", result, index);
     return result;
+}
+
+DWORD GetSysColor(short index) { return traced("GetSysColor", DWORD(user::systemColor(index)), index); }
+
+HWND SetCapture(HWND window) {
+    HWND previous;
+    if (windowSystem().tree().find(window)) previous = windowSystem().mouse().setCapture(window);
+    return traced("SetCapture", previous, window);
+}
+
+void ReleaseCapture(void) {
+    windowSystem().mouse().releaseCapture();
+    trace().callVoid("ReleaseCapture");
+}
+
+HWND GetCapture(void) { return traced("GetCapture", windowSystem().mouse().capture()); }
+
+void MessageBeep(UINT type) {
+    platform().display().beep();
+    trace().callVoid("MessageBeep", type);
+}
+
+// --- Painting -----------------------------------------------------------------------------
+
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
+    PAINTSTRUCT filled{};
+    if (auto info = windowSystem().painting().beginPaint(window)) {
+        filled.hdc = info->dc;
+        filled.fErase = info->eraseLeftToProgram ? TRUE : FALSE;
+        filled.rcPaint = toRECT(info->area);
+    }
+    if (paint) *paint = filled;
+    trace().callWithOut("BeginPaint", filled.hdc, filled.rcPaint, window, nullptr);
+    return filled.hdc;
+}
+
+void EndPaint(HWND window, const PAINTSTRUCT FAR* paint) {
+    if (paint) windowSystem().painting().endPaint(window, paint->hdc);
+    trace().callVoid("EndPaint", window, paint ? paint->hdc : HDC());
 }
 
 // --- Messages and timers ------------------------------------------------------------

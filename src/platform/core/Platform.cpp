@@ -5,6 +5,7 @@
 #include "gdi/Gdi.h"
 #include "gdi/Surface.h"
 #include "kernel/Kernel.h"
+#include "text/FontLibrary.h"
 #include "user/User.h"
 
 namespace velquin {
@@ -24,11 +25,13 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Display> display)
     screen_ = std::make_unique<gdi::Surface>(size.width, size.height);
     kernel_ = std::make_unique<kernel::Kernel>(*this);
     gdi_ = std::make_unique<gdi::Gdi>(*this);
+    fonts_ = std::make_unique<text::FontLibrary>();
     user_ = std::make_unique<user::User>(*this);
 }
 
 Platform::~Platform() {
     user_.reset();
+    fonts_.reset();
     gdi_.reset();
     kernel_.reset();
     currentInstance = nullptr;

@@ -25,6 +25,9 @@ class User;
 namespace kernel {
 class Kernel;
 }
+namespace text {
+class FontLibrary;
+}
 
 // Thrown to end a run from deep inside the program's loop (the headless run
 // time is over, the display is gone); the launcher catches it.
@@ -49,6 +52,7 @@ public:
     gdi::Gdi& gdi() { return *gdi_; }
     user::User& user() { return *user_; }
     kernel::Kernel& kernel() { return *kernel_; }
+    text::FontLibrary& fonts() { return *fonts_; }
     Tracer& trace() { return trace_; }
     Faults& faults() { return faults_; }
     uint64_t now() { return display_->now(); }
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<gdi::Surface> screen_;
     std::unique_ptr<kernel::Kernel> kernel_;
     std::unique_ptr<gdi::Gdi> gdi_;
+    std::unique_ptr<text::FontLibrary> fonts_;
     std::unique_ptr<user::User> user_;
 };
 

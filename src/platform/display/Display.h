@@ -62,6 +62,8 @@ public:
     virtual void movePointer(int /*x*/, int /*y*/) {}
     virtual void showPointer(bool /*visible*/) {}
     virtual void captureInput(bool /*capture*/) {}
+    // MessageBeep: the display's bell, where it has one.
+    virtual void beep() {}
 };
 
 }  // namespace velquin

@@ -102,6 +102,16 @@ typedef POINT FAR* LPPOINT;
 typedef RECT FAR* LPRECT;
 typedef MSG FAR* LPMSG;
 
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[16];
+};
+typedef PAINTSTRUCT FAR* LPPAINTSTRUCT;
+
 struct LOGBRUSH {
     UINT lbStyle;
     COLORREF lbColor;
@@ -183,14 +193,23 @@ enum : UINT {
     WM_SHOWWINDOW = 0x0018,
     WM_CTLCOLOR = 0x0019,
     WM_ACTIVATEAPP = 0x001C,
+    WM_CANCELMODE = 0x001F,
     WM_SETCURSOR = 0x0020,
     WM_MOUSEACTIVATE = 0x0021,
     WM_NEXTDLGCTL = 0x0028,
+    WM_SETFONT = 0x0030,
+    WM_GETFONT = 0x0031,
     WM_NCCREATE = 0x0081,
     WM_NCDESTROY = 0x0082,
+    WM_NCCALCSIZE = 0x0083,
+    WM_NCHITTEST = 0x0084,
     WM_NCPAINT = 0x0085,
     WM_NCACTIVATE = 0x0086,
     WM_GETDLGCODE = 0x0087,
+    WM_NCMOUSEMOVE = 0x00A0,
+    WM_NCLBUTTONDOWN = 0x00A1,
+    WM_NCLBUTTONUP = 0x00A2,
+    WM_NCLBUTTONDBLCLK = 0x00A3,
     WM_KEYDOWN = 0x0100,
     WM_KEYUP = 0x0101,
     WM_CHAR = 0x0102,
@@ -201,6 +220,11 @@ enum : UINT {
     WM_COMMAND = 0x0111,
     WM_SYSCOMMAND = 0x0112,
     WM_TIMER = 0x0113,
+    WM_INITMENU = 0x0116,
+    WM_INITMENUPOPUP = 0x0117,
+    WM_SYSTIMER = 0x0118,
+    WM_MENUSELECT = 0x011F,
+    WM_ENTERIDLE = 0x0121,
     WM_MOUSEMOVE = 0x0200,
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
@@ -220,19 +244,76 @@ enum : UINT {
     DM_SETDEFID = WM_USER + 1,
     BM_GETCHECK = WM_USER + 0,
     BM_SETCHECK = WM_USER + 1,
+    BM_GETSTATE = WM_USER + 2,
+    BM_SETSTATE = WM_USER + 3,
+    BM_SETSTYLE = WM_USER + 4,
     STM_SETICON = WM_USER + 0,
+    STM_GETICON = WM_USER + 1,
+    // An edit field's selection travels as MAKELONG(start, end) in Win16.
+    EM_GETSEL = WM_USER + 0,
+    EM_SETSEL = WM_USER + 1,
+    EM_GETRECT = WM_USER + 2,
+    EM_GETMODIFY = WM_USER + 8,
+    EM_SETMODIFY = WM_USER + 9,
+    EM_LINELENGTH = WM_USER + 17,
+    EM_REPLACESEL = WM_USER + 18,
     EM_LIMITTEXT = WM_USER + 21,
+    EM_SETPASSWORDCHAR = WM_USER + 28,
+    EM_GETPASSWORDCHAR = WM_USER + 34,
 };
 constexpr WORD DC_HASDEFID = 0x534B;
+
+// A button's state, as BM_GETSTATE answers it.
+enum : WORD {
+    BST_UNCHECKED = 0x0000,
+    BST_CHECKED = 0x0001,
+    BST_INDETERMINATE = 0x0002,
+    BST_CHECKMASK = 0x0003,
+    BST_PUSHED = 0x0004,
+    BST_FOCUS = 0x0008,
+};
+
+// WM_GETDLGCODE's answers: what a control wants from the dialog keyboard.
+enum : WORD {
+    DLGC_WANTARROWS = 0x0001,
+    DLGC_WANTTAB = 0x0002,
+    DLGC_WANTALLKEYS = 0x0004,
+    DLGC_WANTMESSAGE = 0x0004,
+    DLGC_HASSETSEL = 0x0008,
+    DLGC_DEFPUSHBUTTON = 0x0010,
+    DLGC_UNDEFPUSHBUTTON = 0x0020,
+    DLGC_RADIOBUTTON = 0x0040,
+    DLGC_WANTCHARS = 0x0080,
+    DLGC_STATIC = 0x0100,
+    DLGC_BUTTON = 0x2000,
+};
 
 // Notification codes in the high word of WM_COMMAND's lParam.
 enum : WORD {
     BN_CLICKED = 0,
+    BN_PAINT = 1,
+    BN_HILITE = 2,
+    BN_UNHILITE = 3,
+    BN_DISABLE = 4,
+    BN_DOUBLECLICKED = 5,
     EN_SETFOCUS = 0x0100,
     EN_KILLFOCUS = 0x0200,
     EN_CHANGE = 0x0300,
     EN_UPDATE = 0x0400,
+    EN_ERRSPACE = 0x0500,
     EN_MAXTEXT = 0x0501,
+    EN_HSCROLL = 0x0601,
+};
+
+// WM_NCHITTEST's answers.
+enum : short {
+    HTERROR = -2,
+    HTTRANSPARENT = -1,
+    HTNOWHERE = 0,
+    HTCLIENT = 1,
+    HTCAPTION = 2,
+    HTSYSMENU = 3,
+    HTBORDER = 18,
 };
 
 // WM_ACTIVATE's wParam.
@@ -272,6 +353,7 @@ enum : WORD {
     VK_UP = 0x26,
     VK_RIGHT = 0x27,
     VK_DOWN = 0x28,
+    VK_SELECT = 0x29,
     VK_SNAPSHOT = 0x2C,
     VK_INSERT = 0x2D,
     VK_DELETE = 0x2E,
@@ -322,31 +404,75 @@ enum : UINT {
 constexpr DWORD WS_OVERLAPPED = 0x00000000;
 constexpr DWORD WS_POPUP = 0x80000000;
 constexpr DWORD WS_CHILD = 0x40000000;
+constexpr DWORD WS_MINIMIZE = 0x20000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
-constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+constexpr DWORD WS_MAXIMIZE = 0x01000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;  // WS_BORDER | WS_DLGFRAME
 constexpr DWORD WS_BORDER = 0x00800000;
 constexpr DWORD WS_DLGFRAME = 0x00400000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
+constexpr DWORD WS_HSCROLL = 0x00100000;
 constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_THICKFRAME = 0x00040000;
 constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+constexpr DWORD WS_OVERLAPPEDWINDOW =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
+constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 
-// Control styles, in the low word of a control's style.
+// Dialog styles.
+constexpr DWORD DS_ABSALIGN = 0x0001;
+constexpr DWORD DS_SYSMODAL = 0x0002;
+constexpr DWORD DS_LOCALEDIT = 0x0020;
+constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD DS_MODALFRAME = 0x0080;
+constexpr DWORD DS_NOIDLEMSG = 0x0100;
+
+// Control styles, in the low word of a control's style.
 constexpr DWORD ES_LEFT = 0x0000;
+constexpr DWORD ES_CENTER = 0x0001;
+constexpr DWORD ES_RIGHT = 0x0002;
+constexpr DWORD ES_MULTILINE = 0x0004;
+constexpr DWORD ES_UPPERCASE = 0x0008;
+constexpr DWORD ES_LOWERCASE = 0x0010;
 constexpr DWORD ES_PASSWORD = 0x0020;
+constexpr DWORD ES_AUTOVSCROLL = 0x0040;
 constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+constexpr DWORD ES_NOHIDESEL = 0x0100;
+constexpr DWORD ES_READONLY = 0x0800;
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
 constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
+constexpr DWORD BS_CHECKBOX = 0x0002;
 constexpr DWORD BS_AUTOCHECKBOX = 0x0003;
+constexpr DWORD BS_RADIOBUTTON = 0x0004;
+constexpr DWORD BS_3STATE = 0x0005;
+constexpr DWORD BS_AUTO3STATE = 0x0006;
 constexpr DWORD BS_GROUPBOX = 0x0007;
+constexpr DWORD BS_USERBUTTON = 0x0008;
+constexpr DWORD BS_AUTORADIOBUTTON = 0x0009;
+constexpr DWORD BS_OWNERDRAW = 0x000B;
+constexpr DWORD BS_LEFTTEXT = 0x0020;
 constexpr DWORD SS_LEFT = 0x0000;
 constexpr DWORD SS_CENTER = 0x0001;
+constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD SS_ICON = 0x0003;
+constexpr DWORD SS_BLACKRECT = 0x0004;
+constexpr DWORD SS_GRAYRECT = 0x0005;
+constexpr DWORD SS_WHITERECT = 0x0006;
 constexpr DWORD SS_BLACKFRAME = 0x0007;
 constexpr DWORD SS_GRAYFRAME = 0x0008;
+constexpr DWORD SS_WHITEFRAME = 0x0009;
+constexpr DWORD SS_SIMPLE = 0x000B;
+constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
+constexpr DWORD SS_NOPREFIX = 0x0080;
 
 // GetWindowWord and GetWindowLong indices.
 constexpr short GWL_WNDPROC = -4;
@@ -356,28 +482,121 @@ constexpr short GWW_ID = -12;
 constexpr short GWL_STYLE = -16;
 
 // ShowWindow commands.
-enum : short { SW_HIDE = 0, SW_SHOWNORMAL = 1, SW_SHOW = 5 };
+enum : short {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_NORMAL = 1,
+    SW_SHOWNOACTIVATE = 4,
+    SW_SHOW = 5,
+    SW_SHOWNA = 8,
+};
 
 // System metrics.
-enum : short { SM_CXSCREEN = 0, SM_CYSCREEN = 1, SM_PENWINDOWS = 41 };
+enum : short {
+    SM_CXSCREEN = 0,
+    SM_CYSCREEN = 1,
+    SM_CXVSCROLL = 2,
+    SM_CYHSCROLL = 3,
+    SM_CYCAPTION = 4,
+    SM_CXBORDER = 5,
+    SM_CYBORDER = 6,
+    SM_CXDLGFRAME = 7,
+    SM_CYDLGFRAME = 8,
+    SM_CXICON = 11,
+    SM_CYICON = 12,
+    SM_CXCURSOR = 13,
+    SM_CYCURSOR = 14,
+    SM_CYMENU = 15,
+    SM_CXFULLSCREEN = 16,
+    SM_CYFULLSCREEN = 17,
+    SM_MOUSEPRESENT = 19,
+    SM_CXSIZE = 30,
+    SM_CYSIZE = 31,
+    SM_CXFRAME = 32,
+    SM_CYFRAME = 33,
+    SM_CXDOUBLECLK = 36,
+    SM_CYDOUBLECLK = 37,
+    SM_PENWINDOWS = 41,
+};
+
+// The system colours, for GetSysColor.
+enum : short {
+    COLOR_SCROLLBAR = 0,
+    COLOR_BACKGROUND = 1,
+    COLOR_ACTIVECAPTION = 2,
+    COLOR_INACTIVECAPTION = 3,
+    COLOR_MENU = 4,
+    COLOR_WINDOW = 5,
+    COLOR_WINDOWFRAME = 6,
+    COLOR_MENUTEXT = 7,
+    COLOR_WINDOWTEXT = 8,
+    COLOR_CAPTIONTEXT = 9,
+    COLOR_ACTIVEBORDER = 10,
+    COLOR_INACTIVEBORDER = 11,
+    COLOR_APPWORKSPACE = 12,
+    COLOR_HIGHLIGHT = 13,
+    COLOR_HIGHLIGHTTEXT = 14,
+    COLOR_BTNFACE = 15,
+    COLOR_BTNSHADOW = 16,
+    COLOR_GRAYTEXT = 17,
+    COLOR_BTNTEXT = 18,
+    COLOR_INACTIVECAPTIONTEXT = 19,
+    COLOR_BTNHIGHLIGHT = 20,
+};
 
 // Hooks.
 constexpr short WH_MSGFILTER = -1;
 enum : short { MSGF_DIALOGBOX = 0, MSGF_MESSAGEBOX = 1, MSGF_MENU = 2 };
 
 // Menus.
-enum : UINT { MF_BYCOMMAND = 0x0000, MF_ENABLED = 0x0000, MF_GRAYED = 0x0001, MF_DISABLED = 0x0002 };
+enum : UINT {
+    MF_BYCOMMAND = 0x0000,
+    MF_ENABLED = 0x0000,
+    MF_STRING = 0x0000,
+    MF_UNCHECKED = 0x0000,
+    MF_GRAYED = 0x0001,
+    MF_DISABLED = 0x0002,
+    MF_CHECKED = 0x0008,
+    MF_POPUP = 0x0010,
+    MF_BYPOSITION = 0x0400,
+    MF_SEPARATOR = 0x0800,
+};
 
 // Message boxes and dialog results.
-enum : UINT { MB_OK = 0x0000, MB_ICONHAND = 0x0010, MB_ICONEXCLAMATION = 0x0030 };
-enum : short { IDOK = 1, IDCANCEL = 2 };
+enum : UINT {
+    MB_OK = 0x0000,
+    MB_OKCANCEL = 0x0001,
+    MB_ABORTRETRYIGNORE = 0x0002,
+    MB_YESNOCANCEL = 0x0003,
+    MB_YESNO = 0x0004,
+    MB_RETRYCANCEL = 0x0005,
+    MB_TYPEMASK = 0x000F,
+    MB_ICONHAND = 0x0010,
+    MB_ICONSTOP = MB_ICONHAND,
+    MB_ICONQUESTION = 0x0020,
+    MB_ICONEXCLAMATION = 0x0030,
+    MB_ICONASTERISK = 0x0040,
+    MB_ICONINFORMATION = MB_ICONASTERISK,
+    MB_ICONMASK = 0x00F0,
+    MB_DEFBUTTON1 = 0x0000,
+    MB_DEFBUTTON2 = 0x0100,
+    MB_DEFBUTTON3 = 0x0200,
+    MB_DEFMASK = 0x0F00,
+    MB_APPLMODAL = 0x0000,
+    MB_SYSTEMMODAL = 0x1000,
+    MB_TASKMODAL = 0x2000,
+};
+enum : short { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
 
 // WinHelp commands.
 enum : UINT { HELP_CONTEXT = 0x0001, HELP_QUIT = 0x0002 };
 
 // System icons for LoadIcon with no instance.
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
 #define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
 #define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
 
 // The pen extension's registration entry.
 constexpr WORD RPA_DEFAULT = 1;
@@ -439,7 +658,17 @@ HWND GetFocus(void);
 HWND GetActiveWindow(void);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
+BOOL IsWindowVisible(HWND window);
 short GetSystemMetrics(short index);
+DWORD GetSysColor(short index);
+HWND SetCapture(HWND window);
+void ReleaseCapture(void);
+HWND GetCapture(void);
+void MessageBeep(UINT type);
+
+// --- USER: painting -------------------------------------------------------------------
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
+void EndPaint(HWND window, const PAINTSTRUCT FAR* paint);
 
 // --- USER: messages and timers -------------------------------------------------------
 BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last);
@@ -475,6 +704,10 @@ UINT GetDlgItemInt(HWND dialog, short id, BOOL FAR* translated, BOOL isSigned);
 void CheckDlgButton(HWND dialog, short id, UINT check);
 UINT IsDlgButtonChecked(HWND dialog, short id);
 LRESULT SendDlgItemMessage(HWND dialog, short id, UINT message, WPARAM wParam, LPARAM lParam);
+short GetDlgCtrlID(HWND control);
+BOOL IsDialogMessage(HWND dialog, LPMSG message);
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 HMENU GetSystemMenu(HWND window, BOOL revert);
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags);
 short MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);

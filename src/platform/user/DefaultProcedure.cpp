@@ -16,6 +16,7 @@
 #include "WindowManager.h"
 #include "WindowTree.h"
 #include "core/Platform.h"
+#include "frames/WindowFrame.h"
 #include "gdi/Gdi.h"
 
 namespace velquin::user {
@@ -32,7 +33,11 @@ LRESULT DefaultProcedure::handle(HWND handle, UINT message, WPARAM wParam, LPARA
         case WM_CLOSE: user_.windows().destroy(handle); return 0;
         case WM_ERASEBKGND: return eraseBackground(*window, HDC(wParam));
         case WM_PAINT: user_.painting().paint(handle); return 0;
-        case WM_NCACTIVATE: return TRUE;
+        case WM_NCACTIVATE:
+            window->captionActive = wParam != 0;
+            user_.painting().repaintFrame(handle);
+            return TRUE;
+        case WM_NCPAINT: frames::WindowFrame(user_).paint(handle); return 0;
         case WM_ACTIVATE:
             if (wParam != WA_INACTIVE) user_.activation().setFocus(handle);
             return 0;
@@ -95,6 +100,7 @@ void DefaultProcedure::systemCommand(HWND handle, WPARAM command) {
 LRESULT DefaultProcedure::setText(Window& window, LPARAM lParam) {
     auto text = static_cast<const char*>(user_.farPointers().resolve(lParam));
     window.text = text ? text : "";
+    if (hasCaption(window.style)) user_.painting().repaintFrame(window.handle);
     return TRUE;
 }
 

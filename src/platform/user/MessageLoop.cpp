@@ -52,6 +52,7 @@ bool MessageLoop::getMessage(MSG& message, const MessageFilter& filter) {
             message = *input;
             return true;
         }
+        user_.painting().paintPendingFrames();
         if (HWND window = user_.painting().windowNeedingPaint(filter)) {
             message = MSG{};
             message.hwnd = window;
@@ -168,7 +169,8 @@ std::optional<MSG> MessageLoop::describeInput(const InputRecord& input) const {
     message.pt = pointOf(input.point);
     if (isPointerInput(input)) {
         const WindowTree& tree = user_.tree();
-        HWND target = tree.windowAt(input.point);
+        HWND target = user_.mouse().capture();
+        if (!target || !tree.find(target)) target = tree.windowAt(input.point);
         const Window* window = target ? tree.find(target) : nullptr;
         if (!window || !tree.acceptsInput(*window)) return std::nullopt;
         bool doubleClicks = (window->windowClass->style & CS_DBLCLKS) != 0;

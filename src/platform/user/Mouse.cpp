@@ -6,6 +6,12 @@
 
 namespace velquin::user {
 
+HWND Mouse::setCapture(HWND window) {
+    HWND previous = capture_;
+    capture_ = window;
+    return previous;
+}
+
 namespace {
 
 // WM_xBUTTONDOWN; the button's up and double click follow it in number.

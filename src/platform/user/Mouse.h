@@ -31,6 +31,14 @@ public:
     // A mouse message's wParam: the buttons held once the input is counted, Shift and Ctrl.
     WORD flagsAfter(const InputRecord& input, const Keyboard& keyboard) const;
 
+    // SetCapture: every pointer message goes to this window until it is released.
+    HWND setCapture(HWND window);
+    void releaseCapture() { capture_ = HWND(); }
+    HWND capture() const { return capture_; }
+    void forget(HWND window) {
+        if (capture_ == window) capture_ = HWND();
+    }
+
 private:
     struct Press {
         MouseButton button;
@@ -42,6 +50,7 @@ private:
     bool makesDoubleClick(const InputRecord& input, HWND target) const;
 
     WORD buttons_ = 0;
+    HWND capture_;
     std::optional<Press> lastPress_;
 };
 

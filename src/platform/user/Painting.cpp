@@ -22,8 +22,16 @@ void Painting::invalidate(HWND handle, std::optional<Rect> clientArea, bool eras
 
 void Painting::addToUpdate(Window& window, const Region& screenArea, bool erase) {
     if (screenArea.empty()) return;
-    Point origin = user_.tree().clientOrigin(window);
-    window.update.add(screenArea.translated(-origin.x, -origin.y));
+    Rect client = user_.tree().clientScreenRect(window);
+    Region inClient = screenArea;
+    inClient.intersect(client);
+    if (window.hasFrame()) {
+        Region inFrame = screenArea;
+        inFrame.subtract(client);
+        if (!inFrame.empty()) window.frameInvalid = true;
+    }
+    if (inClient.empty()) return;
+    window.update.add(inClient.translated(-client.left, -client.top));
     if (erase) window.eraseNeeded = true;
 }
 
@@ -35,7 +43,11 @@ void Painting::validate(HWND handle) {
 }
 
 void Painting::invalidateWithDescendants(HWND handle) {
-    for (HWND each : user_.tree().withDescendants(handle)) invalidate(each, std::nullopt, true);
+    for (HWND each : user_.tree().withDescendants(handle)) {
+        Window* window = user_.tree().find(each);
+        if (window->hasFrame() && user_.tree().isShown(*window)) window->frameInvalid = true;
+        invalidate(each, std::nullopt, true);
+    }
 }
 
 void Painting::expose(const Region& screenArea) {
@@ -69,24 +81,61 @@ HWND Painting::windowNeedingPaint(const MessageFilter& filter) const {
 
 void Painting::updateNow(HWND handle) {
     const Window* window = user_.tree().find(handle);
+    if (window && window->frameInvalid) repaintFrame(handle);
+    window = user_.tree().find(handle);
     if (window && !window->update.empty()) user_.sendMessage(handle, WM_PAINT, 0, 0);
 }
 
 void Painting::paint(HWND handle) {
+    if (auto info = beginPaint(handle)) endPaint(handle, info->dc);
+}
+
+std::optional<Painting::PaintInfo> Painting::beginPaint(HWND handle) {
     Window* window = user_.tree().find(handle);
-    if (!window) return;
+    if (!window) return std::nullopt;
+    if (window->frameInvalid) repaintFrame(handle);
+    window = user_.tree().find(handle);
+    if (!window) return std::nullopt;
     Region invalid = window->update;
     bool erase = window->eraseNeeded;
     // BeginPaint validated before it sent WM_ERASEBKGND.
     validate(handle);
-    if (!erase || invalid.empty()) return;
     Point origin = user_.tree().clientOrigin(*window);
     Region clip = invalid.translated(origin.x, origin.y);
-    clip.intersect(user_.tree().visibleRegion(*window));
+    clip.intersect(user_.tree().clientVisibleRegion(*window));
     gdi::Gdi& gdi = user_.platform().gdi();
-    HDC dc = gdi.createDC(origin, clip.rects());
-    user_.sendMessage(handle, WM_ERASEBKGND, WPARAM(dc.value), 0);
-    gdi.releaseDC(dc);
+    PaintInfo info;
+    info.dc = gdi.createDC(origin, clip.rects());
+    if (!info.dc) return std::nullopt;
+    info.area = clip.bounds().translated(-origin.x, -origin.y);
+    if (erase && !clip.empty())
+        info.eraseLeftToProgram = user_.sendMessage(handle, WM_ERASEBKGND, WPARAM(info.dc.value), 0) == 0;
+    return info;
+}
+
+void Painting::endPaint(HWND, HDC dc) { user_.platform().gdi().releaseDC(dc); }
+
+void Painting::paintPendingFrames() {
+    WindowTree& tree = user_.tree();
+    for (HWND handle : tree.inPaintOrder()) {
+        const Window* window = tree.find(handle);
+        if (window && window->frameInvalid) repaintFrame(handle);
+    }
+}
+
+void Painting::repaintFrame(HWND handle) {
+    Window* window = user_.tree().find(handle);
+    if (!window) return;
+    window->frameInvalid = false;
+    if (!window->hasFrame() || !user_.tree().isShown(*window)) return;
+    user_.sendMessage(handle, WM_NCPAINT, 1, 0);
+}
+
+HDC Painting::getWindowDC(HWND handle) {
+    const Window* window = user_.tree().find(handle);
+    if (!window) return HDC();
+    Rect onScreen = user_.tree().screenRect(*window);
+    return user_.platform().gdi().createDC({onScreen.left, onScreen.top}, user_.tree().visibleRegion(*window).rects());
 }
 
 void Painting::saveBitsUnder(Window& window) {
@@ -134,7 +183,7 @@ HDC Painting::getDC(HWND handle) {
     if (!handle) return gdi.createDC({0, 0}, {user_.platform().screen().bounds()});
     const Window* window = user_.tree().find(handle);
     if (!window) return HDC();
-    return gdi.createDC(user_.tree().clientOrigin(*window), user_.tree().visibleRegion(*window).rects());
+    return gdi.createDC(user_.tree().clientOrigin(*window), user_.tree().clientVisibleRegion(*window).rects());
 }
 
 bool Painting::releaseDC(HDC dc) { return user_.platform().gdi().releaseDC(dc); }

@@ -40,6 +40,25 @@ public:
     // its own: validate, and erase the background in what was invalid.
     void paint(HWND window);
 
+    // BeginPaint: the frame's WM_NCPAINT when one is due, then the update
+    // region is taken and validated, and WM_ERASEBKGND is sent when an erase
+    // was asked for. The DC draws in the client area, clipped to what was invalid.
+    struct PaintInfo {
+        HDC dc;
+        bool eraseLeftToProgram = false;  // WM_ERASEBKGND answered 0
+        Rect area;                        // the invalid part's bounds, in client coordinates
+    };
+    std::optional<PaintInfo> beginPaint(HWND window);
+    void endPaint(HWND window, HDC dc);
+
+    // Frames and captions: WM_NCPAINT to every shown window whose frame is
+    // due, before the client areas are painted.
+    void paintPendingFrames();
+    // WM_NCPAINT at once for one window, as WM_NCACTIVATE and SetWindowText need.
+    void repaintFrame(HWND window);
+    // A DC for the whole window, frame included, clipped to what shows.
+    HDC getWindowDC(HWND window);
+
     // The screen under a CS_SAVEBITS window that is being shown.
     void saveBitsUnder(Window& window);
     // Puts the kept pixels back where the window showed; false when none are kept.

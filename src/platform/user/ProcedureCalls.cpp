@@ -28,6 +28,16 @@ LRESULT ProcedureCalls::hook(HOOKPROC procedure, short code, WPARAM wParam, LPAR
     return result;
 }
 
+BOOL ProcedureCalls::dialog(DLGPROC procedure, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    Tracer& trace = platform_.trace();
+    if (!trace.enabled()) return procedure(dialog, message, wParam, lParam);
+    std::string name = nameOf(reinterpret_cast<void (*)()>(procedure));
+    trace.enter(name, dialog, message, wParam, lParam);
+    BOOL result = procedure(dialog, message, wParam, lParam);
+    trace.leave(name, result);
+    return result;
+}
+
 void ProcedureCalls::timer(TIMERPROC procedure, HWND window, UINT message, UINT id, DWORD time) {
     Tracer& trace = platform_.trace();
     if (!trace.enabled()) return procedure(window, message, id, time);

@@ -21,6 +21,8 @@ public:
     LRESULT window(WNDPROC procedure, bool programProcedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT hook(HOOKPROC procedure, short code, WPARAM wParam, LPARAM lParam);
     void timer(TIMERPROC procedure, HWND window, UINT message, UINT id, DWORD time);
+    // A dialog procedure: always one of the program's.
+    BOOL dialog(DLGPROC procedure, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
     // The exported name of a procedure, for the trace.
     std::string nameOf(void (*address)()) const;

@@ -18,6 +18,7 @@
 #include "WindowClasses.h"
 #include "WindowManager.h"
 #include "WindowTree.h"
+#include "controls/ControlClasses.h"
 #include "core/Platform.h"
 #include "gdi/Surface.h"
 
@@ -42,7 +43,9 @@ User::User(Platform& platform)
       menus_(std::make_unique<SystemMenus>()),
       defaults_(std::make_unique<DefaultProcedure>(*this)),
       loop_(std::make_unique<MessageLoop>(*this)),
-      help_(std::make_unique<HelpEngine>(platform)) {}
+      help_(std::make_unique<HelpEngine>(platform)) {
+    controls::registerControlClasses(*classes_);
+}
 
 User::~User() = default;
 

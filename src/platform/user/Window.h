@@ -2,14 +2,21 @@
 // pieces share (the window manager, painting, the default procedure).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Region.h"
+#include "SystemMetrics.h"
 #include "core/Geometry.h"
 #include "windows.h"
+
+namespace velquin::text {
+class Font;
+}
 
 namespace velquin::user {
 
@@ -19,6 +26,12 @@ struct WindowClass;
 struct SavedBits {
     Rect area;  // on the screen
     std::vector<uint32_t> pixels;
+};
+
+// What a platform window class (a dialog, a control) keeps with each of its
+// windows; the class's procedure makes it and casts it back.
+struct ClassData {
+    virtual ~ClassData() = default;
 };
 
 struct Window {
@@ -40,14 +53,27 @@ struct Window {
     bool eraseNeeded = false;
     std::optional<SavedBits> savedBits;
     bool destroying = false;
+    // The frame and caption lie outside the client area; they are painted
+    // by WM_NCPAINT, which is due while frameInvalid is set.
+    FrameInsets frame;
+    bool frameInvalid = false;
+    // The caption's look, as the last WM_NCACTIVATE asked for it.
+    bool captionActive = false;
+    std::unique_ptr<ClassData> classData;
+    // The font its text is drawn in: a dialog's controls get the dialog's.
+    const text::Font* font = nullptr;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
     bool visible() const { return (style & WS_VISIBLE) != 0; }
     bool enabled() const { return (style & WS_DISABLED) == 0; }
     bool topmost() const { return (exStyle & WS_EX_TOPMOST) != 0; }
     Size size() const { return {rect.width(), rect.height()}; }
-    // Our windows draw no frame: the client area is the whole window.
-    Rect clientRect() const { return {0, 0, rect.width(), rect.height()}; }
+    // The client area in client coordinates: what lies inside the frame.
+    Rect clientRect() const {
+        return {0, 0, std::max(rect.width() - frame.left - frame.right, 0),
+                std::max(rect.height() - frame.top - frame.bottom, 0)};
+    }
+    bool hasFrame() const { return frame != FrameInsets{}; }
 };
 
 }  // namespace velquin::user

@@ -6,6 +6,7 @@
 #include "Activation.h"
 #include "FarPointers.h"
 #include "MessageQueue.h"
+#include "Mouse.h"
 #include "Painting.h"
 #include "SystemMenus.h"
 #include "Timers.h"
@@ -38,6 +39,7 @@ Window* WindowManager::makeWindow(const CreateParams& params) {
     } else if (params.parent) {
         window->owner = tree.topLevelOf(params.parent);
     }
+    window->frame = frameInsetsFor(window->style, window->exStyle);
     window->instance = params.instance;
     window->text = params.windowName ? params.windowName : "";
     return &tree.insert(std::move(window));
@@ -206,6 +208,7 @@ void WindowManager::forgetDestroyed(HWND handle) {
     user_.timers().killAllOf(handle);
     user_.queue().forgetWindow(handle);
     user_.activation().forget(handle);
+    user_.mouse().forget(handle);
     user_.menus().forget(handle);
     user_.tree().remove(handle);
     updateInputCapture();

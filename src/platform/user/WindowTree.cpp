@@ -136,7 +136,18 @@ Rect WindowTree::screenRect(const Window& window) const {
 
 Point WindowTree::clientOrigin(const Window& window) const {
     Rect onScreen = screenRect(window);
-    return {onScreen.left, onScreen.top};
+    return {onScreen.left + window.frame.left, onScreen.top + window.frame.top};
+}
+
+Rect WindowTree::clientScreenRect(const Window& window) const {
+    Point origin = clientOrigin(window);
+    return window.clientRect().translated(origin.x, origin.y);
+}
+
+Region WindowTree::clientVisibleRegion(const Window& window) const {
+    Region region = visibleRegion(window);
+    region.intersect(clientScreenRect(window));
+    return region;
 }
 
 Region WindowTree::visibleRegion(const Window& window) const {
@@ -148,7 +159,7 @@ Region WindowTree::visibleRegion(const Window& window) const {
             const Window* above = find(sibling);
             if (above->visible()) region.subtract(screenRect(*above));
         }
-        if (w->isChild()) region.intersect(screenRect(*find(w->parent)));
+        if (w->isChild()) region.intersect(clientScreenRect(*find(w->parent)));
     }
     return region;
 }
@@ -156,7 +167,7 @@ Region WindowTree::visibleRegion(const Window& window) const {
 Rect WindowTree::insideAncestors(const Window& window) const {
     Rect area = screenRect(window);
     for (const Window* w : lineage(window))
-        if (w->isChild()) area = intersect(area, screenRect(*find(w->parent)));
+        if (w->isChild()) area = intersect(area, clientScreenRect(*find(w->parent)));
     return area;
 }
 
@@ -169,6 +180,7 @@ HWND WindowTree::windowAt(Point point) const {
 }
 
 HWND WindowTree::childAt(const Window& parent, Point point) const {
+    if (!clientScreenRect(parent).contains(point)) return parent.handle;
     for (HWND handle : parent.children) {
         const Window* child = find(handle);
         if (child->visible() && screenRect(*child).contains(point)) return childAt(*child, point);

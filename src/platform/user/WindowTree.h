@@ -42,12 +42,16 @@ public:
     // True when a lies above b on the screen.
     bool isAbove(HWND a, HWND b) const;
 
+    // The whole window on the screen, frame included.
     Rect screenRect(const Window& window) const;
     Point clientOrigin(const Window& window) const;
+    Rect clientScreenRect(const Window& window) const;
     // The part of the window's area on the screen that shows: inside its
     // ancestors' client areas and not under a window above it. Children do
     // not clip their parent, as on the platform.
     Region visibleRegion(const Window& window) const;
+    // The part of that region inside the window's client area.
+    Region clientVisibleRegion(const Window& window) const;
     // The window's area on the screen inside its ancestors' client areas,
     // whatever lies above it.
     Rect insideAncestors(const Window& window) const;

@@ -1,0 +1,43 @@
+// Text as the platform's controls draw it: a line at a point, or text
+// word-wrapped into a rectangle, left, centred or right. "\n" breaks a line;
+// with mnemonics on, "&" underlines the next character and "&&" draws one
+// "&". Drawing is clipped to the device context and to the rectangle, and
+// sets only the pixels of the ink: the background stays as it was.
+#pragma once
+
+#include <string_view>
+
+#include "Font.h"
+#include "core/Geometry.h"
+#include "windows.h"
+
+namespace velquin::gdi {
+class Gdi;
+}
+
+namespace velquin::text {
+
+enum class Align { Left, Center, Right };
+
+struct TextLayout {
+    Align align = Align::Left;
+    bool wordWrap = true;
+    bool mnemonics = true;
+};
+
+// Draws one line with its top-left at origin (in the DC's coordinates);
+// returns its width.
+int drawLine(gdi::Gdi& gdi, HDC dc, const Font& font, Point origin, std::string_view text, COLORREF color,
+             bool mnemonics);
+
+// Draws text into bounds (in the DC's coordinates); returns the height used.
+int drawText(gdi::Gdi& gdi, HDC dc, const Font& font, const Rect& bounds, std::string_view text, COLORREF color,
+             const TextLayout& layout);
+
+// The size the text takes when laid out in a rectangle maxWidth wide.
+Size measureText(const Font& font, int maxWidth, std::string_view text, const TextLayout& layout);
+
+// The width of one line of text, mnemonic markers not counted when mnemonics are on.
+int lineWidth(const Font& font, std::string_view text, bool mnemonics);
+
+}  // namespace velquin::text

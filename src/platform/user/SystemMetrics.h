@@ -1,0 +1,42 @@
+// The platform's sizes of window parts, in pixels of a VGA screen: one table
+// that frames, captions, controls and GetSystemMetrics share.
+#pragma once
+
+#include "core/Geometry.h"
+#include "windows.h"
+
+namespace velquin::user {
+
+struct SystemMetrics {
+    static constexpr int kBorder = 1;        // SM_CXBORDER, SM_CYBORDER
+    static constexpr int kDialogFrame = 4;   // SM_CXDLGFRAME, SM_CYDLGFRAME
+    static constexpr int kThickFrame = 4;    // SM_CXFRAME, SM_CYFRAME
+    static constexpr int kCaption = 20;      // SM_CYCAPTION, its bottom line included
+    static constexpr int kMenuBar = 18;      // SM_CYMENU
+    static constexpr int kSizeBox = 18;      // SM_CXSIZE, SM_CYSIZE: the system-menu box
+    static constexpr int kIcon = 32;         // SM_CXICON, SM_CYICON
+    static constexpr int kCursor = 32;       // SM_CXCURSOR, SM_CYCURSOR
+    static constexpr int kScrollBar = 17;    // SM_CXVSCROLL, SM_CYHSCROLL
+    static constexpr int kCheckBox = 12;     // a check box's square
+    static constexpr int kDoubleClick = 4;   // SM_CXDOUBLECLK, SM_CYDOUBLECLK
+};
+
+// GetSystemMetrics' answer for the indices that depend only on the table and the screen.
+short systemMetric(int index, Size screen);
+
+// How far a window's client area lies inside its window rectangle, by its
+// style: the frame, and the caption above.
+struct FrameInsets {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const FrameInsets&, const FrameInsets&) = default;
+};
+FrameInsets frameInsetsFor(DWORD style, DWORD exStyle);
+
+// Has the thick dialog frame (a dialog's modal frame, or WS_DLGFRAME without a border).
+bool hasDialogFrame(DWORD style, DWORD exStyle);
+bool hasCaption(DWORD style);
+
+}  // namespace velquin::user
