@@ -144,6 +144,13 @@ int main(int argc, char** argv) {
                     "outline: %.2f us (%.0f pixels); ratio %.2f\n",
                     tick->second, bare->second, pixelsPerOutline, tick->second / bare->second);
     }
+    auto encode = reporter.microseconds.find("BM_EncodePassword");
+    auto upper = reporter.microseconds.find("BM_AnsiUpperOnly");
+    if (encode != reporter.microseconds.end() && upper != reporter.microseconds.end() && upper->second > 0) {
+        std::printf("EncodePassword of 20 characters: %.3f us (goal under 1 us); AnsiUpper of the same text "
+                    "alone: %.3f us; ratio %.2f\n",
+                    encode->second, upper->second, encode->second / upper->second);
+    }
     benchmark::Shutdown();
     return 0;
 }
