@@ -8,6 +8,10 @@
 #include "animation/SaverWindow.h"
 #include "host/SaverDefaultProc.h"
 #include "host/SaverMain.h"
+#include "password/ChangePasswordDialog.h"
+#include "password/PasswordPrompt.h"
+#include "password/WrongPasswordNotice.h"
+#include "settings/ConfigureDialog.h"
 #include "settings/SettingsStore.h"
 
 void ResetProgramData(void)
@@ -31,6 +35,16 @@ void ResetProgramData(void)
     IntroState.introStep = 0;
     IntroState.introStarted = 0;
     randomState = 1;
+
+    wrongPasswordShown = 0;
+    wrongNoticeClosing = 0;
+    passwordButton = HWND();
+    configOkButton = HWND();
+    oldEdit = newEdit = confirmEdit = HWND();
+    oldLabel = newLabel = confirmLabel = HWND();
+    changeOkButton = HWND();
+    storedPassword[0] = '\0';
+    helpStarted = 0;
 
     memset(&SaverSettings, 0, sizeof SaverSettings);
     memset(&SaverStrings, 0, sizeof SaverStrings);

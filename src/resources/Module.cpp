@@ -2,16 +2,22 @@
 
 #include "animation/SaverWindow.h"
 #include "host/HelpHook.h"
+#include "password/ChangePasswordDialog.h"
 #include "password/PasswordPrompt.h"
+#include "password/WrongPasswordNotice.h"
 #include "resources/Resources.h"
+#include "settings/AboutBox.h"
 #include "settings/ConfigureDialog.h"
 
 /* Every procedure the platform calls back is exported by name. */
 static const EXPORTENTRY saverExports[] = {
     {"SCREENSAVERPROC", (void (*)())SCREENSAVERPROC},
     {"SCREENSAVERCONFIGUREDIALOG", (void (*)())SCREENSAVERCONFIGUREDIALOG},
+    {"DLGCHANGEPASSWORD", (void (*)())DLGCHANGEPASSWORD},
     {"DLGGETPASSWORD", (void (*)())DLGGETPASSWORD},
+    {"DLGINVALIDPASSWORD", (void (*)())DLGINVALIDPASSWORD},
     {"HELPMESSAGEFILTERHOOKFUNCTION", (void (*)())HELPMESSAGEFILTERHOOKFUNCTION},
+    {"ABOUTDLGPROC", (void (*)())ABOUTDLGPROC},
 };
 
 /* "SCRNSAVE :" in the description is what the Desktop settings look for. */
@@ -27,8 +33,8 @@ static const MODULEDEFINITION saverModule = {
     saverStringCount,
     &saverIcon,
     1,
-    NULL,
-    0,
+    saverDialogs,
+    saverDialogCount,
 };
 
 const MODULEDEFINITION& ProgramModule(void) { return saverModule; }

@@ -8,3 +8,5 @@
 extern const STRINGRESOURCE saverStringTable[];
 extern const short saverStringCount;
 extern const ICONRESOURCE saverIcon;
+extern const DIALOGTEMPLATE saverDialogs[];
+extern const short saverDialogCount;

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+/* The set-password button and the OK button, taken when the dialog opens. */
+extern HWND passwordButton;
+extern HWND configOkButton;
+
 BOOL FAR PASCAL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 /* Nonzero when the dialog may be shown. */

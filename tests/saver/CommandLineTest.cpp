@@ -234,10 +234,14 @@ TEST(ProgramModule, DeclaresTheSaversIdentity) {
     EXPECT_EQ(module.stackSize, 5000);
     std::vector<std::string> exports;
     for (short i = 0; i < module.exportCount; ++i) exports.push_back(module.exports[i].name);
-    EXPECT_EQ(exports, (std::vector<std::string>{"SCREENSAVERPROC", "SCREENSAVERCONFIGUREDIALOG", "DLGGETPASSWORD",
-                                                 "HELPMESSAGEFILTERHOOKFUNCTION"}));
+    EXPECT_EQ(exports, (std::vector<std::string>{"SCREENSAVERPROC", "SCREENSAVERCONFIGUREDIALOG", "DLGCHANGEPASSWORD",
+                                                 "DLGGETPASSWORD", "DLGINVALIDPASSWORD",
+                                                 "HELPMESSAGEFILTERHOOKFUNCTION", "ABOUTDLGPROC"}));
     ASSERT_EQ(module.iconCount, 1);
     EXPECT_EQ(module.icons[0].id, 100);
+    std::vector<UINT> dialogs;
+    for (short i = 0; i < module.dialogCount; ++i) dialogs.push_back(module.dialogs[i].id);
+    EXPECT_EQ(dialogs, (std::vector<UINT>{150, 2000, 2001, 2002, 2003}));
 }
 
 }  // namespace
