@@ -48,6 +48,11 @@ int Platform::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const 
     return kernel_->runTask(entry, module, commandLine);
 }
 
+void Platform::beep() {
+    display_->beep();
+    trace_.callVoid("beep");
+}
+
 void Platform::stopRun(int exitStatus) { throw RunStopped{exitStatus}; }
 
 }  // namespace velquin
