@@ -20,11 +20,10 @@ const char* nameOf(Mode mode) {
     }
 }
 
-// A key press ends a saver run; a configure run ends by itself.
-const char* kKeyAtOneSecond = "1000 key A\n";
+// Escape ends a saver run, and cancels the configuration dialog.
+const char* kKeyAtOneSecond = "1000 key Escape\n";
 
-// A run of the executable with these words as the command line; a saver
-// run ends on the key.
+// A run of the executable with these words as the command line, ended by the key.
 ProcessRun runWith(std::vector<std::string> words, std::vector<std::string> platformOptions = {}) {
     ProcessOptions options;
     options.commandWords = std::move(words);
@@ -76,11 +75,11 @@ TEST(CommandLine, ChoosesTheModeAndItsExitStatus) {
             EXPECT_EQ(run.exitStatus, 0) << run.output;
             continue;
         }
-        // No template 2003 yet: the dialog cannot be made, and configure mode still ends with 1.
+        // Cancelled, and configure mode still ends with 1.
         EXPECT_EQ(run.exitStatus, 1) << run.output;
         auto dialogs = callsNamed(run.trace, "DialogBox");
         ASSERT_EQ(dialogs.size(), 1u);
-        EXPECT_EQ(dialogs[0].result, "-1");
+        EXPECT_EQ(dialogs[0].result, "0");
         auto args = listItems(dialogs[0].args);
         ASSERT_EQ(args.size(), 4u);
         EXPECT_EQ(args[1], "2003");
@@ -100,9 +99,14 @@ TEST(CommandLine, ConfigureModeEndsWithZeroWhenItsProcedureInstanceCannotBeMade)
 
 TEST(CommandLine, StartUpMakesItsCallsInOrderAndUndoesThemAtTheEnd) {
     ProcessRun run = runWith({"/c"});
+    // The calls of SaverMain itself, not those of the dialog's procedure.
     std::vector<std::string> names;
-    for (const auto& record : run.trace)
-        if (record.kind == "call" && record.name != "lstrcmpi") names.push_back(record.name);
+    int start = -1;
+    for (size_t i = 0; i < run.trace.size() && start < 0; ++i)
+        if (run.trace[i].kind == "enter" && run.trace[i].name == "SaverMain") start = int(i);
+    ASSERT_GE(start, 0) << run.output;
+    for (const auto& record : procedureCall(run.trace, start).calls)
+        if (record.name != "lstrcmpi") names.push_back(record.name);
     const std::vector<std::string> expected = {
         "GetSystemMetrics", "GetProcAddress",   "LoadString",       "RegisterWindowMessage",
         "MakeProcInstance", "SetWindowsHook",   "MakeProcInstance", "GetActiveWindow",
@@ -157,7 +161,7 @@ TEST(CommandLine, WithoutATimerTheDesktopStaysAndNoTimerIsKilled) {
     velquin::testing::TemporaryFolder folder;
     auto desktopShot = folder.path() / "desktop.png";
     auto saverShot = folder.path() / "saver.png";
-    // Configure mode shows nothing yet: its screen is the desktop as it is.
+    // A configure run leaves the desktop as it found it.
     ASSERT_EQ(runWith({"/c"}, {"--screenshot=" + desktopShot.string()}).exitStatus, 1);
     ProcessRun run = runWith({"/s"}, {"--fault=SetTimer", "--screenshot=" + saverShot.string()});
     EXPECT_EQ(run.exitStatus, 0) << run.output;

@@ -54,6 +54,8 @@ std::string unquote(const std::string& value) {
 TraceRecord parseTraceLine(const std::string& line) {
     TraceRecord record;
     record.raw = line;
+    std::string time = fieldAfter(line, "t");
+    if (!time.empty()) record.time = std::stol(time);
     for (const char* kind : {"call", "enter", "leave"}) {
         std::string name = fieldAfter(line, kind);
         if (name.empty()) continue;
@@ -61,6 +63,7 @@ TraceRecord parseTraceLine(const std::string& line) {
         record.name = unquote(name);
         record.args = fieldAfter(line, "args");
         record.result = fieldAfter(line, "result");
+        record.out = fieldAfter(line, "out");
         break;
     }
     return record;
@@ -158,6 +161,23 @@ std::vector<std::string> namesOf(const std::vector<TraceRecord>& calls) {
     std::vector<std::string> names;
     for (const auto& call : calls) names.push_back(call.name);
     return names;
+}
+
+std::vector<std::string> dialogsEnded(const std::vector<TraceRecord>& trace) {
+    std::vector<std::string> ended;
+    for (const auto& record : trace) {
+        if (record.kind != "call" || (record.name != "DialogBox" && record.name != "DialogBoxParam")) continue;
+        ended.push_back(listItems(record.args)[1] + ":" + record.result);
+    }
+    return ended;
+}
+
+std::vector<std::string> resultsFor(const std::vector<TraceRecord>& trace, const std::string& procedure,
+                                    UINT message) {
+    std::vector<std::string> results;
+    for (int at = findEnter(trace, procedure, message); at >= 0; at = findEnter(trace, procedure, message, at + 1))
+        results.push_back(procedureCall(trace, size_t(at)).result);
+    return results;
 }
 
 std::string readFile(const std::filesystem::path& file) {

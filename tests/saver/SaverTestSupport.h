@@ -18,10 +18,12 @@ namespace saver::testing {
 // platform calling one of the program's procedures ("enter", "leave"), or a
 // record of another kind (kind empty, the whole line in raw).
 struct TraceRecord {
+    long time = 0;  // virtual milliseconds
     std::string kind;
     std::string name;
     std::string args;    // the JSON list, as written
     std::string result;  // the JSON value, as written
+    std::string out;     // what the call wrote into the program's memory, as written
     std::string raw;
 };
 
@@ -52,6 +54,12 @@ int findEnter(const std::vector<TraceRecord>& trace, const std::string& procedur
 // (skipping what procedures called meanwhile made), nearest last.
 std::vector<TraceRecord> callsBefore(const std::vector<TraceRecord>& trace, size_t index, size_t count);
 std::vector<std::string> namesOf(const std::vector<TraceRecord>& calls);
+
+// The modal dialogs the program ran, as "template:end code", in the order
+// they ended (a dialog opened from another ends first).
+std::vector<std::string> dialogsEnded(const std::vector<TraceRecord>& trace);
+// What the procedure returned for each message of that number, in order.
+std::vector<std::string> resultsFor(const std::vector<TraceRecord>& trace, const std::string& procedure, UINT message);
 
 // A run of the headless executable.
 struct ProcessRun {

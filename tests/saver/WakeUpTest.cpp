@@ -37,15 +37,19 @@ const WakeUpCase wakeUpCases[] = {
     {"the right button ends", "1000 down right\n", false, 0, 1},
     {"the middle button ends", "1000 down middle\n", false, 0, 1},
     {"input after the close is swallowed", "1000 key A\n1000 key B\n1000 down left\n", false, 0, 1},
-    {"protected: a failed check goes on", "1000 key A\n", true, kStillRunning, 1},
-    {"protected: each key checks again", "1000 key A\n1500 key B\n", true, kStillRunning, 2},
+    // Escape cancels each prompt; only then does its DialogBox return.
+    {"protected: a cancelled check goes on", "1000 key A\n1100 key Escape\n", true, kStillRunning, 1},
+    {"protected: each key checks again", "1000 key A\n1100 key Escape\n1500 key B\n1600 key Escape\n", true,
+     kStillRunning, 2},
     {"protected: after a movement's check the next movement only takes a new baseline",
-     "1000 move 330 240\n1100 move 400 240\n1200 move 402 240\n", true, kStillRunning, 1},
+     "1000 move 330 240\n1100 key Escape\n1200 move 400 240\n1300 move 402 240\n", true, kStillRunning, 1},
     {"protected: ... and one more than 3 from it checks again",
-     "1000 move 330 240\n1100 move 400 240\n1200 move 404 240\n", true, kStillRunning, 2},
-    {"protected: after a key's check the baseline stays", "1000 key A\n1100 move 324 240\n", true, kStillRunning, 2},
+     "1000 move 330 240\n1100 key Escape\n1200 move 400 240\n1300 move 404 240\n1400 key Escape\n", true,
+     kStillRunning, 2},
+    {"protected: after a key's check the baseline stays",
+     "1000 key A\n1100 key Escape\n1200 move 324 240\n1300 key Escape\n", true, kStillRunning, 2},
     {"protected: the second click of a double click does not check",
-     "1000 down left\n1010 up left\n1050 down left\n1060 up left\n", true, kStillRunning, 1},
+     "1000 down left\n1010 up left\n1050 down left\n1060 up left\n1100 key Escape\n", true, kStillRunning, 1},
 };
 
 ProcessRun runScript(const char* script, bool protectedSaver) {
@@ -72,9 +76,8 @@ TEST(WakeUp, EndsOnAKeyAButtonOrAMovementOfMoreThanThreePixels) {
         EXPECT_EQ(run.exitStatus, c.exitStatus) << run.output;
         EXPECT_EQ(checksMade(run, c.protectedSaver), c.checks);
         if (c.protectedSaver) {
-            // No template 2001 yet: each prompt fails to appear, a failed check.
             for (const auto& dialog : callsNamed(run.trace, "DialogBox")) {
-                EXPECT_EQ(dialog.result, "-1");
+                EXPECT_EQ(dialog.result, "0");
                 EXPECT_EQ(listItems(dialog.args)[1], "2001");
             }
             EXPECT_EQ(countCalls(run.trace, "SetFocus"), c.checks);
@@ -89,13 +92,14 @@ struct NudgeCase {
     std::vector<std::string> expectedMoves;
 };
 
-// Protected, so the movement to the corner does not end the run first.
+// Protected, so the movement to the corner does not end the run first; its
+// prompt is cancelled before the button is pressed.
 const NudgeCase nudgeCases[] = {
-    {"inside the screen: one right and one up", "1000 down left\n", {"[321,241]", "[321,239]"}},
-    {"in the corner neither coordinate moved: one left and one up", "1000 move 639 479\n1100 down left\n",
-     {"[640,480]", "[638,478]"}},
-    {"on the right edge only x stayed: one right and one up", "1000 move 639 200\n1100 down right\n",
-     {"[640,201]", "[640,199]"}},
+    {"inside the screen: one right and one up", "1000 down left\n1100 key Escape\n", {"[321,241]", "[321,239]"}},
+    {"in the corner neither coordinate moved: one left and one up",
+     "1000 move 639 479\n1050 key Escape\n1100 down left\n1200 key Escape\n", {"[640,480]", "[638,478]"}},
+    {"on the right edge only x stayed: one right and one up",
+     "1000 move 639 200\n1050 key Escape\n1100 down right\n1200 key Escape\n", {"[640,201]", "[640,199]"}},
 };
 
 TEST(WakeUp, AButtonPressNudgesThePointerBeforeTheCheck) {
