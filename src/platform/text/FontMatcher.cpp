@@ -26,35 +26,44 @@ FontMatcher::FontMatcher(std::optional<std::vector<std::filesystem::path>> onlyF
 FontMatcher::~FontMatcher() = default;
 
 bool FontMatcher::load(std::string& error) {
-    auto configuration = std::make_unique<Configuration>();
-    if (onlyFolders_) {
-        configuration->config = FcConfigCreate();
-        if (!configuration->config) {
-            error = "fontconfig could not make a configuration";
-            return false;
-        }
-        // File by file rather than by folder: a folder would want a cache
-        // directory, which a configuration of our own does not name.
-        for (const std::filesystem::path& folder : *onlyFolders_) {
-            std::error_code failure;
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, failure))
-                if (entry.is_regular_file())
-                    (void)FcConfigAppFontAddFile(configuration->config,
-                                                 reinterpret_cast<const FcChar8*>(entry.path().c_str()));
-            if (failure) {
-                error = "the folder " + folder.string() + " cannot be read: " + failure.message();
-                return false;
-            }
-        }
-    } else {
-        configuration->config = FcInitLoadConfigAndFonts();
-        if (!configuration->config) {
-            error = "fontconfig could not load its configuration";
-            return false;
+    configuration_ = onlyFolders_ ? configurationOf(*onlyFolders_, error) : systemConfiguration(error);
+    return configuration_ != nullptr;
+}
+
+std::shared_ptr<FontMatcher::Configuration> FontMatcher::configurationOf(
+    const std::vector<std::filesystem::path>& folders, std::string& error) {
+    auto configuration = std::make_shared<Configuration>();
+    configuration->config = FcConfigCreate();
+    if (!configuration->config) {
+        error = "fontconfig could not make a configuration";
+        return nullptr;
+    }
+    // File by file rather than by folder: a folder would want a cache
+    // directory, which a configuration of our own does not name.
+    for (const std::filesystem::path& folder : folders) {
+        std::error_code failure;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, failure))
+            if (entry.is_regular_file())
+                (void)FcConfigAppFontAddFile(configuration->config,
+                                             reinterpret_cast<const FcChar8*>(entry.path().c_str()));
+        if (failure) {
+            error = "the folder " + folder.string() + " cannot be read: " + failure.message();
+            return nullptr;
         }
     }
-    configuration_ = std::move(configuration);
-    return true;
+    return configuration;
+}
+
+// The system's fonts do not change while we run, and reading their
+// configuration costs milliseconds: every platform of the process shares it.
+std::shared_ptr<FontMatcher::Configuration> FontMatcher::systemConfiguration(std::string& error) {
+    static const std::shared_ptr<Configuration> shared = [] {
+        auto configuration = std::make_shared<Configuration>();
+        configuration->config = FcInitLoadConfigAndFonts();
+        return configuration->config ? configuration : nullptr;
+    }();
+    if (!shared) error = "fontconfig could not load its configuration";
+    return shared;
 }
 
 FontFile FontMatcher::find(std::string_view face, bool bold) {

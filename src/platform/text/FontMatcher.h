@@ -33,9 +33,12 @@ public:
 private:
     struct Configuration;
     bool load(std::string& error);
+    static std::shared_ptr<Configuration> configurationOf(const std::vector<std::filesystem::path>& folders,
+                                                          std::string& error);
+    static std::shared_ptr<Configuration> systemConfiguration(std::string& error);
 
     std::optional<std::vector<std::filesystem::path>> onlyFolders_;
-    std::unique_ptr<Configuration> configuration_;
+    std::shared_ptr<Configuration> configuration_;
 };
 
 }  // namespace velquin::text

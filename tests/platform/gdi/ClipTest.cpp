@@ -96,6 +96,12 @@ TEST_F(ClipTest, DrawingReportsTheChangedAreaInsideTheClip) {
     EXPECT_EQ(screen().takeChanged(), (Rect{6, 5, 10, 8}));
     BitBlt(context, 100, 100, 5, 5, context, 0, 0, SRCCOPY);
     EXPECT_TRUE(screen().takeChanged().empty());
+    gdi().drawInk(context, {0, 0}, testInk(), RGB(1, 1, 1));
+    EXPECT_EQ(screen().takeChanged(), (Rect{5, 4, 14, 11}));
+    gdi().drawInk(context, {0, 0}, testInk(), RGB(1, 1, 1), Rect{4, 3, 6, 5});
+    EXPECT_EQ(screen().takeChanged(), (Rect{7, 5, 9, 7}));
+    gdi().drawInk(context, {0, 0}, testInk(), RGB(1, 1, 1), Rect{20, 3, 26, 5});
+    EXPECT_TRUE(screen().takeChanged().empty());
 }
 
 }  // namespace

@@ -59,12 +59,13 @@ TEST_F(FontLibraryTest, DrawingAgainRasterisesNothing) {
     const text::Font& face = font();
     const Rect box{0, 0, width(), height()};
     const int before = fonts().glyphsRendered();
-    text::drawText(gdi(), dc, face, box, "Zyx &Wvu\nZyx", kInk, {});
-    const int first = fonts().glyphsRendered() - before;
-    EXPECT_LE(first, 7) << "one rendering for each of Z y x W v u and the blank at most";
-    text::drawText(gdi(), dc, face, box, "Zyx &Wvu\nZyx", kInk, {});
-    (void)text::measureText(face, 20, "uvwxyz", {});
-    EXPECT_EQ(fonts().glyphsRendered() - before, first);
+    // Not letters, which the font has rendered already for its base width.
+    text::drawText(gdi(), dc, face, box, "12 &3?\n1?2", kInk, {});
+    EXPECT_EQ(fonts().glyphsRendered() - before, 5) << "one rendering for each of 1 2 3 ? and the blank";
+    text::drawText(gdi(), dc, face, box, "12 &3?\n1?2", kInk, {});
+    (void)text::measureText(face, 20, "3 2 1", {});
+    text::drawLine(gdi(), dc, face, {0, 0}, "Zyx 321?", kInk, true);
+    EXPECT_EQ(fonts().glyphsRendered() - before, 5);
 }
 
 TEST(FontLibrary, WithoutFontsFindGivesNullAndSaysWhyOnce) {
