@@ -55,11 +55,12 @@ const MODULEDEFINITION kModule = {"DIALOGTEST", "Dialog test", 0x030A, 4000, 500
 
 }  // namespace
 
-DialogFixture::DialogFixture() : test_({640, 480}, [] {
-    PlatformConfig config;
-    config.runForMs = 600000;
-    return config;
-}()), previous_(currentFixture) {
+DialogFixture::DialogFixture(PlatformConfig config)
+    : test_({640, 480}, [&] {
+          config.runForMs = 600000;
+          return std::move(config);
+      }()),
+      previous_(currentFixture) {
     currentFixture = this;
     platform().kernel().loadModule(kModule);
     platform().trace().keepInMemory(true);

@@ -35,7 +35,7 @@ public:
     static LRESULT CALLBACK probeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
-    DialogFixture();
+    explicit DialogFixture(PlatformConfig config = {});
     ~DialogFixture() override;
     static DialogFixture& current();
 
