@@ -25,7 +25,8 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Display> display)
     screen_ = std::make_unique<gdi::Surface>(size.width, size.height);
     kernel_ = std::make_unique<kernel::Kernel>(*this);
     gdi_ = std::make_unique<gdi::Gdi>(*this);
-    fonts_ = std::make_unique<text::FontLibrary>();
+    fonts_ = config_.fontFolders ? std::make_unique<text::FontLibrary>(*config_.fontFolders)
+                                 : std::make_unique<text::FontLibrary>();
     user_ = std::make_unique<user::User>(*this);
 }
 

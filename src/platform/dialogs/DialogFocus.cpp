@@ -36,17 +36,21 @@ void DialogFocus::updateDefaultLook() {
     HWND holder;
     if (isPushButton(focus)) {
         holder = focus;
-    } else {
+    } else if (state->defaultId) {
         for (HWND child : dialog->children)
-            if (state->defaultId && user_.tree().find(child)->id == state->defaultId && isPushButton(child)) holder = child;
+            if (user_.tree().find(child)->id == state->defaultId && isPushButton(child)) holder = child;
     }
+    // The button that had the look gives it up before the new one takes it.
     std::vector<HWND> children = dialog->children;
-    for (HWND child : children) {
-        WORD code = dialogCode(child);
-        if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) continue;
-        bool looksDefault = (code & DLGC_DEFPUSHBUTTON) != 0;
-        if (looksDefault != (child == holder))
-            user_.sendMessage(child, BM_SETSTYLE, child == holder ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    for (bool taking : {false, true}) {
+        for (HWND child : children) {
+            WORD code = dialogCode(child);
+            if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) continue;
+            bool looksDefault = (code & DLGC_DEFPUSHBUTTON) != 0;
+            bool shouldLook = child == holder;
+            if (looksDefault != shouldLook && shouldLook == taking)
+                user_.sendMessage(child, BM_SETSTYLE, taking ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        }
     }
 }
 

@@ -8,7 +8,6 @@
 #include "DialogNavigation.h"
 #include "DialogState.h"
 #include "DialogWindow.h"
-#include "core/CodePage1252.h"
 #include "core/Platform.h"
 #include "kernel/Kernel.h"
 #include "user/Activation.h"
@@ -43,13 +42,10 @@ private:
     bool disabled_ = false;
 };
 
-WORD firstDefaultPushButton(const DIALOGTEMPLATE& dialogTemplate) {
-    for (short i = 0; i < dialogTemplate.itemCount; ++i) {
-        const DIALOGITEMTEMPLATE& item = dialogTemplate.items[i];
-        if (item.className && cp1252::equalWithoutCase(item.className, "button") &&
-            (item.style & 0x0F) == BS_DEFPUSHBUTTON)
-            return WORD(item.id);
-    }
+// The id of the first control that looks like the default push button, or 0.
+WORD firstDefaultPushButton(user::User& user, HWND dialog) {
+    for (HWND control : DialogNavigation(user, dialog).controls())
+        if (DialogFocus(user, dialog).dialogCode(control) & DLGC_DEFPUSHBUTTON) return user.tree().find(control)->id;
     return 0;
 }
 
@@ -83,10 +79,10 @@ short DialogManager::run(const DialogRequest& request) {
     user::WindowTree& tree = user_.tree();
     HWND owner = request.owner ? tree.topLevelOf(request.owner) : HWND();
     if (request.owner && !owner) return -1;
-    state->defaultId = firstDefaultPushButton(*request.dialogTemplate);
 
     HWND dialog = DialogBuilder(user_).build(*request.dialogTemplate, owner, request.instance, std::move(state));
     if (!dialog) return -1;
+    dialogStateOf(user_, dialog)->defaultId = firstDefaultPushButton(user_, dialog);
     HWND firstTabStop = DialogNavigation(user_, dialog).firstTabStop();
     LRESULT focusFirst = user_.sendMessage(dialog, WM_INITDIALOG, WPARAM(firstTabStop.value), request.initParam);
     DialogState* running = dialogStateOf(user_, dialog);

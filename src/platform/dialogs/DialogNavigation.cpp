@@ -35,9 +35,10 @@ HWND walk(const std::vector<HWND>& list, int start, bool previous, Test accept) 
 std::vector<HWND> DialogNavigation::controls() const {
     const user::Window* dialog = user_.tree().find(dialog_);
     if (!dialog) return {};
-    // Handles grow with each window made, so their order is the template's.
     std::vector<HWND> inOrder = dialog->children;
-    std::sort(inOrder.begin(), inOrder.end(), [](HWND a, HWND b) { return a.value < b.value; });
+    std::sort(inOrder.begin(), inOrder.end(), [this](HWND a, HWND b) {
+        return user_.tree().find(a)->creationOrder < user_.tree().find(b)->creationOrder;
+    });
     return inOrder;
 }
 

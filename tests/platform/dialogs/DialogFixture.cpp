@@ -30,6 +30,10 @@ const DIALOGITEMTEMPLATE kTwoFieldItems[] = {
     {kOther, "PROBE", "", kVisibleChild | WS_TABSTOP | kAsField, 4, 20, 40, 12},
     {IDCANCEL, "PROBE", "&Cancel", kVisibleChild | WS_TABSTOP | kAsPush, 50, 4, 40, 14},
 };
+const DIALOGITEMTEMPLATE kEditItems[] = {
+    {kSecret, "edit", "", kVisibleChild | WS_BORDER | WS_TABSTOP | ES_PASSWORD, 4, 4, 60, 12},
+    {kPlain, "edit", "", kVisibleChild | WS_BORDER | WS_TABSTOP, 4, 20, 60, 12},
+};
 const DIALOGITEMTEMPLATE kInnerItems[] = {
     {IDOK, "PROBE", "&OK", kVisibleChild | WS_TABSTOP | kAsDefaultPush, 4, 4, 40, 14},
 };
@@ -40,6 +44,7 @@ const DIALOGTEMPLATE kDialogs[] = {
     {kFarDialog, kDialogStyle | WS_VISIBLE, 900, 700, 60, 40, "Far", "Arial", 8, kInnerItems, 1},
     {kInnerDialog, kDialogStyle | WS_VISIBLE, 4, 4, 60, 30, "Inner", "Arial", 8, kInnerItems, 1},
     {kTwoFieldDialog, kDialogStyle | WS_VISIBLE, 8, 16, 100, 40, "Two", "Arial", 8, kTwoFieldItems, 3},
+    {kEditDialog, kDialogStyle | WS_VISIBLE, 8, 16, 100, 40, "Edit", "Arial", 8, kEditItems, 2},
 };
 
 const EXPORTENTRY kExports[] = {
@@ -50,11 +55,12 @@ const MODULEDEFINITION kModule = {"DIALOGTEST", "Dialog test", 0x030A, 4000, 500
 
 }  // namespace
 
-DialogFixture::DialogFixture() : test_({640, 480}, [] {
-    PlatformConfig config;
-    config.runForMs = 600000;
-    return config;
-}()), previous_(currentFixture) {
+DialogFixture::DialogFixture(PlatformConfig config)
+    : test_({640, 480}, [&] {
+          config.runForMs = 600000;
+          return std::move(config);
+      }()),
+      previous_(currentFixture) {
     currentFixture = this;
     platform().kernel().loadModule(kModule);
     platform().trace().keepInMemory(true);

@@ -18,9 +18,9 @@
 namespace velquin::testing {
 
 // Template ids.
-enum : UINT { kProbeDialog = 1, kHiddenDialog = 2, kFarDialog = 3, kInnerDialog = 4, kTwoFieldDialog = 5 };
+enum : UINT { kProbeDialog = 1, kHiddenDialog = 2, kFarDialog = 3, kInnerDialog = 4, kTwoFieldDialog = 5, kEditDialog = 6 };
 // Control ids of the probe dialog.
-enum : short { kLabel = 10, kField = 11, kTick = 12, kOther = 13 };
+enum : short { kLabel = 10, kField = 11, kTick = 12, kOther = 13, kSecret = 21, kPlain = 22 };
 
 struct Heard {
     HWND window;
@@ -35,7 +35,7 @@ public:
     static LRESULT CALLBACK probeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
-    DialogFixture();
+    explicit DialogFixture(PlatformConfig config = {});
     ~DialogFixture() override;
     static DialogFixture& current();
 

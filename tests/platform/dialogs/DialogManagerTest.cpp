@@ -38,6 +38,29 @@ TEST_F(DialogRuns, FailuresReturnMinusOneAndLeaveNothingBehind) {
     EXPECT_TRUE(dialogHeard.empty());
 }
 
+PlatformConfig withoutFonts() {
+    PlatformConfig config;
+    config.fontFolders = std::vector<std::filesystem::path>{};
+    return config;
+}
+
+class DialogsWithoutFonts : public DialogFixture {
+protected:
+    DialogsWithoutFonts() : DialogFixture(withoutFonts()) {}
+};
+
+TEST_F(DialogsWithoutFonts, CannotBeMadeAndSayWhyOnce) {
+    HWND parent = owner();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run(kProbeDialog, parent), -1);
+    EXPECT_EQ(run(kProbeDialog, parent), -1);
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said, "");
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    EXPECT_TRUE(IsWindowEnabled(parent));
+    EXPECT_EQ(topLevelWindows(platform()), 1);
+}
+
 TEST_F(DialogRuns, ADialogStandsAtItsTemplatePlaceFromTheOwnersClientAreaWithItsClientSize) {
     HWND parent = owner({20, 30, 300, 200});
     dialogs::DialogUnits units = dialogs::DialogUnits::of(*platform().fonts().find("Arial", 8, false));
