@@ -19,6 +19,7 @@
 #include "WindowManager.h"
 #include "WindowTree.h"
 #include "controls/ControlClasses.h"
+#include "dialogs/DialogManager.h"
 #include "core/Platform.h"
 #include "gdi/Surface.h"
 
@@ -45,6 +46,7 @@ User::User(Platform& platform)
       loop_(std::make_unique<MessageLoop>(*this)),
       help_(std::make_unique<HelpEngine>(platform)) {
     controls::registerControlClasses(*classes_);
+    dialogs_ = std::make_unique<dialogs::DialogManager>(*this);
 }
 
 User::~User() = default;
