@@ -4,6 +4,7 @@
 // parent hears, and painting, which ButtonPainter does from the state.
 #include "ButtonControl.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ButtonPainter.h"
@@ -62,8 +63,10 @@ std::vector<HWND> groupOf(const user::Window& window) {
     user::WindowTree& tree = Platform::current().user().tree();
     const user::Window* parent = tree.find(window.parent);
     if (!parent) return {};
-    // Siblings are kept topmost first, which is the reverse of their making.
-    const std::vector<HWND> siblings(parent->children.rbegin(), parent->children.rend());
+    // A dialog's controls were made in its template's order.
+    std::vector<HWND> siblings = parent->children;
+    std::sort(siblings.begin(), siblings.end(),
+              [&](HWND a, HWND b) { return tree.find(a)->creationOrder < tree.find(b)->creationOrder; });
     std::vector<HWND> group;
     bool reachedSelf = false;
     for (HWND sibling : siblings) {

@@ -14,6 +14,8 @@ namespace {
 
 // --- Where the parts go ---------------------------------------------------------------
 
+const text::TextLayout kOneLine{text::Align::Left, false, true};
+
 PushButton pushButtonOf(const user::Window& window, const ButtonState& state) {
     PushButton button;
     button.area = window.clientRect();
@@ -27,16 +29,16 @@ PushButton pushButtonOf(const user::Window& window, const ButtonState& state) {
 
 bool textOnTheLeft(const user::Window& window) { return (window.style & BS_LEFTTEXT) != 0; }
 
-// A check box's or radio button's text: beside the mark, word-wrapped and
-// centred in the height.
+// A check box's or radio button's text: one line beside the mark, centred
+// in the height, cut off where the control ends.
 struct MarkedLayout {
     Rect mark;
-    Rect textBounds;  // the width the lines wrap in, the height they take
-    Rect text;        // the lines' own extent
+    Rect textBounds;  // the room beside the mark, as high as the line
+    Rect text;        // the line's own extent
 };
 
 ControlText markedText(const user::Window& window) {
-    return {window.text, fontOf(window), text::TextLayout{}, COLOR_WINDOWTEXT, window.enabled()};
+    return {window.text, fontOf(window), kOneLine, COLOR_WINDOWTEXT, window.enabled()};
 }
 
 MarkedLayout markedLayout(const user::Window& window) {
@@ -64,8 +66,7 @@ struct GroupLayout {
 };
 
 ControlText groupText(const user::Window& window) {
-    return {window.text, fontOf(window), text::TextLayout{text::Align::Left, false, true}, COLOR_WINDOWTEXT,
-            window.enabled()};
+    return {window.text, fontOf(window), kOneLine, COLOR_WINDOWTEXT, window.enabled()};
 }
 
 GroupLayout groupLayout(const user::Window& window) {

@@ -55,6 +55,17 @@ std::string ButtonFixture::differsFromArt(Point origin, const std::vector<std::s
     return "";
 }
 
+ButtonFixture::Ink ButtonFixture::inkIn(const Rect& screenArea, uint32_t background) const {
+    Ink ink;
+    for (int y = screenArea.top; y < screenArea.bottom; ++y)
+        for (int x = screenArea.left; x < screenArea.right; ++x)
+            if (pixel(x, y) != background) {
+                ink.bounds = unite(ink.bounds, {x, y, x + 1, y + 1});
+                ink.colors.insert(pixel(x, y));
+            }
+    return ink;
+}
+
 std::vector<ButtonFixture::Notification> ButtonFixture::notifications() const {
     std::vector<Notification> out;
     for (const Delivery& d : deliveriesOf(WM_COMMAND))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ protected:
     uint32_t pixel(int x, int y) const;
     // The whole screen, row by row.
     std::vector<uint32_t> snapshot() const;
+
+    // The pixels of a part of the screen that are not the background: their
+    // bounds on the screen and the colours they hold.
+    struct Ink {
+        Rect bounds;
+        std::set<uint32_t> colors;
+    };
+    Ink inkIn(const Rect& screenArea, uint32_t background) const;
 
     // What the parent heard as WM_COMMAND: the notification codes, each with the control's handle.
     struct Notification {

@@ -148,9 +148,13 @@ TEST_F(ButtonLook, AGroupBoxIsAFrameWhoseTopLineItsTextBreaksAndItPaintsNothingI
     const int gapLeft = user::SystemMetrics::kGroupIndent - user::SystemMetrics::kGroupTextGap;
     const int gapRight = user::SystemMetrics::kGroupIndent + textWidth + user::SystemMetrics::kGroupTextGap;
     ASSERT_LT(gapRight, 47);
+    const int textLeft = user::SystemMetrics::kGroupIndent;
     for (int x = 0; x < 48; ++x) {
         SCOPED_TRACE(x);
-        EXPECT_EQ(pixel(x, line), x >= gapLeft && x < gapRight ? kWhite : kBlack);
+        // The text's own ink may cross the line; the margins beside it are clear.
+        if (x < gapLeft || x >= gapRight) EXPECT_EQ(pixel(x, line), kBlack);
+        if ((x >= gapLeft && x < textLeft) || (x >= textLeft + textWidth && x < gapRight))
+            EXPECT_EQ(pixel(x, line), kWhite);
         EXPECT_EQ(pixel(x, 31), kBlack);
     }
     for (int y = line; y < 32; ++y) EXPECT_EQ(pixel(0, y) | pixel(47, y), kBlack) << y;
