@@ -22,7 +22,7 @@ namespace {
 // The messages whose result is the dialog procedure's own value rather than
 // the stored message result.
 bool resultIsProcedures(UINT message) {
-    return message == WM_INITDIALOG || message == WM_CTLCOLOR || message == WM_GETDLGCODE;
+    return message == WM_INITDIALOG || message == WM_CTLCOLOR;
 }
 
 BOOL callDialogProcedure(user::User& user, DialogState& state, HWND dialog, UINT message, WPARAM wParam,
