@@ -122,7 +122,7 @@ TEST(InputScript, AFileIsReadWholeAndItsProblemsNameIt) {
     auto missing = readInputScript(folder.path() / "absent.txt", {64, 64});
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(describeProblem(folder.path() / "absent.txt", *missing.problem),
-              (folder.path() / "absent.txt").string() + ": cannot read the input script");
+              (folder.path() / "absent.txt").string() + ": cannot read the input script: No such file or directory");
     EXPECT_FALSE(readInputScript(folder.path(), {64, 64}).ok()) << "a folder is not a script";
 }
 
