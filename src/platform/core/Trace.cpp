@@ -84,7 +84,7 @@ bool Tracer::finish() {
 }
 
 void Tracer::reportFailure() const {
-    std::fprintf(stderr, "zarn4olv: %s; the trace ends here\n", output_.error().c_str());
+    std::fprintf(stderr, "zarn4olv: --trace: %s; the trace ends here\n", output_.error().c_str());
 }
 
 void Tracer::writeCall(std::string_view name, const std::string& args, const std::string& result,
