@@ -220,6 +220,7 @@ ProcessRun runSaverProcess(const ProcessOptions& options) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(trace, line);) lines.push_back(line);
     run.trace = parseTrace(lines);
+    run.settingsAfter = readFile(settingsDir / "control.ini");
     return run;
 }
 

@@ -66,6 +66,7 @@ struct ProcessRun {
     int exitStatus = -1;
     std::string output;  // standard output and standard error together
     std::vector<TraceRecord> trace;
+    std::string settingsAfter;  // control.ini when the run ended; empty when there is none
 };
 
 struct ProcessOptions {
