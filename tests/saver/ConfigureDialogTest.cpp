@@ -106,6 +106,27 @@ TEST(ConfigureDialog, TheSetPasswordButtonFollowsTheCheckBox) {
     }
 }
 
+// Shift+Tab from the interval field wraps round to the set-password button.
+TEST(ConfigureDialog, AfterTheChangePasswordDialogTheFocusIsOnOk) {
+    const struct {
+        const char* what;
+        std::string settings;
+        const char* closing;
+    } cases[] = {
+        {"a password stored, Escape", kProtected, "1300 key Escape\n"},
+        {"none stored, Enter on the default Cancel", "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n",
+         "1300 key Enter\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Space presses the button with the focus: OK, which ends the dialog with 1.
+        ProcessRun run = runConfigure(c.settings, std::string("1000 keys Shift+Tab\n1100 key Enter\n") + c.closing +
+                                                      "1400 key Space\n");
+        EXPECT_EQ(dialogsEnded(run.trace), (std::vector<std::string>{"2000:0", "2003:1"})) << run.output;
+        EXPECT_NE(run.settingsAfter.find("usedLines=5"), std::string::npos) << run.settingsAfter;
+    }
+}
+
 struct HelpCase {
     const char* what;
     const char* script;

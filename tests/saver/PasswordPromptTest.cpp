@@ -45,10 +45,13 @@ const OutcomeCase outcomeCases[] = {
     {"no password stored: an empty entry is right", std::nullopt, "1000 key A\n1100 key Enter\n", 0, {"2001:1"}},
     {"an empty stored password is no password", "", "1000 key A\n1100 key Enter\n", 0, {"2001:1"}},
     {"Escape cancels without the notice", kGeheim, "1000 key A\n1100 key Escape\n", kStillRunning, {"2001:0"}},
+    {"... and so does the Cancel button", kGeheim, "1000 key A\n1100 keys Alt+A\n", kStillRunning, {"2001:0"}},
     {"a wrong entry shows the notice, closing it closes the prompt, the next key opens a fresh one", kGeheim,
      "1000 key A\n1100 key Enter\n1200 key Enter\n1500 key B\n1600 key Escape\n", kStillRunning,
      {"2002:1", "2001:0", "2001:0"}},
     {"Escape closes the notice as well", kGeheim, "1000 key A\n1100 key Enter\n1200 key Escape\n", kStillRunning,
+     {"2002:1", "2001:0"}},
+    {"... and its OK button", kGeheim, "1000 key A\n1100 key Enter\n1200 keys Alt+O\n", kStillRunning,
      {"2002:1", "2001:0"}},
 };
 
