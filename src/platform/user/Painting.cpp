@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Caret.h"
 #include "User.h"
 #include "Window.h"
 #include "WindowTree.h"
@@ -108,12 +109,16 @@ std::optional<Painting::PaintInfo> Painting::beginPaint(HWND handle) {
     info.dc = gdi.createDC(origin, clip.rects());
     if (!info.dc) return std::nullopt;
     info.area = clip.bounds().translated(-origin.x, -origin.y);
+    user_.caret().paintBegins(handle);
     if (erase && !clip.empty())
         info.eraseLeftToProgram = user_.sendMessage(handle, WM_ERASEBKGND, WPARAM(info.dc.value), 0) == 0;
     return info;
 }
 
-void Painting::endPaint(HWND, HDC dc) { user_.platform().gdi().releaseDC(dc); }
+void Painting::endPaint(HWND window, HDC dc) {
+    user_.platform().gdi().releaseDC(dc);
+    user_.caret().paintEnds(window);
+}
 
 void Painting::paintPendingFrames() {
     WindowTree& tree = user_.tree();

@@ -18,6 +18,7 @@ struct SystemMetrics {
     static constexpr int kCursor = 32;       // SM_CXCURSOR, SM_CYCURSOR
     static constexpr int kScrollBar = 17;    // SM_CXVSCROLL, SM_CYHSCROLL
     static constexpr int kCheckBox = 12;     // a check box's square
+    static constexpr int kEditMargin = 1;    // between an edit field's border and its text
     static constexpr int kDoubleClick = 4;   // SM_CXDOUBLECLK, SM_CYDOUBLECLK
 };
 

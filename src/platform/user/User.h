@@ -18,6 +18,7 @@ namespace velquin::user {
 
 class Activation;
 class AtomTable;
+class Caret;
 class DefaultProcedure;
 class FarPointers;
 class HelpEngine;
@@ -61,6 +62,7 @@ public:
     DefaultProcedure& defaults() { return *defaults_; }
     SystemMenus& menus() { return *menus_; }
     HelpEngine& help() { return *help_; }
+    Caret& caret() { return *caret_; }
 
     // Delivers a message at once to the window's procedure; 0 when there is no such window.
     LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -112,6 +114,7 @@ private:
     std::unique_ptr<DefaultProcedure> defaults_;
     std::unique_ptr<MessageLoop> loop_;
     std::unique_ptr<HelpEngine> help_;
+    std::unique_ptr<Caret> caret_;
 };
 
 }  // namespace velquin::user

@@ -33,6 +33,7 @@ public:
     uint64_t now() override { return now_; }
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
+    bool inputCanArrive() const override { return !pending_.empty(); }
     void present(gdi::Surface& screen) override;
 
     int framesPresented() const { return framesPresented_; }
