@@ -124,8 +124,16 @@ void Painting::paintPendingFrames() {
     WindowTree& tree = user_.tree();
     for (HWND handle : tree.inPaintOrder()) {
         const Window* window = tree.find(handle);
-        if (window && window->frameInvalid) repaintFrame(handle);
+        if (window && window->frameInvalid && !ancestorStillPaints(*window)) repaintFrame(handle);
     }
+}
+
+// Children do not clip their parent: a frame painted now would be painted
+// over. It waits for the child's BeginPaint, or for the loop's next turn.
+bool Painting::ancestorStillPaints(const Window& window) const {
+    for (const Window* up = user_.tree().find(window.parent); up; up = user_.tree().find(up->parent))
+        if (!up->update.empty()) return true;
+    return false;
 }
 
 void Painting::repaintFrame(HWND handle) {

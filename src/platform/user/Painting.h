@@ -75,6 +75,7 @@ public:
 
 private:
     void paintDesktop(const Region& screenArea);
+    bool ancestorStillPaints(const Window& window) const;
     void addToUpdate(Window& window, const Region& screenArea, bool erase);
 
     User& user_;
