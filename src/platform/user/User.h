@@ -13,6 +13,9 @@
 namespace velquin {
 class Platform;
 }
+namespace velquin::dialogs {
+class DialogManager;
+}
 
 namespace velquin::user {
 
@@ -63,6 +66,7 @@ public:
     SystemMenus& menus() { return *menus_; }
     HelpEngine& help() { return *help_; }
     Caret& caret() { return *caret_; }
+    dialogs::DialogManager& dialogs() { return *dialogs_; }
 
     // Delivers a message at once to the window's procedure; 0 when there is no such window.
     LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -115,6 +119,7 @@ private:
     std::unique_ptr<MessageLoop> loop_;
     std::unique_ptr<HelpEngine> help_;
     std::unique_ptr<Caret> caret_;
+    std::unique_ptr<dialogs::DialogManager> dialogs_;
 };
 
 }  // namespace velquin::user
