@@ -4,11 +4,10 @@
 #include <string>
 
 #include "ControlClass.h"
-#include "EditLine.h"
+#include "EditState.h"
+#include "EditView.h"
 #include "core/Platform.h"
-#include "gdi/Gdi.h"
 #include "text/Font.h"
-#include "text/TextDrawing.h"
 #include "user/Activation.h"
 #include "user/Caret.h"
 #include "user/DefaultProcedure.h"
@@ -16,7 +15,6 @@
 #include "user/Keyboard.h"
 #include "user/Mouse.h"
 #include "user/Painting.h"
-#include "user/SystemColors.h"
 #include "user/SystemMetrics.h"
 #include "user/User.h"
 #include "user/Window.h"
@@ -26,39 +24,11 @@ namespace velquin::controls {
 
 namespace {
 
-constexpr int kMargin = user::SystemMetrics::kEditMargin;
 constexpr char kPasswordChar = '*';
-
-// What the field keeps besides its text.
-struct EditState : user::ClassData {
-    EditLine line;
-    const text::Font* font = nullptr;
-    bool focused = false;
-    bool caretShown = false;
-    bool dragging = false;
-};
-
-// What the field showed before a change, to repaint only what differs.
-struct Shown {
-    size_t start = 0;
-    size_t end = 0;
-    size_t firstShown = 0;
-};
 
 user::User& windowSystem() { return Platform::current().user(); }
 
 EditState* stateOf(user::Window& window) { return static_cast<EditState*>(window.classData.get()); }
-
-Shown shownBy(const EditLine& line) { return {line.selectionStart(), line.selectionEnd(), line.firstShown()}; }
-
-bool showsSelection(const user::Window& window, const EditState& state) {
-    return state.focused && window.enabled() && state.line.hasSelection();
-}
-
-Rect textArea(const user::Window& window) {
-    Rect client = window.clientRect();
-    return {kMargin, kMargin, client.right - kMargin, client.bottom - kMargin};
-}
 
 // The font and the size may have changed since the last message.
 void followFontAndSize(user::Window& window, EditState& state) {
@@ -69,7 +39,7 @@ void followFontAndSize(user::Window& window, EditState& state) {
         if (font) advance = [font](uint8_t c) { return font->glyph(c).advance; };
         state.line.setAdvance(std::move(advance));
     }
-    state.line.setView(textArea(window).width(), (window.style & ES_AUTOHSCROLL) != 0);
+    state.line.setView(EditView(window, state).textArea().width(), (window.style & ES_AUTOHSCROLL) != 0);
 }
 
 // --- What the parent hears ----------------------------------------------------
@@ -80,74 +50,15 @@ void notify(HWND handle, WORD code) {
     windowSystem().sendMessage(window->parent, WM_COMMAND, window->id, MAKELONG(handle.value, code));
 }
 
-// --- Painting: the state and the system colours ---------------------------------
-
-void fill(gdi::Gdi& gdi, HDC dc, const Rect& area, int colorIndex) {
-    HBRUSH brush = gdi.createSolidBrush(user::systemColor(colorIndex));
-    gdi.fillRect(dc, area, brush);
-    gdi.deleteObject(brush);
-}
-
-void paintField(gdi::Gdi& gdi, HDC dc, const user::Window& window, const EditState& state) {
-    fill(gdi, dc, window.clientRect(), COLOR_WINDOW);
-    if (!state.font) return;
-    const EditLine& line = state.line;
-    const Rect area = textArea(window);
-    const bool highlight = showsSelection(window, state);
-    const int ink = window.enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
-    const size_t first = line.firstShown();
-    const size_t end = line.shownEnd();
-    // The pieces before, in and after the selection; without a selection shown, one.
-    const size_t cuts[] = {first, highlight ? std::clamp(line.selectionStart(), first, end) : end,
-                           highlight ? std::clamp(line.selectionEnd(), first, end) : end, end};
-    std::string shown;
-    for (int piece = 0; piece < 3; ++piece) {
-        size_t from = cuts[piece];
-        size_t to = cuts[piece + 1];
-        if (from == to) continue;
-        bool selected = piece == 1;
-        int left = area.left + line.xOf(from);
-        int right = to == end ? area.right : area.left + line.xOf(to);
-        Rect bounds = intersect({left, area.top, right, area.bottom}, area);
-        if (selected) fill(gdi, dc, intersect(bounds, {left, area.top, right, area.top + state.font->height()}),
-                           COLOR_HIGHLIGHT);
-        shown.clear();
-        for (size_t i = from; i < to; ++i) shown += line.shownChar(i);
-        text::drawText(gdi, dc, *state.font, bounds, shown, user::systemColor(selected ? COLOR_HIGHLIGHTTEXT : ink),
-                       {text::Align::Left, false, false});
-    }
-}
+// --- Painting ------------------------------------------------------------------------
 
 void paint(HWND handle) {
     user::User& user = windowSystem();
     auto info = user.painting().beginPaint(handle);
     if (!info) return;
     user::Window* window = user.tree().find(handle);
-    if (window && stateOf(*window)) paintField(user.platform().gdi(), info->dc, *window, *stateOf(*window));
+    if (window && stateOf(*window)) EditView(*window, *stateOf(*window)).paint(user.platform().gdi(), info->dc);
     user.painting().endPaint(handle, info->dc);
-}
-
-// The part of the field that a change made different, in client coordinates.
-Rect changedArea(const user::Window& window, const EditState& state, const Shown& before, bool textChanged) {
-    const EditLine& line = state.line;
-    Rect client = window.clientRect();
-    if (before.firstShown != line.firstShown()) return client;
-    size_t start = line.selectionStart();
-    size_t end = line.selectionEnd();
-    size_t from = 0;
-    size_t to = 0;
-    if (textChanged) {
-        from = std::min(before.start, start);
-        to = line.length();
-    } else {
-        if (!showsSelection(window, state) && before.start == before.end) return {};
-        from = before.start != start ? std::min(before.start, start) : std::min(before.end, end);
-        to = before.end != end ? std::max(before.end, end) : std::max(before.start, start);
-    }
-    // A pixel either side, for glyphs that reach past their cell.
-    int left = kMargin + line.xOf(from) - 1;
-    int right = textChanged ? client.right : kMargin + line.xOf(to) + 1;
-    return intersect({left, 0, right, client.bottom}, client);
 }
 
 void repaint(HWND handle, const Rect& area) {
@@ -158,10 +69,9 @@ void repaint(HWND handle, const Rect& area) {
 
 // --- The caret ---------------------------------------------------------------------
 
-void placeCaret(HWND handle, const EditState& state) {
+void placeCaret(HWND handle, const user::Window& window, const EditState& state) {
     user::Caret& caret = windowSystem().caret();
-    if (caret.owner() != handle) return;
-    caret.moveTo({kMargin + state.line.xOf(state.line.caret()), kMargin});
+    if (caret.owner() == handle) caret.moveTo(EditView(window, state).caretPosition());
 }
 
 // The caret shows while the field has the focus and is enabled.
@@ -179,7 +89,7 @@ void updateCaret(HWND handle, user::Window& window, EditState& state) {
 
 // Shows a change and tells the parent; the parent may change or destroy the
 // field meanwhile, so each step finds it afresh.
-void show(HWND handle, const Shown& before, EditLine::Change change) {
+void show(HWND handle, const EditState::Shown& before, EditLine::Change change) {
     using Change = EditLine::Change;
     auto find = [handle]() -> std::pair<user::Window*, EditState*> {
         user::Window* window = windowSystem().tree().find(handle);
@@ -198,15 +108,9 @@ void show(HWND handle, const Shown& before, EditLine::Change change) {
     if (textChanged) notify(handle, EN_UPDATE);
     auto [window, state] = find();
     if (!state) return;
-    placeCaret(handle, *state);
-    repaint(handle, changedArea(*window, *state, before, textChanged));
+    placeCaret(handle, *window, *state);
+    repaint(handle, EditView(*window, *state).changedSince(before, textChanged));
     if (textChanged) notify(handle, EN_CHANGE);
-}
-
-template <typename Edit>
-void edit(HWND handle, EditState& state, Edit&& operation) {
-    Shown before = shownBy(state.line);
-    show(handle, before, operation(state.line));
 }
 
 std::optional<EditLine::Key> keyOf(WPARAM virtualKey) {
@@ -222,7 +126,10 @@ std::optional<EditLine::Key> keyOf(WPARAM virtualKey) {
     }
 }
 
-int pointerX(LPARAM lParam) { return short(LOWORD(DWORD(lParam))) - kMargin; }
+// A mouse message's x in the text area.
+int pointerX(const user::Window& window, const EditState& state, LPARAM lParam) {
+    return short(LOWORD(DWORD(lParam))) - EditView(window, state).textArea().left;
+}
 
 void pressButton(HWND handle, WPARAM flags, LPARAM lParam) {
     user::User& user = windowSystem();
@@ -230,9 +137,9 @@ void pressButton(HWND handle, WPARAM flags, LPARAM lParam) {
     user::Window* window = user.tree().find(handle);
     EditState* state = window ? stateOf(*window) : nullptr;
     if (!state) return;
-    edit(handle, *state, [&](EditLine& line) {
-        return line.place(line.boundaryAt(pointerX(lParam)), (flags & MK_SHIFT) != 0);
-    });
+    EditLine& line = state->line;
+    EditState::Shown before = state->shown();
+    show(handle, before, line.place(line.boundaryAt(pointerX(*window, *state, lParam)), (flags & MK_SHIFT) != 0));
     if (!user.tree().find(handle)) return;
     user.mouse().setCapture(handle);
     state->dragging = true;
@@ -249,7 +156,7 @@ void gainFocus(HWND handle, user::Window& window, EditState& state) {
     state.caretShown = false;
     int height = state.font ? state.font->height() : 0;
     windowSystem().caret().create(handle, {0, height});
-    placeCaret(handle, state);
+    placeCaret(handle, window, state);
     updateCaret(handle, window, state);
     if (state.line.hasSelection()) repaint(handle, window.clientRect());
     notify(handle, EN_SETFOCUS);
@@ -282,7 +189,7 @@ void setText(HWND handle, user::Window& window, EditState& state, LPARAM lParam)
     state.line.setText(textAt(lParam));
     notify(handle, EN_UPDATE);
     if (!windowSystem().tree().find(handle)) return;
-    placeCaret(handle, state);
+    placeCaret(handle, window, state);
     repaint(handle, window.clientRect());
     notify(handle, EN_CHANGE);
 }
@@ -302,7 +209,7 @@ void setPasswordChar(HWND handle, user::Window& window, EditState& state, WPARAM
         window.style |= ES_PASSWORD;
     else
         window.style &= ~ES_PASSWORD;
-    placeCaret(handle, state);
+    placeCaret(handle, window, state);
     repaint(handle, window.clientRect());
 }
 
@@ -334,6 +241,8 @@ LRESULT CALLBACK EditControl::procedure(HWND handle, UINT message, WPARAM wParam
     if (!state) return user.defaults().handle(handle, message, wParam, lParam);
     followFontAndSize(*window, *state);
     EditLine& line = state->line;
+    const EditState::Shown before = state->shown();
+    auto pointer = [&] { return pointerX(*window, *state, lParam); };
     switch (message) {
         case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_ERASEBKGND: return 1;  // the paint fills the whole field
@@ -346,27 +255,24 @@ LRESULT CALLBACK EditControl::procedure(HWND handle, UINT message, WPARAM wParam
             user.painting().invalidate(handle, std::nullopt, false);
             return 0;
         case WM_CHAR:
-            if (acceptsTyping(*window)) edit(handle, *state, [&](EditLine& l) { return l.typeCharacter(BYTE(wParam)); });
+            if (acceptsTyping(*window)) show(handle, before, line.typeCharacter(BYTE(wParam)));
             return 0;
         case WM_KEYDOWN:
             if (auto key = keyOf(wParam); key && window->enabled()) {
-                bool shift = user.keyboard().shiftHeld();
-                edit(handle, *state, [&](EditLine& l) { return l.press(*key, shift); });
+                show(handle, before, line.press(*key, user.keyboard().shiftHeld()));
                 return 0;
             }
             break;
         case WM_LBUTTONDOWN: pressButton(handle, wParam, lParam); return 0;
         case WM_MOUSEMOVE:
-            if (state->dragging)
-                edit(handle, *state, [&](EditLine& l) { return l.place(l.boundaryAt(pointerX(lParam)), true); });
+            if (state->dragging && user.mouse().capture() == handle)
+                show(handle, before, line.place(line.boundaryAt(pointer()), true));
             return 0;
         case WM_LBUTTONUP: releaseButton(handle, *state); return 0;
-        case WM_LBUTTONDBLCLK:
-            edit(handle, *state, [&](EditLine& l) { return l.selectWordAt(l.characterAt(pointerX(lParam))); });
-            return 0;
+        case WM_LBUTTONDBLCLK: show(handle, before, line.selectWordAt(line.characterAt(pointer()))); return 0;
         case EM_GETSEL: return MAKELONG(WORD(line.selectionStart()), WORD(line.selectionEnd()));
-        case EM_SETSEL: edit(handle, *state, [&](EditLine& l) { return setSelection(l, lParam); }); return 0;
-        case EM_REPLACESEL: edit(handle, *state, [&](EditLine& l) { return l.replaceSelection(textAt(lParam)); }); return 0;
+        case EM_SETSEL: show(handle, before, setSelection(line, lParam)); return 0;
+        case EM_REPLACESEL: show(handle, before, line.replaceSelection(textAt(lParam))); return 0;
         case EM_LIMITTEXT: line.setLimit(wParam); return 0;
         case EM_GETMODIFY: return line.modified() ? TRUE : FALSE;
         case EM_SETMODIFY: line.setModified(wParam != 0); return 0;

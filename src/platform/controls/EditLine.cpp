@@ -122,7 +122,9 @@ size_t EditLine::boundaryAt(int x) const { return find(x, true); }
 
 size_t EditLine::characterAt(int x) const { return find(x, false); }
 
-EditLine::Change EditLine::place(size_t position, bool extend) { return moveCaret(std::min(position, length()), extend); }
+EditLine::Change EditLine::place(size_t position, bool extend) {
+    return moveCaret(std::min(position, length()), extend);
+}
 
 EditLine::Change EditLine::selectWordAt(size_t character) {
     if (passwordChar_ || length() == 0) return place(character, false);

@@ -150,6 +150,8 @@ int EditFixture::boundaryX(int boundary) const {
 
 int EditFixture::characterX(int character) const { return boundaryX(character) + shownAdvance(character) / 2; }
 
-Rect EditFixture::clientOnScreen() const { return {kField.left + 1, kField.top + 1, kField.right - 1, kField.bottom - 1}; }
+Rect EditFixture::clientOnScreen() const {
+    return {kField.left + 1, kField.top + 1, kField.right - 1, kField.bottom - 1};
+}
 
 }  // namespace velquin::testing

@@ -36,32 +36,39 @@ protected:
     }
 };
 
-// Blanks have no ink, so the selection shows as its bare colours.
+// Blanks have no ink, so the selection shows as its bare colours, and the
+// caret at its end inverts the white of the field.
 TEST_F(EditPainting, TheSelectionIsHighlightedWhileTheFieldHasTheFocus) {
     ASSERT_NE(font, nullptr);
-    createField(ES_AUTOHSCROLL, "    ");
-    SetFocus(field);
-    SendMessage(field, EM_SETSEL, 0, MAKELONG(1, 3));
     const Rect client = clientOnScreen();
     const int textTop = client.top + 1;
     const int textBottom = std::min(textTop + font->height(), client.bottom - 1);
     const int caretBottom = std::min(textTop + font->height(), client.bottom);
-    auto expected = [&](bool focused) {
-        return [=, this](int x, int y) {
-            if (!client.contains({x, y})) return colorOf(COLOR_WINDOWFRAME);
-            bool selected = x >= boundaryX(1) && x < boundaryX(3) && y >= textTop && y < textBottom;
-            // The caret stands at the selection's end, inverting white.
-            bool caret = x == boundaryX(3) && y >= textTop && y < caretBottom;
-            if (focused && selected) return colorOf(COLOR_HIGHLIGHT);
-            if (focused && caret) return 0xFFFFFFu ^ colorOf(COLOR_WINDOW);
-            return colorOf(COLOR_WINDOW);
+    struct {
+        int start, end;
+    } const cases[] = {{1, 3}, {2, 4}, {0, 4}};
+    for (const auto& c : cases) {
+        createField(ES_AUTOHSCROLL, "    ");
+        SetFocus(field);
+        SendMessage(field, EM_SETSEL, 0, MAKELONG(c.start, c.end));
+        auto expected = [&](bool focused) {
+            return [=, this](int x, int y) {
+                if (!client.contains({x, y})) return colorOf(COLOR_WINDOWFRAME);
+                bool selected = x >= boundaryX(c.start) && x < boundaryX(c.end) && y >= textTop && y < textBottom;
+                bool caret = x == boundaryX(c.end) && y >= textTop && y < caretBottom;
+                if (focused && selected) return colorOf(COLOR_HIGHLIGHT);
+                if (focused && caret) return 0xFFFFFFu ^ colorOf(COLOR_WINDOW);
+                return colorOf(COLOR_WINDOW);
+            };
         };
-    };
-    EXPECT_EQ(firstWrongPixel(platform().screen(), kField, expected(true)), "");
-    SetFocus(parent);
-    settle();
-    EXPECT_EQ(firstWrongPixel(platform().screen(), kField, expected(false)), "") << "without the focus the selection is not shown";
-    EXPECT_EQ(SendMessage(field, EM_GETSEL, 0, 0), MAKELONG(1, 3)) << "but it is kept";
+        EXPECT_EQ(firstWrongPixel(platform().screen(), kField, expected(true)), "") << c.start << "," << c.end;
+        SetFocus(parent);
+        settle();
+        EXPECT_EQ(firstWrongPixel(platform().screen(), kField, expected(false)), "")
+            << c.start << "," << c.end << ": without the focus the selection is not shown";
+        EXPECT_EQ(SendMessage(field, EM_GETSEL, 0, 0), MAKELONG(c.start, c.end)) << "but it is kept";
+        DestroyWindow(field);
+    }
 }
 
 TEST_F(EditPainting, APasswordShowsOnlyItsCharacters) {
