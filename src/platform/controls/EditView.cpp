@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gdi/Gdi.h"
 #include "text/Font.h"
-#include "text/TextDrawing.h"
-#include "user/SystemColors.h"
 #include "user/SystemMetrics.h"
 
 namespace velquin::controls {
@@ -22,8 +19,8 @@ Rect EditView::textArea() const {
 
 Point EditView::caretPosition() const { return {kMargin + state_.line.xOf(state_.line.caret()), kMargin}; }
 
-void EditView::paint(gdi::Gdi& gdi, HDC dc) const {
-    gdi.fillColor(dc, window_.clientRect(), user::systemColor(COLOR_WINDOW));
+void EditView::paint(const Canvas& canvas) const {
+    fillArea(canvas, window_.clientRect(), COLOR_WINDOW);
     if (!state_.font) return;
     const EditLine& line = state_.line;
     const size_t first = line.firstShown();
@@ -34,24 +31,24 @@ void EditView::paint(gdi::Gdi& gdi, HDC dc) const {
                            selection ? std::clamp(line.selectionEnd(), first, end) : end, end};
     for (int piece = 0; piece < 3; ++piece)
         if (cuts[piece] < cuts[piece + 1])
-            paintPiece(gdi, dc, cuts[piece], cuts[piece + 1], cuts[piece + 1] == end, piece == 1);
+            paintPiece(canvas, cuts[piece], cuts[piece + 1], cuts[piece + 1] == end, piece == 1);
 }
 
-void EditView::paintPiece(gdi::Gdi& gdi, HDC dc, size_t from, size_t to, bool last, bool selected) const {
+void EditView::paintPiece(const Canvas& canvas, size_t from, size_t to, bool last, bool selected) const {
     const EditLine& line = state_.line;
     const Rect area = textArea();
     int left = area.left + line.xOf(from);
     int right = last ? area.right : area.left + line.xOf(to);
     Rect bounds = intersect({left, area.top, right, area.bottom}, area);
-    int ink = window_.enabled() ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
     if (selected) {
-        ink = COLOR_HIGHLIGHTTEXT;
         Rect band{left, area.top, area.left + line.xOf(to), area.top + state_.font->height()};
-        gdi.fillColor(dc, intersect(bounds, band), user::systemColor(COLOR_HIGHLIGHT));
+        fillArea(canvas, intersect(bounds, band), COLOR_HIGHLIGHT);
     }
     std::string shown;
     for (size_t i = from; i < to; ++i) shown += line.shownChar(i);
-    text::drawText(gdi, dc, *state_.font, bounds, shown, user::systemColor(ink), {text::Align::Left, false, false});
+    ControlText text{shown, state_.font, {text::Align::Left, false, false}, COLOR_WINDOWTEXT, window_.enabled()};
+    if (selected) text.colorIndex = COLOR_HIGHLIGHTTEXT;
+    drawControlText(canvas, bounds, text);
 }
 
 Rect EditView::changedSince(const EditState::Shown& before, bool textChanged) const {

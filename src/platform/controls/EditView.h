@@ -4,13 +4,10 @@
 // focus, the text greyed while the field is disabled.
 #pragma once
 
+#include "ControlPainting.h"
 #include "EditState.h"
 #include "core/Geometry.h"
 #include "windows.h"
-
-namespace velquin::gdi {
-class Gdi;
-}
 
 namespace velquin::controls {
 
@@ -22,13 +19,13 @@ public:
     Rect textArea() const;
     Point caretPosition() const;
     // Paints the whole field; the DC clips it to what is to be painted.
-    void paint(gdi::Gdi& gdi, HDC dc) const;
+    void paint(const Canvas& canvas) const;
     // The part of the field that a change made look different.
     Rect changedSince(const EditState::Shown& before, bool textChanged) const;
 
 private:
     bool highlights() const { return state_.focused && window_.enabled(); }
-    void paintPiece(gdi::Gdi& gdi, HDC dc, size_t from, size_t to, bool last, bool selected) const;
+    void paintPiece(const Canvas& canvas, size_t from, size_t to, bool last, bool selected) const;
 
     const user::Window& window_;
     const EditState& state_;
