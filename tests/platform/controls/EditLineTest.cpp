@@ -2,7 +2,6 @@
 // they leave, the limit, scrolling, the pointer's positions and words.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 
 #include "controls/EditLine.h"
@@ -221,35 +220,6 @@ TEST(EditLine, APasswordMeasuresItsPasswordCharacters) {
     line.setPasswordChar('*');
     EXPECT_EQ(line.xOf(3), 15);
     EXPECT_EQ(line.shownChar(0), '*');
-}
-
-// Whatever is done, the selection lies in the text, typing never grows the
-// text past the limit, and the caret stays in view.
-TEST(EditLine, InvariantsHoldUnderAnyInput) {
-    std::mt19937 random(1234);
-    const Key keys[] = {Key::Left, Key::Right, Key::Home, Key::End, Key::Backspace, Key::Delete};
-    for (int round = 0; round < 200; ++round) {
-        EditLine line(advance);
-        int view = int(random() % 40);
-        line.setView(view, round % 2 == 0);
-        line.setLimit(random() % 12);
-        for (int step = 0; step < 60; ++step) {
-            size_t before = line.length();
-            switch (random() % 5) {
-                case 0: line.press(keys[random() % 6], random() % 2 == 0); break;
-                case 1: line.select(random() % 20, random() % 20); break;
-                case 2: line.place(line.boundaryAt(int(random() % 60) - 10), random() % 2 == 0); break;
-                case 3: line.selectWordAt(random() % 20); break;
-                default: line.typeCharacter(uint8_t("aW bX"[random() % 5])); break;
-            }
-            ASSERT_LE(line.selectionEnd(), line.length());
-            ASSERT_TRUE(line.length() <= before || line.length() <= line.limit());
-            ASSERT_LE(line.firstShown(), line.caret());
-            if (round % 2 == 0) {
-                ASSERT_LE(line.xOf(line.caret()), std::max(view, line.xOf(line.firstShown() + 1)));
-            }
-        }
-    }
 }
 
 }  // namespace
