@@ -66,22 +66,24 @@ bool isPlainRgb32(const XImage& image) {
            image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
 }
 
-}  // namespace
-
-bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling& scaling, gdi::Surface& screen,
-                       std::string& reason) {
+bool capture(::Display* connection, Drawable source, const Visual* visual, Point origin, const ScreenScaling& scaling,
+             gdi::Surface& screen, std::string& reason) {
     Rect area = scaling.area();
-    Window root = DefaultRootWindow(connection);
     std::unique_ptr<XImage, ImageDeleter> image;
     {
         ErrorTrap trap(connection);
-        image.reset(XGetImage(connection, root, origin.x + area.left, origin.y + area.top, unsigned(area.width()),
+        image.reset(XGetImage(connection, source, origin.x + area.left, origin.y + area.top, unsigned(area.width()),
                               unsigned(area.height()), AllPlanes, ZPixmap));
         if (int error = trap.error(); error != 0 || !image) {
-            reason = "the X server refused to hand out the root window's picture (X error " +
-                     std::to_string(error) + ")";
+            reason = "the X server refused to hand out the desktop's picture (X error " + std::to_string(error) + ")";
             return false;
         }
+    }
+    // A pixmap has no visual: its pixels are those of the window it was made for.
+    if (visual && !image->red_mask && !image->green_mask && !image->blue_mask) {
+        image->red_mask = visual->red_mask;
+        image->green_mask = visual->green_mask;
+        image->blue_mask = visual->blue_mask;
     }
     if (image->red_mask == 0 || image->green_mask == 0 || image->blue_mask == 0) {
         reason = "the X screen has no true-colour visual";
@@ -107,6 +109,18 @@ bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling&
     }
     screen.markChanged(screen.bounds());
     return true;
+}
+
+}  // namespace
+
+bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling& scaling, gdi::Surface& screen,
+                       std::string& reason) {
+    return capture(connection, DefaultRootWindow(connection), nullptr, origin, scaling, screen, reason);
+}
+
+bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual, const ScreenScaling& scaling,
+                   gdi::Surface& screen, std::string& reason) {
+    return capture(connection, source, visual, {0, 0}, scaling, screen, reason);
 }
 
 }  // namespace velquin::sdl
