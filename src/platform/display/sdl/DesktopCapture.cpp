@@ -1,61 +1,17 @@
 #include "DesktopCapture.h"
 
 #include <X11/Xutil.h>
-#include <atomic>
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "VisualChannel.h"
+#include "XErrorTrap.h"
 #include "gdi/Surface.h"
 
 namespace velquin::sdl {
 
 namespace {
-
-// Xlib reports a failed request to one process-wide handler, whose default
-// ends the process; while a capture runs, it only notes the error.
-std::atomic<int> trappedError{0};
-
-extern "C" int noteError(::Display*, XErrorEvent* event) {
-    trappedError.store(event->error_code);
-    return 0;
-}
-
-class ErrorTrap {
-public:
-    explicit ErrorTrap(::Display* connection) : connection_(connection) {
-        XSync(connection_, False);
-        trappedError.store(0);
-        previous_ = XSetErrorHandler(noteError);
-    }
-    ~ErrorTrap() {
-        XSync(connection_, False);
-        XSetErrorHandler(previous_);
-    }
-    int error() {
-        XSync(connection_, False);
-        return trappedError.load();
-    }
-
-private:
-    ::Display* connection_;
-    int (*previous_)(::Display*, XErrorEvent*) = nullptr;
-};
-
-// One channel of an X pixel as a byte, from its mask in the visual.
-struct Channel {
-    unsigned long mask;
-    int shift;
-    int bits;
-    explicit Channel(unsigned long m)
-        : mask(m), shift(m ? std::countr_zero(m) : 0), bits(std::popcount(m)) {}
-    uint32_t byteOf(unsigned long pixel) const {
-        if (!bits) return 0;
-        uint32_t value = uint32_t((pixel & mask) >> shift);
-        return bits >= 8 ? value >> (bits - 8) : (value * 255u) / ((1u << bits) - 1u);
-    }
-};
 
 struct ImageDeleter {
     void operator()(XImage* image) const { XDestroyImage(image); }
@@ -71,7 +27,7 @@ bool capture(::Display* connection, Drawable source, const Visual* visual, Point
     Rect area = scaling.area();
     std::unique_ptr<XImage, ImageDeleter> image;
     {
-        ErrorTrap trap(connection);
+        XErrorTrap trap(connection);
         image.reset(XGetImage(connection, source, origin.x + area.left, origin.y + area.top, unsigned(area.width()),
                               unsigned(area.height()), AllPlanes, ZPixmap));
         if (int error = trap.error(); error != 0 || !image) {
@@ -92,7 +48,7 @@ bool capture(::Display* connection, Drawable source, const Visual* visual, Point
     std::vector<int> sourceColumns(size_t(screen.width()));
     for (int x = 0; x < screen.width(); ++x) sourceColumns[size_t(x)] = scaling.toDisplay(Point{x, 0}).x - area.left;
     bool plain = isPlainRgb32(*image);
-    Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+    VisualChannel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
     for (int y = 0; y < screen.height(); ++y) {
         int sourceY = scaling.toDisplay(Point{0, y}).y - area.top;
         auto* source = reinterpret_cast<const uint32_t*>(image->data + size_t(sourceY) * size_t(image->bytes_per_line));

@@ -15,9 +15,19 @@ namespace {
 // did: the copy is compared in runs of this many pixels, and only runs that
 // differ are drawn.
 constexpr int kRun = 16;
-// What differs goes to the window as one rectangle for each band of this many
-// program rows: few requests, little that did not change.
+// What differs goes to the window in rectangles, each gathered in a band of
+// this many program rows from runs that lie close together: a rectangle
+// takes in at most this many program pixels that did not change, about what
+// one more request costs the client and the server.
 constexpr int kBand = 16;
+constexpr int64_t kWaste = 256;
+
+// A whole run is compared with a fixed size, which the compiler does in a few
+// vector instructions instead of a call.
+bool sameRun(const uint32_t* a, const uint32_t* b, int count) {
+    if (count == kRun) return std::memcmp(a, b, kRun * 4) == 0;
+    return std::memcmp(a, b, size_t(count) * 4) == 0;
+}
 
 }  // namespace
 
@@ -34,26 +44,38 @@ void ShownScreen::update(const gdi::Surface& screen, const Rect& changed, const 
     Rect area = intersect(changed, {0, 0, program_.width, program_.height});
     for (int bandTop = area.top; bandTop < area.bottom; bandTop += kBand) {
         int bandBottom = std::min(bandTop + kBand, area.bottom);
-        Rect band;
+        clusters_.clear();
         for (int y = bandTop; y < bandBottom; ++y) {
             const uint32_t* source = screen.row(y);
             uint32_t* shown = row(y);
             for (int from = area.left; from < area.right; from += kRun) {
                 int begin = from;
                 int end = std::min(from + kRun, area.right);
-                if (std::memcmp(source + begin, shown + begin, size_t(end - begin) * 4) == 0) continue;
+                if (sameRun(source + begin, shown + begin, end - begin)) continue;
                 // A line crosses a run in a pixel or two: only those are drawn.
                 while (source[begin] == shown[begin]) ++begin;
                 while (source[end - 1] == shown[end - 1]) --end;
                 std::copy(source + begin, source + end, shown + begin);
                 Rect run{begin, y, end, y + 1};
                 drawScaled(run, scaling, picture);
-                band = unite(band, run);
+                addToCluster(run);
             }
         }
-        Rect shownBand = scaling.toDisplay(band);
-        if (!shownBand.empty()) sent.push_back(shownBand);
+        for (const Cluster& cluster : clusters_) sent.push_back(scaling.toDisplay(cluster.area));
     }
+}
+
+void ShownScreen::addToCluster(const Rect& run) {
+    const int64_t runPixels = int64_t(run.width()) * run.height();
+    for (Cluster& cluster : clusters_) {
+        Rect united = unite(cluster.area, run);
+        int64_t waste = int64_t(united.width()) * united.height() - cluster.pixels - runPixels;
+        if (waste > kWaste) continue;
+        cluster.area = united;
+        cluster.pixels += runPixels;
+        return;
+    }
+    clusters_.push_back({run, runPixels});
 }
 
 void ShownScreen::drawAll(const ScreenScaling& scaling, WindowImage& picture) const {

@@ -34,9 +34,17 @@ private:
     uint32_t* row(int y) { return pixels_.data() + size_t(y) * size_t(program_.width); }
     const uint32_t* row(int y) const { return pixels_.data() + size_t(y) * size_t(program_.width); }
     void drawScaled(const Rect& programArea, const ScreenScaling& scaling, WindowImage& picture) const;
+    void addToCluster(const Rect& run);
+
+    // Changed runs of one band gathered into a rectangle to send.
+    struct Cluster {
+        Rect area;
+        int64_t pixels;  // of the runs in it
+    };
 
     Size program_;
     std::vector<uint32_t> pixels_;
+    std::vector<Cluster> clusters_;
 };
 
 }  // namespace velquin::sdl

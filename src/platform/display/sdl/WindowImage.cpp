@@ -2,22 +2,16 @@
 
 #include <bit>
 #include <cstdlib>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include "VisualChannel.h"
+#include "XErrorTrap.h"
 
 namespace velquin::sdl {
 
 namespace {
-
-// One channel of the visual: where a byte of 0x00RRGGBB goes in an X pixel.
-struct Channel {
-    unsigned long mask;
-    int shift;
-    int bits;
-    explicit Channel(unsigned long m) : mask(m), shift(std::countr_zero(m)), bits(std::popcount(m)) {}
-    unsigned long place(uint32_t byte) const {
-        unsigned long value = bits >= 8 ? (unsigned long)byte << (bits - 8) : byte >> (8 - bits);
-        return (value << shift) & mask;
-    }
-};
 
 bool plainRgb32(const XImage& image, int depth) {
     return depth == 24 && image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
@@ -39,30 +33,84 @@ WindowImage::WindowImage(::Display* connection, ::Window window, const XWindowAt
       window_(window),
       visual_(attributes.visual),
       depth_(attributes.depth),
-      gc_(XCreateGC(connection, window, 0, nullptr)) {}
+      gc_(XCreateGC(connection, window, 0, nullptr)),
+      shareable_(XShmQueryExtension(connection)) {}
 
 WindowImage::~WindowImage() {
-    releaseImages();
+    release();
     XFreeGC(connection_, gc_);
 }
 
-void WindowImage::releaseImages() {
+void WindowImage::release() {
     if (!image_) return;
-    // The pixels of a direct image belong to the vector, not to Xlib.
+    if (shared_) {
+        XShmDetach(connection_, &segment_);
+        XSync(connection_, False);
+    }
+    // The pixels of a direct image are not Xlib's to free.
     if (direct_) image_->data = nullptr;
     XDestroyImage(image_);
+    if (shared_) shmdt(segment_.shmaddr);
     image_ = nullptr;
+    shared_ = false;
+    ownPixels_.clear();
 }
 
 void WindowImage::resize(Size size) {
-    releaseImages();
+    release();
     size_ = size;
-    pixels_.assign(size_t(size.width) * size_t(size.height), 0);
+    if (shareable_ && makeShared(size)) return;
+    makePlain(size);
+}
+
+bool WindowImage::makeShared(Size size) {
+    image_ = XShmCreateImage(connection_, visual_, unsigned(depth_), ZPixmap, nullptr, &segment_, unsigned(size.width),
+                             unsigned(size.height));
+    if (!image_) return false;
+    if (!plainRgb32(*image_, depth_)) {
+        XDestroyImage(image_);
+        image_ = nullptr;
+        return false;
+    }
+    size_t bytes = size_t(image_->bytes_per_line) * size_t(size.height);
+    segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address = segment_.shmid >= 0 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    bool attached = false;
+    if (address != reinterpret_cast<void*>(-1)) {
+        segment_.shmaddr = image_->data = static_cast<char*>(address);
+        segment_.readOnly = False;
+        // A server on another machine cannot reach our memory, and says so.
+        XErrorTrap trap(connection_);
+        attached = XShmAttach(connection_, &segment_) && trap.error() == 0;
+        if (!attached) shmdt(address);
+    }
+    // Marked for removal now, so that the segment goes when both sides let go,
+    // also when the process does not end in order.
+    if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        image_->data = nullptr;
+        XDestroyImage(image_);
+        image_ = nullptr;
+        shareable_ = false;
+        return false;
+    }
+    shared_ = true;
+    direct_ = true;
+    pixels_ = reinterpret_cast<uint32_t*>(image_->data);
+    stride_ = size_t(image_->bytes_per_line) / 4;
+    std::memset(image_->data, 0, bytes);
+    return true;
+}
+
+void WindowImage::makePlain(Size size) {
+    ownPixels_.assign(size_t(size.width) * size_t(size.height), 0);
+    pixels_ = ownPixels_.data();
+    stride_ = size_t(size.width);
     image_ = XCreateImage(connection_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(size.width),
                           unsigned(size.height), 32, 0);
-    direct_ = plainRgb32(*image_, depth_);
+    direct_ = plainRgb32(*image_, depth_) && size_t(image_->bytes_per_line) == stride_ * 4;
     if (direct_) {
-        image_->data = reinterpret_cast<char*>(pixels_.data());
+        image_->data = reinterpret_cast<char*>(pixels_);
         return;
     }
     image_->data = static_cast<char*>(std::calloc(size_t(image_->bytes_per_line), size_t(size.height)));
@@ -70,7 +118,7 @@ void WindowImage::resize(Size size) {
 }
 
 void WindowImage::convert(const Rect& area) {
-    const Channel red(visual_->red_mask), green(visual_->green_mask), blue(visual_->blue_mask);
+    const VisualChannel red(visual_->red_mask), green(visual_->green_mask), blue(visual_->blue_mask);
     // Bits of the depth that no channel uses are alpha where there is any:
     // they are set, so that a compositor shows the window opaque.
     unsigned long depthMask = depth_ >= int(8 * sizeof(unsigned long)) ? ~0ul : (1ul << depth_) - 1;
@@ -80,7 +128,7 @@ void WindowImage::convert(const Rect& area) {
         for (int x = area.left; x < area.right; ++x) {
             uint32_t pixel = source[x];
             XPutPixel(image_, x, y,
-                      red.place(pixel >> 16 & 0xFF) | green.place(pixel >> 8 & 0xFF) | blue.place(pixel & 0xFF) |
+                      red.bitsOf(pixel >> 16 & 0xFF) | green.bitsOf(pixel >> 8 & 0xFF) | blue.bitsOf(pixel & 0xFF) |
                           opaque);
         }
     }
@@ -89,6 +137,11 @@ void WindowImage::convert(const Rect& area) {
 void WindowImage::put(const Rect& area) {
     Rect clipped = intersect(area, {0, 0, size_.width, size_.height});
     if (clipped.empty()) return;
+    if (shared_) {
+        XShmPutImage(connection_, window_, gc_, image_, clipped.left, clipped.top, clipped.left, clipped.top,
+                     unsigned(clipped.width()), unsigned(clipped.height()), False);
+        return;
+    }
     if (!direct_) convert(clipped);
     XPutImage(connection_, window_, gc_, image_, clipped.left, clipped.top, clipped.left, clipped.top,
               unsigned(clipped.width()), unsigned(clipped.height()));

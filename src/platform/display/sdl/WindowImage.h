@@ -1,8 +1,9 @@
 // A picture of a whole window in client memory, 0x00RRGGBB a pixel, sent to
 // the window rectangle by rectangle. Where the window's visual keeps its
 // pixels that way (24-bit true colour, the usual case) the picture is the X
-// image itself; other true-colour visuals get each rectangle converted on
-// the way.
+// image itself, in memory shared with a server on the same machine, which
+// then reads a rectangle straight from it; other true-colour visuals get each
+// rectangle converted and sent over the connection.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include "core/Geometry.h"
 
@@ -29,13 +31,18 @@ public:
     // A black picture of this size; what the window shows is not touched.
     void resize(Size size);
     Size size() const { return size_; }
-    uint32_t* row(int y) { return pixels_.data() + size_t(y) * size_t(size_.width); }
+    uint32_t* row(int y) { return pixels_ + size_t(y) * stride_; }
 
     // Sends the part of the picture inside area (clipped to the picture).
+    // Shared memory is read when the server gets to the request: a pixel
+    // that changes meanwhile shows its new value a request early, which the
+    // next put of it sends anyway.
     void put(const Rect& area);
 
 private:
-    void releaseImages();
+    bool makeShared(Size size);
+    void makePlain(Size size);
+    void release();
     void convert(const Rect& area);
 
     ::Display* connection_;
@@ -43,9 +50,14 @@ private:
     Visual* visual_;
     int depth_;
     GC gc_;
+    bool shareable_;
     Size size_;
-    std::vector<uint32_t> pixels_;
-    XImage* image_ = nullptr;  // points into pixels_ when direct_, else holds converted pixels
+    uint32_t* pixels_ = nullptr;
+    size_t stride_ = 0;               // pixels from one row to the next
+    std::vector<uint32_t> ownPixels_;  // the pixels when they are not shared
+    XImage* image_ = nullptr;  // holds the pixels when direct_, else the converted ones
+    XShmSegmentInfo segment_{};
+    bool shared_ = false;
     bool direct_ = false;
 };
 
