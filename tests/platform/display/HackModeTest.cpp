@@ -281,6 +281,16 @@ TEST_F(HackModeTest, SignalsAndAVanishedWindowEndItWithStatusZeroAndNothingOnSta
     }
 }
 
+TEST_F(HackModeTest, ALostServerIsAFailureThatItSaysSo) {
+    Window window = makeWindow({0, 0, 200, 100});
+    auto saver = startSaver({"--window-id=" + hex(window)});
+    std::this_thread::sleep_for(500ms);
+    server_.disconnect();
+    kill(server_.pid(), SIGKILL);
+    EXPECT_EQ(saver->wait(5s), std::optional<int>(1));
+    EXPECT_NE(saver->errors().find("the connection to the display was lost"), std::string::npos) << saver->errors();
+}
+
 // The daemon's lines begin with the name of one of its programs; anything
 // else came from the hack.
 std::string linesOfTheHack(const std::string& log) {
