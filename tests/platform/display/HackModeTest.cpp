@@ -291,6 +291,9 @@ TEST_F(HackModeTest, ALostServerIsAFailureThatItSaysSo) {
     auto end = std::chrono::steady_clock::now() + 10s;
     while (differences(server_.screenshot(), {0, 0}, untouched) == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(50ms);
+    // The test's window outlives its connection, so the saver sees the server
+    // go, not the window.
+    XSetCloseDownMode(server_.connection(), RetainPermanent);
     server_.disconnect();
     kill(server_.pid(), SIGKILL);
     EXPECT_EQ(saver->wait(5s), std::optional<int>(1));
