@@ -19,6 +19,15 @@ void Painting::invalidate(HWND handle, std::optional<Rect> clientArea, bool eras
     Region onScreen(area.translated(origin.x, origin.y));
     onScreen.intersect(user_.tree().insideAncestors(*window));
     addToUpdate(*window, onScreen, erase);
+    // Without WS_CLIPCHILDREN the parent paints over its children there, so they are invalid too.
+    if (window->style & WS_CLIPCHILDREN) return;
+    for (HWND each : user_.tree().withDescendants(handle)) {
+        if (each == handle) continue;
+        Window* child = user_.tree().find(each);
+        Region part = user_.tree().visibleRegion(*child);
+        part.intersect(onScreen);
+        addToUpdate(*child, part, erase);
+    }
 }
 
 void Painting::addToUpdate(Window& window, const Region& screenArea, bool erase) {
