@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Faults.h"
+#include "gdi/InstructionSet.h"
 
 namespace velquin {
 
@@ -22,6 +23,9 @@ struct PlatformConfig {
     std::filesystem::path lockDir;
     // A headless run stops after this much virtual time, with exit status 124.
     std::optional<uint64_t> runForMs;
+    // The pixel kernels' instruction set; unset: the fastest the processor
+    // runs, or the one VELQUIN_INSTRUCTION_SET asks for.
+    std::optional<gdi::InstructionSet> instructionSet;
 };
 
 }  // namespace velquin
