@@ -1,6 +1,7 @@
 #include "ColumnGather.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velquin::gdi {
 
@@ -28,10 +29,27 @@ void ColumnGather::build(const std::vector<int>& first, const std::vector<int>& 
     }
     kernel_ = InstructionSet::Portable;
     if (largestCount_ > 2 || size_ == 0) return;
+    findRuns();
     const GatherMap map{first_.data(), last_.data(), size_, sourceEnd, firstColumn};
     instructions = std::min(instructions, fastestInstructionSet());
     if (instructions >= InstructionSet::Avx512 && avx512_.build(map)) kernel_ = InstructionSet::Avx512;
     else if (instructions >= InstructionSet::Avx2 && avx2_.build(map)) kernel_ = InstructionSet::Avx2;
+}
+
+void ColumnGather::findRuns() {
+    runs_.clear();
+    outsideRuns_.clear();
+    for (size_t i = 0; i < size_;) {
+        size_t end = i;
+        while (end < size_ && count_[end] == 1 && first_[end] == first_[i] + int(end - i)) ++end;
+        if (end - i >= size_t(kShortestRun)) {
+            runs_.push_back({int(i), first_[i], int(end - i)});
+            i = end;
+        } else {
+            outsideRuns_.push_back(int(i));
+            ++i;
+        }
+    }
 }
 
 void ColumnGather::gather(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
@@ -48,15 +66,36 @@ void ColumnGather::gather(const uint32_t* source, const uint32_t* second, uint32
 
 namespace {
 
-template <bool UseOr>
-void gatherPairsBy(const int* a, const int* b, size_t size, const uint32_t* source, const uint32_t* second,
-                   uint32_t* out) {
-    if (second) {
-        for (size_t i = 0; i < size; ++i)
-            out[i] = combine<UseOr>(combine<UseOr>(source[a[i]], source[b[i]]),
-                                    combine<UseOr>(second[a[i]], second[b[i]]));
-    } else {
-        for (size_t i = 0; i < size; ++i) out[i] = combine<UseOr>(source[a[i]], source[b[i]]);
+// Four pixels at a time; the last four end with the run, overlapping the
+// ones before, which is why a run is at least four long.
+// (Copies of a fixed size, which the compiler makes one vector load and store.)
+template <bool UseOr, bool TwoRows>
+inline void copyFour(uint32_t* out, const uint32_t* source, const uint32_t* second) {
+    uint32_t four[4];
+    std::memcpy(four, source, sizeof four);
+    if (TwoRows)
+        for (int k = 0; k < 4; ++k) four[k] = combine<UseOr>(four[k], second[k]);
+    std::memcpy(out, four, sizeof four);
+}
+
+template <bool UseOr, bool TwoRows>
+void copyRun(uint32_t* out, const uint32_t* source, const uint32_t* second, int length) {
+    int at = 0;
+    for (; at + 4 <= length; at += 4)
+        copyFour<UseOr, TwoRows>(out + at, source + at, TwoRows ? second + at : nullptr);
+    if (at < length)
+        copyFour<UseOr, TwoRows>(out + length - 4, source + length - 4, TwoRows ? second + length - 4 : nullptr);
+}
+
+template <bool UseOr, bool TwoRows>
+void gatherPairsBy(const std::vector<ColumnGather::Run>& runs, const std::vector<int>& outside, const int* a,
+                   const int* b, const uint32_t* source, const uint32_t* second, uint32_t* out) {
+    for (const ColumnGather::Run& run : runs)
+        copyRun<UseOr, TwoRows>(out + run.out, source + run.source, TwoRows ? second + run.source : nullptr,
+                                run.length);
+    for (int i : outside) {
+        out[i] = combine<UseOr>(source[a[i]], source[b[i]]);
+        if (TwoRows) out[i] = combine<UseOr>(out[i], combine<UseOr>(second[a[i]], second[b[i]]));
     }
 }
 
@@ -70,8 +109,11 @@ uint32_t combineRun(const uint32_t* run, int count) {
 }  // namespace
 
 void ColumnGather::gatherPairs(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const {
-    if (useOr) gatherPairsBy<true>(first_.data(), last_.data(), size_, source, second, out);
-    else gatherPairsBy<false>(first_.data(), last_.data(), size_, source, second, out);
+    using RowKernel = void (*)(const std::vector<Run>&, const std::vector<int>&, const int*, const int*,
+                               const uint32_t*, const uint32_t*, uint32_t*);
+    static constexpr RowKernel kernels[2][2] = {{gatherPairsBy<false, false>, gatherPairsBy<false, true>},
+                                                {gatherPairsBy<true, false>, gatherPairsBy<true, true>}};
+    kernels[useOr][second != nullptr](runs_, outsideRuns_, first_.data(), last_.data(), source, second, out);
 }
 
 void ColumnGather::gatherRuns(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const {

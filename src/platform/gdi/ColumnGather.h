@@ -36,7 +36,18 @@ public:
     // pixel combines at most two source pixels and blocks stay close.
     InstructionSet kernel() const { return kernel_; }
 
+    // In the portable kernel, destination pixels that take one source pixel
+    // each, one after the other: copied a few pixels at a time, where the
+    // compiler uses whatever vector instructions every processor has.
+    struct Run {
+        int out;
+        int source;
+        int length;  // at least kShortestRun
+    };
+    static constexpr int kShortestRun = 4;
+
 private:
+    void findRuns();
     void gatherPairs(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const;
     void gatherRuns(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const;
 
@@ -45,6 +56,8 @@ private:
     std::vector<int> count_;
     std::vector<int> last_;  // the last source pixel of each destination pixel
     int largestCount_ = 1;
+    std::vector<Run> runs_;
+    std::vector<int> outsideRuns_;  // the destination pixels that no run copies
 
     InstructionSet kernel_ = InstructionSet::Portable;
     Avx512Gather avx512_;
