@@ -52,7 +52,7 @@ measure() {
     sleep 6
     saverEnd=$(cpu_ns "$saver")
     serverEnd=$(cpu_ns "$server")
-    peak=$(awk '/^VmHWM:/ {print $2}' /proc/"$saver"/status)
+    peak=$(peak_mb "$saver")
     kill -TERM "$saver"
     status=0
     wait "$saver" || status=$?
@@ -60,7 +60,7 @@ measure() {
     awk -v label="$label" -v saver=$((saverEnd - saverStart)) -v server=$((serverEnd - serverStart)) \
         -v peak="$peak" -v status="$status" 'BEGIN {
         printf "%-16s saver %5.2f %% of one core   peak resident %6.1f MB   (X server %5.2f %%; exit status %d after SIGTERM)\n",
-            label, saver / 6e9 * 100, peak / 1024, server / 6e9 * 100, status
+            label, saver / 6e9 * 100, peak, server / 6e9 * 100, status
     }'
 }
 

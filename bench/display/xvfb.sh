@@ -19,3 +19,8 @@ start_xvfb() {
     [ -s "$1/display" ] || { echo "Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }
     display=":$(head -n 1 "$1/display")"
 }
+
+# Peak resident memory of a process in MB.
+peak_mb() {
+    awk '/^VmHWM:/ {printf "%.1f", $2 / 1024}' /proc/"$1"/status
+}

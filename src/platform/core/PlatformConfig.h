@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Faults.h"
+#include "gdi/InstructionSet.h"
 
 namespace velquin {
 
@@ -30,6 +31,9 @@ struct PlatformConfig {
     // Fonts come from these folders alone (none at all when empty); unset:
     // the system's fontconfig configuration.
     std::optional<std::vector<std::filesystem::path>> fontFolders;
+    // The pixel kernels' instruction set; unset: the fastest the processor
+    // runs, or the one VELQUIN_INSTRUCTION_SET asks for.
+    std::optional<gdi::InstructionSet> instructionSet;
 };
 
 }  // namespace velquin
