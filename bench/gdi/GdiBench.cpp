@@ -1,5 +1,6 @@
 // GDI's hot paths at three screen sizes, each against memmove or memset of
-// the same bytes in the same run; the ratios are printed at the end.
+// the same bytes in the same run; the ratios are printed at the end. The
+// stretch is measured with each instruction set the processor runs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,31 +17,34 @@
 #include "display/headless/HeadlessDisplay.h"
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/Gdi.h"
+#include "gdi/InstructionSet.h"
 #include "gdi/Surface.h"
 
 namespace {
 
 using velquin::Platform;
 using velquin::Size;
+using velquin::gdi::InstructionSet;
 
-// One platform at a time, made again when the size changes.
+// One platform at a time, made again when the size or the instruction set changes.
 class BenchScreen {
 public:
-    static BenchScreen& of(Size size) {
+    static BenchScreen& of(Size size, InstructionSet instructions = velquin::gdi::fastestInstructionSet()) {
         static std::unique_ptr<BenchScreen> current;
-        if (!current || current->size_ != size) {
+        if (!current || current->size_ != size || current->instructions_ != instructions) {
             current.reset();
-            current = std::make_unique<BenchScreen>(size);
+            current = std::make_unique<BenchScreen>(size, instructions);
         }
         return *current;
     }
 
-    explicit BenchScreen(Size size) : size_(size) {
+    BenchScreen(Size size, InstructionSet instructions) : size_(size), instructions_(instructions) {
         folder_ = std::filesystem::temp_directory_path() / ("velquin-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder_);
         velquin::PlatformConfig config;
         config.settingsDir = folder_;
         config.lockDir = folder_;
+        config.instructionSet = instructions;
         platform_ = std::make_unique<Platform>(config, std::make_unique<velquin::HeadlessDisplay>(size));
         velquin::gdi::drawBuiltinDesktop(platform_->screen());
         dc = platform_->gdi().createDC({0, 0}, {platform_->screen().bounds()});
@@ -59,6 +63,7 @@ public:
 
 private:
     Size size_;
+    InstructionSet instructions_;
     std::filesystem::path folder_;
     std::unique_ptr<Platform> platform_;
 };
@@ -143,15 +148,18 @@ void registerSize(Size size) {
         compare(subject, "memmove_block128" + tag, 0);
     }
 
-    add("StretchBlt_shrink32" + tag, [size](benchmark::State& state) {
-        BenchScreen& s = BenchScreen::of(size);
-        for (auto _ : state)
-            StretchBlt(s.dc, 32, 32, short(s.width() - 64), short(s.height() - 64), s.dc, 0, 0, s.width(),
-                       s.height(), SRCCOPY);
-    });
     add("memmove_shrink32" + tag,
         [=](benchmark::State& state) { memmoveBytes(state, size, (w - 64) * (h - 64) * 4, 64 * 4); });
-    compare("StretchBlt_shrink32" + tag, "memmove_shrink32" + tag, 3.0);
+    for (InstructionSet instructions : velquin::gdi::supportedInstructionSets()) {
+        const std::string subject = std::string("StretchBlt_shrink32_") + velquin::gdi::nameOf(instructions) + tag;
+        add(subject, [size, instructions](benchmark::State& state) {
+            BenchScreen& s = BenchScreen::of(size, instructions);
+            for (auto _ : state)
+                StretchBlt(s.dc, 32, 32, short(s.width() - 64), short(s.height() - 64), s.dc, 0, 0, s.width(),
+                           s.height(), SRCCOPY);
+        });
+        compare(subject, "memmove_shrink32" + tag, 3.0);
+    }
 
     add("FillRect_screen" + tag, [size](benchmark::State& state) {
         BenchScreen& s = BenchScreen::of(size);
@@ -186,6 +194,9 @@ void registerSize(Size size) {
 }
 
 void printSummary() {
+    std::printf("\nInstruction sets this processor runs:");
+    for (InstructionSet instructions : velquin::gdi::supportedInstructionSets())
+        std::printf(" %s", velquin::gdi::nameOf(instructions));
     std::printf("\nRatios measured in this run (subject / reference):\n");
     for (const Comparison& c : comparisons) {
         auto subject = microseconds.find(c.subject);

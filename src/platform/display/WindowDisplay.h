@@ -3,6 +3,7 @@
 // is made; only the back end's own folder sees SDL and X11.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,11 +16,21 @@ namespace gdi {
 class Surface;
 }
 
+// A window that another program made for this one to draw into: a
+// screen-saver daemon's, or the root window of the X screen.
+struct ForeignWindow {
+    bool root = false;
+    uint32_t id = 0;  // the window's X id, when it is not the root window
+};
+
 struct WindowDisplayOptions {
     // One monitor (0, 1, ...) instead of the bounding box of all of them.
     std::optional<int> monitor;
     // The program's screen size, scaled up to fit the display; default: the display's own size.
     std::optional<Size> programScreen;
+    // Draws into that window, as it is and as big as it is, instead of
+    // making one; no input comes from it.
+    std::optional<ForeignWindow> foreignWindow;
 };
 
 // True when this build has the window back end and a display can be reached.

@@ -14,7 +14,8 @@ namespace velquin::gdi {
 
 class Blitter {
 public:
-    explicit Blitter(Surface& screen) : screen_(screen) {}
+    // The stretches' column gather runs on this instruction set where the processor has it.
+    Blitter(Surface& screen, InstructionSet instructions) : screen_(screen), plan_(instructions) {}
 
     // Callers clip: the pieces lie inside the screen and do not overlap.
     // Each destination pixel p takes the source pixel at p + sourceOffset.

@@ -1,22 +1,11 @@
 #include "ColumnGather.h"
 
 #include <algorithm>
-
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VELQUIN_GATHER_AVX512 1
-#endif
+#include <cstring>
 
 namespace velquin::gdi {
 
 namespace {
-
-#ifdef VELQUIN_GATHER_AVX512
-bool hasAvx512() {
-    static const bool supported = __builtin_cpu_supports("avx512f");
-    return supported;
-}
-#endif
 
 template <bool UseOr>
 inline uint32_t combine(uint32_t a, uint32_t b) {
@@ -26,79 +15,87 @@ inline uint32_t combine(uint32_t a, uint32_t b) {
 }  // namespace
 
 void ColumnGather::build(const std::vector<int>& first, const std::vector<int>& count, int firstColumn,
-                         Kernel kernel) {
+                         InstructionSet instructions) {
     size_ = first.size();
     first_ = first;
     count_ = count;
-    second_.resize(size_);
+    last_.resize(size_);
     largestCount_ = 1;
-    sourceEnd_ = 0;
+    int sourceEnd = 0;
     for (size_t i = 0; i < size_; ++i) {
-        second_[i] = first[i] + count[i] - 1;
+        last_[i] = first[i] + count[i] - 1;
         largestCount_ = std::max(largestCount_, count[i]);
-        sourceEnd_ = std::max(sourceEnd_, first[i] + count[i]);
+        sourceEnd = std::max(sourceEnd, first[i] + count[i]);
     }
-    useBlocks_ = kernel == Kernel::Fastest && largestCount_ <= 2 && buildBlocks(firstColumn);
+    kernel_ = InstructionSet::Portable;
+    if (largestCount_ > 2 || size_ == 0) return;
+    findRuns();
+    const GatherMap map{first_.data(), last_.data(), size_, sourceEnd, firstColumn};
+    instructions = std::min(instructions, fastestInstructionSet());
+    if (instructions >= InstructionSet::Avx512 && avx512_.build(map)) kernel_ = InstructionSet::Avx512;
+    else if (instructions >= InstructionSet::Avx2 && avx2_.build(map)) kernel_ = InstructionSet::Avx2;
 }
 
-// A block's loads start on a group of 16 screen pixels where its sources
-// still fit the 32 pixels loaded: such loads never straddle a cache line,
-// and the next block mostly loads one of the same lines again. Masked loads
-// cost more than plain ones, so only a row shorter than 32 pixels has them.
-bool ColumnGather::buildBlocks(int firstColumn) {
-#ifdef VELQUIN_GATHER_AVX512
-    if (!hasAvx512() || size_ == 0) return false;
-    blocks_.resize((size_ + 15) / 16);
-    wholeBlocks_ = 0;
-    bool leading = true;
-    for (size_t b = 0; b < blocks_.size(); ++b) {
-        Block& block = blocks_[b];
-        const size_t from = b * 16, to = std::min(size_, from + 16);
-        int lowest = first_[from], highest = second_[from];
-        for (size_t i = from; i < to; ++i) {
-            lowest = std::min(lowest, first_[i]);
-            highest = std::max(highest, second_[i]);
+void ColumnGather::findRuns() {
+    runs_.clear();
+    outsideRuns_.clear();
+    for (size_t i = 0; i < size_;) {
+        size_t end = i;
+        while (end < size_ && count_[end] == 1 && first_[end] == first_[i] + int(end - i)) ++end;
+        if (end - i >= size_t(kShortestRun)) {
+            runs_.push_back({int(i), first_[i], int(end - i)});
+            i = end;
+        } else {
+            outsideRuns_.push_back(int(i));
+            ++i;
         }
-        if (highest - lowest >= 32) return false;  // a steep map: no blocks
-        const int grouped = std::max(0, ((lowest + firstColumn) & ~15) - firstColumn);
-        block.base = highest - grouped < 32 ? grouped : lowest;
-        // Near the row's end the loads end with the row, so they need no mask.
-        if (block.base + 32 > sourceEnd_ && sourceEnd_ >= 32) block.base = sourceEnd_ - 32;
-        for (size_t i = from; i < from + 16; ++i) {
-            const size_t at = std::min(i, to - 1);  // the lanes past the end repeat the last pixel
-            block.sources[i - from] = uint16_t((first_[at] - block.base) | (second_[at] - block.base) << 8);
-        }
-        const int available = std::min(32, sourceEnd_ - block.base);
-        block.lowMask = available >= 16 ? 0xFFFF : uint16_t((1u << available) - 1);
-        block.highMask = available >= 32 ? 0xFFFF : available > 16 ? uint16_t((1u << (available - 16)) - 1) : 0;
-        leading = leading && available >= 32 && to - from == 16;
-        if (leading) wholeBlocks_ = b + 1;
     }
-    return true;
-#else
-    (void)firstColumn;
-    return false;
-#endif
 }
 
 void ColumnGather::gather(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
                           const uint32_t* upcoming) const {
-    if (useBlocks_) gatherBlocks(source, second, out, useOr, upcoming);
-    else if (largestCount_ <= 2) gatherPairs(source, second, out, useOr);
-    else gatherRuns(source, second, out, useOr);
+    switch (kernel_) {
+    case InstructionSet::Avx512: avx512_.gather(source, second, out, useOr, upcoming); break;
+    case InstructionSet::Avx2: avx2_.gather(source, second, out, useOr, upcoming); break;
+    case InstructionSet::Portable:
+        if (largestCount_ <= 2) gatherPairs(source, second, out, useOr);
+        else gatherRuns(source, second, out, useOr);
+        break;
+    }
 }
 
 namespace {
 
-template <bool UseOr>
-void gatherPairsBy(const int* a, const int* b, size_t size, const uint32_t* source, const uint32_t* second,
-                   uint32_t* out) {
-    if (second) {
-        for (size_t i = 0; i < size; ++i)
-            out[i] = combine<UseOr>(combine<UseOr>(source[a[i]], source[b[i]]),
-                                    combine<UseOr>(second[a[i]], second[b[i]]));
-    } else {
-        for (size_t i = 0; i < size; ++i) out[i] = combine<UseOr>(source[a[i]], source[b[i]]);
+// Four pixels at a time; the last four end with the run, overlapping the
+// ones before, which is why a run is at least four long.
+// (Copies of a fixed size, which the compiler makes one vector load and store.)
+template <bool UseOr, bool TwoRows>
+inline void copyFour(uint32_t* out, const uint32_t* source, const uint32_t* second) {
+    uint32_t four[4];
+    std::memcpy(four, source, sizeof four);
+    if (TwoRows)
+        for (int k = 0; k < 4; ++k) four[k] = combine<UseOr>(four[k], second[k]);
+    std::memcpy(out, four, sizeof four);
+}
+
+template <bool UseOr, bool TwoRows>
+void copyRun(uint32_t* out, const uint32_t* source, const uint32_t* second, int length) {
+    int at = 0;
+    for (; at + 4 <= length; at += 4)
+        copyFour<UseOr, TwoRows>(out + at, source + at, TwoRows ? second + at : nullptr);
+    if (at < length)
+        copyFour<UseOr, TwoRows>(out + length - 4, source + length - 4, TwoRows ? second + length - 4 : nullptr);
+}
+
+template <bool UseOr, bool TwoRows>
+void gatherPairsBy(const std::vector<ColumnGather::Run>& runs, const std::vector<int>& outside, const int* a,
+                   const int* b, const uint32_t* source, const uint32_t* second, uint32_t* out) {
+    for (const ColumnGather::Run& run : runs)
+        copyRun<UseOr, TwoRows>(out + run.out, source + run.source, TwoRows ? second + run.source : nullptr,
+                                run.length);
+    for (int i : outside) {
+        out[i] = combine<UseOr>(source[a[i]], source[b[i]]);
+        if (TwoRows) out[i] = combine<UseOr>(out[i], combine<UseOr>(second[a[i]], second[b[i]]));
     }
 }
 
@@ -112,8 +109,11 @@ uint32_t combineRun(const uint32_t* run, int count) {
 }  // namespace
 
 void ColumnGather::gatherPairs(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const {
-    if (useOr) gatherPairsBy<true>(first_.data(), second_.data(), size_, source, second, out);
-    else gatherPairsBy<false>(first_.data(), second_.data(), size_, source, second, out);
+    using RowKernel = void (*)(const std::vector<Run>&, const std::vector<int>&, const int*, const int*,
+                               const uint32_t*, const uint32_t*, uint32_t*);
+    static constexpr RowKernel kernels[2][2] = {{gatherPairsBy<false, false>, gatherPairsBy<false, true>},
+                                                {gatherPairsBy<true, false>, gatherPairsBy<true, true>}};
+    kernels[useOr][second != nullptr](runs_, outsideRuns_, first_.data(), last_.data(), source, second, out);
 }
 
 void ColumnGather::gatherRuns(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const {
@@ -124,88 +124,5 @@ void ColumnGather::gatherRuns(const uint32_t* source, const uint32_t* second, ui
         out[i] = v;
     }
 }
-
-#ifdef VELQUIN_GATHER_AVX512
-namespace {
-
-template <bool UseOr>
-__attribute__((target("avx512f"))) inline __m512i combine512(__m512i a, __m512i b) {
-    return UseOr ? _mm512_or_si512(a, b) : _mm512_and_si512(a, b);
-}
-
-template <bool Masked>
-__attribute__((target("avx512f"))) inline __m512i load512(const uint32_t* at, __mmask16 mask) {
-    return Masked ? _mm512_maskz_loadu_epi32(mask, at) : _mm512_loadu_si512(at);
-}
-
-// The 32 source pixels from the block's base, two rows combined when there are two.
-template <bool UseOr, bool TwoRows, bool Masked>
-__attribute__((target("avx512f"))) inline void loadWindow(const ColumnGather::Block& block, const uint32_t* source,
-                                                          const uint32_t* second, __m512i& lower, __m512i& upper) {
-    lower = load512<Masked>(source + block.base, block.lowMask);
-    upper = load512<Masked>(source + block.base + 16, block.highMask);
-    if (TwoRows) {
-        lower = combine512<UseOr>(lower, load512<Masked>(second + block.base, block.lowMask));
-        upper = combine512<UseOr>(upper, load512<Masked>(second + block.base + 16, block.highMask));
-    }
-}
-
-// A lane that takes one source pixel names it twice; combining a pixel with
-// itself keeps it. The permutes read only the low five bits of each index,
-// so one widening serves both: the first pixel in the low byte, the last
-// shifted down from the next.
-template <bool UseOr>
-__attribute__((target("avx512f"))) inline __m512i gatherBlock(const ColumnGather::Block& block, __m512i lower,
-                                                              __m512i upper) {
-    // (Masked forms, because the plain ones warn of an undefined source.)
-    const __m512i sources =
-        _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block.sources)));
-    const __m512i lastSources = _mm512_maskz_srli_epi32(0xFFFF, sources, 8);
-    const __m512i first = _mm512_permutex2var_epi32(lower, sources, upper);
-    const __m512i last = _mm512_permutex2var_epi32(lower, lastSources, upper);
-    return UseOr ? _mm512_or_si512(first, last) : _mm512_and_si512(first, last);
-}
-
-// The leading whole blocks first; then a last block of fewer than 16
-// pixels, or blocks whose loads would reach past a short row, with masks.
-// The loop steps pointers, which saves the front end an instruction or two
-// a block.
-template <bool UseOr, bool TwoRows>
-__attribute__((target("avx512f"))) void gatherBlocksBy(const ColumnGather::Block* blocks, size_t wholeBlocks,
-                                                       size_t blockCount, size_t size, const uint32_t* source,
-                                                       const uint32_t* second, uint32_t* out,
-                                                       const uint32_t* upcoming) {
-    __m512i lower, upper;
-    const ColumnGather::Block* block = blocks;
-    for (const ColumnGather::Block* end = blocks + wholeBlocks; block != end; ++block, out += 16, upcoming += 16) {
-        _mm_prefetch(reinterpret_cast<const char*>(upcoming), _MM_HINT_T0);
-        loadWindow<UseOr, TwoRows, false>(*block, source, second, lower, upper);
-        _mm512_storeu_si512(out, gatherBlock<UseOr>(*block, lower, upper));
-    }
-    for (size_t left = size - wholeBlocks * 16; block != blocks + blockCount; ++block, out += 16, left -= 16) {
-        loadWindow<UseOr, TwoRows, true>(*block, source, second, lower, upper);
-        const __m512i value = gatherBlock<UseOr>(*block, lower, upper);
-        if (left >= 16) _mm512_storeu_si512(out, value);
-        else _mm512_mask_storeu_epi32(out, __mmask16((1u << left) - 1), value);
-    }
-}
-
-}  // namespace
-
-void ColumnGather::gatherBlocks(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
-                                const uint32_t* upcoming) const {
-    using RowKernel = void (*)(const Block*, size_t, size_t, size_t, const uint32_t*, const uint32_t*, uint32_t*,
-                               const uint32_t*);
-    static constexpr RowKernel kernels[2][2] = {{gatherBlocksBy<false, false>, gatherBlocksBy<false, true>},
-                                                {gatherBlocksBy<true, false>, gatherBlocksBy<true, true>}};
-    kernels[useOr][second != nullptr](blocks_.data(), wholeBlocks_, blocks_.size(), size_, source, second, out,
-                                      upcoming ? upcoming : source);
-}
-#else
-void ColumnGather::gatherBlocks(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
-                                const uint32_t*) const {
-    gatherPairs(source, second, out, useOr);
-}
-#endif
 
 }  // namespace velquin::gdi

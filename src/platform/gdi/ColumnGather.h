@@ -7,20 +7,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "Avx2Gather.h"
+#include "Avx512Gather.h"
+#include "InstructionSet.h"
+
 namespace velquin::gdi {
 
 class ColumnGather {
 public:
-    // The vector kernel where the processor has it; the portable one always
-    // exists, and tests compare the two.
-    enum class Kernel { Fastest, Portable };
-
     // Destination pixel i combines source pixels first[i] .. first[i] + count[i] - 1,
     // indices counted from the start of the source row handed to gather().
     // firstColumn is the screen column of source index 0: loads then start
-    // on whole groups of 16 screen pixels wherever they can.
+    // on whole groups of screen pixels wherever they can. The kernel is the
+    // one for instructions where the processor runs it, else the fastest it
+    // runs below; every kernel gives the same pixels.
     void build(const std::vector<int>& first, const std::vector<int>& count, int firstColumn = 0,
-               Kernel kernel = Kernel::Fastest);
+               InstructionSet instructions = fastestInstructionSet());
 
     // out[i] for every destination pixel; combine by OR instead of AND.
     // With a second row, the two rows are combined pixel by pixel first, as
@@ -30,33 +32,36 @@ public:
     void gather(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
                 const uint32_t* upcoming = nullptr) const;
 
-    // Blocks of 16 destination pixels whose sources lie within 32 pixels of
-    // the block's base: two vector loads and two permutes a block. A pixel
-    // combines at most two neighbours, the first and the last of its sources.
-    struct Block {
-        int32_t base;
-        uint16_t lowMask;    // the lanes of the two loads that lie inside the source row
-        uint16_t highMask;
-        uint16_t sources[16];  // each lane's first source pixel, and in the high byte its last
+    // The kernel that gather() runs: a vector one takes only maps where a
+    // pixel combines at most two source pixels and blocks stay close.
+    InstructionSet kernel() const { return kernel_; }
+
+    // In the portable kernel, destination pixels that take one source pixel
+    // each, one after the other: copied a few pixels at a time, where the
+    // compiler uses whatever vector instructions every processor has.
+    struct Run {
+        int out;
+        int source;
+        int length;  // at least kShortestRun
     };
+    static constexpr int kShortestRun = 4;
 
 private:
+    void findRuns();
     void gatherPairs(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const;
     void gatherRuns(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr) const;
-    void gatherBlocks(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
-                      const uint32_t* upcoming) const;
-    bool buildBlocks(int firstColumn);
 
     size_t size_ = 0;
-    int sourceEnd_ = 0;
     std::vector<int> first_;
     std::vector<int> count_;
-    std::vector<int> second_;  // the last source pixel of each destination pixel
+    std::vector<int> last_;  // the last source pixel of each destination pixel
     int largestCount_ = 1;
+    std::vector<Run> runs_;
+    std::vector<int> outsideRuns_;  // the destination pixels that no run copies
 
-    std::vector<Block> blocks_;
-    size_t wholeBlocks_ = 0;  // the leading blocks with 16 lanes whose loads need no mask
-    bool useBlocks_ = false;
+    InstructionSet kernel_ = InstructionSet::Portable;
+    Avx512Gather avx512_;
+    Avx2Gather avx2_;
 };
 
 }  // namespace velquin::gdi

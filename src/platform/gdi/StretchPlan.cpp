@@ -14,7 +14,7 @@ void StretchPlan::prepare(const Rect& area, const StretchRequest& request, int s
             request.source.top, request.source.height(), request.mirrorY, drop);
     relativeStart_.resize(columns_.start.size());
     for (size_t i = 0; i < relativeStart_.size(); ++i) relativeStart_[i] = columns_.start[i] - columns_.first;
-    gather_.build(relativeStart_, columns_.count, columns_.first);
+    gather_.build(relativeStart_, columns_.count, columns_.first, instructions_);
     makeOrders(area, request);
     for (size_t i = 0; i < orderCount_; ++i) findLastReaders(orders_[i], area, screenHeight);
     key_ = key;

@@ -33,6 +33,9 @@ struct AxisMap {
 
 class StretchPlan {
 public:
+    // The column gather runs on this instruction set where the processor has it.
+    explicit StretchPlan(InstructionSet instructions) : instructions_(instructions) {}
+
     // The plan for the destination pixels in area (inside request.destination)
     // of a request that reads its source; the last one when nothing changed.
     void prepare(const Rect& area, const StretchRequest& request, int screenHeight);
@@ -69,6 +72,7 @@ private:
         int screenHeight = 0;
         bool operator==(const Key&) const = default;
     };
+    InstructionSet instructions_;
     bool made_ = false;
     Key key_;
     AxisMap columns_;

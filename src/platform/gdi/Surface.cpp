@@ -33,16 +33,20 @@ void Surface::markLine(Point a, Point b) {
     // row of tiles; this runs for every segment a Polyline draws.
     const int64_t dy = int64_t(b.y) - a.y;
     const int64_t slope = dy != 0 ? (int64_t(b.x - a.x) * 65536) / dy : 0;
+    // A row of a shallow line is a run of pixels centred on where the line
+    // crosses the row: half a run further either way, and the rasteriser's rounding.
+    const int reach = int(std::min<int64_t>(std::abs(slope) >> 17, box.width())) + 2;
     const int lastRow = (clipped.bottom - 1) >> kTileShift;
     for (int row = clipped.top >> kTileShift; row <= lastRow; ++row) {
-        // Where the line is at the band's top and bottom rows, widened for
-        // the rasteriser's rounding.
+        // Where the line is at the band's top and bottom rows.
         int top = std::max(row << kTileShift, a.y);
         int bottom = std::min(((row + 1) << kTileShift) - 1, b.y);
         int x1 = a.x + int((int64_t(top - a.y) * slope) >> 16);
         int x2 = dy != 0 ? a.x + int((int64_t(bottom - a.y) * slope) >> 16) : b.x;
         if (x1 > x2) std::swap(x1, x2);
-        markTiles(row, (x1 - 2) >> kTileShift, (x2 + 2) >> kTileShift);
+        x1 = std::max(x1 - reach, box.left);
+        x2 = std::min(x2 + reach, box.right - 1);
+        markTiles(row, x1 >> kTileShift, x2 >> kTileShift);
     }
 }
 

@@ -1,6 +1,6 @@
-// The column gather of StretchBlt: the vector kernel and the portable one
-// against the rule written out, on maps of every kind and on row lengths
-// around the vector width. Rows and output are allocated to their exact
+// The column gather of StretchBlt: every kernel the processor runs (AVX-512,
+// AVX2, portable) against the rule written out, on maps of every kind and on
+// row lengths around each kernel's block and window. Rows and output are allocated to their exact
 // length, so that a read or write past either end shows under the sanitizer.
 #include <gtest/gtest.h>
 
@@ -61,28 +61,36 @@ std::vector<uint32_t> row(int length, uint32_t seed) {
     return pixels;
 }
 
-TEST(ColumnGatherTest, BothKernelsFollowTheRuleForEveryMapAndRowLength) {
+TEST(ColumnGatherTest, EveryKernelFollowsTheRuleForEveryMapAndRowLength) {
     struct Case {
         const char* name;
         int sourceWidth, destinationWidth;
         bool mirror;
     };
     const Case cases[] = {
-        {"one pixel", 1, 1, false},           {"zoom out, short of one block", 16, 15, false},
-        {"one block", 17, 16, false},         {"one block and one pixel", 19, 17, false},
-        {"two blocks and one", 36, 33, false}, {"zoom out of a wide row", 150, 142, false},
-        {"halve", 284, 142, false},           {"mirrored zoom out", 150, 142, true},
-        {"enlarge", 20, 45, false},           {"shrink by more than two", 100, 30, false},
+        {"one pixel", 1, 1, false},
+        {"short of a block of 8", 8, 7, false},
+        {"a block of 8 and one pixel", 10, 9, false},
+        {"halve into a block of 8", 16, 8, false},
+        {"zoom out, short of a block of 16", 16, 15, false},
+        {"a block of 16", 17, 16, false},
+        {"a block of 16 and one pixel", 19, 17, false},
+        {"two blocks of 16 and one", 36, 33, false},
+        {"zoom out of a wide row", 150, 142, false},
+        {"halve", 284, 142, false},
+        {"mirrored zoom out", 150, 142, true},
+        {"enlarge", 20, 45, false},
+        {"shrink by more than two", 100, 30, false},
         {"mirrored enlarge", 37, 64, true},
     };
     for (const Case& c : cases)
         for (int firstColumn : {0, 3, 13})
-            for (ColumnGather::Kernel kernel : {ColumnGather::Kernel::Fastest, ColumnGather::Kernel::Portable}) {
-                SCOPED_TRACE(std::string(c.name) + ", first column " + std::to_string(firstColumn) +
-                             (kernel == ColumnGather::Kernel::Portable ? ", portable" : ", fastest"));
+            for (gdi::InstructionSet instructions : gdi::supportedInstructionSets()) {
+                SCOPED_TRACE(std::string(c.name) + ", first column " + std::to_string(firstColumn) + ", " +
+                             gdi::nameOf(instructions));
                 const Map map = mapOf(c.sourceWidth, c.destinationWidth, c.mirror);
                 ColumnGather gather;
-                gather.build(map.first, map.count, firstColumn, kernel);
+                gather.build(map.first, map.count, firstColumn, instructions);
                 const std::vector<uint32_t> source = row(map.sourceEnd, 7), second = row(map.sourceEnd, 99);
                 for (bool useOr : {false, true}) {
                     std::vector<uint32_t> out(size_t(c.destinationWidth));
@@ -92,6 +100,17 @@ TEST(ColumnGatherTest, BothKernelsFollowTheRuleForEveryMapAndRowLength) {
                     EXPECT_EQ(out, expected(map, source, &second, useOr)) << (useOr ? "OR" : "AND") << ", two rows";
                 }
             }
+}
+
+// Where a map suits the vector kernels, each level runs its own, so that the
+// test above covers each of them and not the portable loop three times.
+TEST(ColumnGatherTest, EachInstructionSetRunsItsOwnKernelOnAZoomOut) {
+    const Map map = mapOf(150, 142, false);
+    for (gdi::InstructionSet instructions : gdi::supportedInstructionSets()) {
+        ColumnGather gather;
+        gather.build(map.first, map.count, 0, instructions);
+        EXPECT_EQ(gather.kernel(), instructions) << gdi::nameOf(instructions);
+    }
 }
 
 }  // namespace

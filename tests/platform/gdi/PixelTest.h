@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gdi/Gdi.h"
@@ -20,7 +21,9 @@ using Pixels = std::vector<uint32_t>;
 
 class GdiTest : public ::testing::Test {
 protected:
-    explicit GdiTest(Size size = {16, 16}) : test_(size) { dc = gdi().createDC({0, 0}, {screen().bounds()}); }
+    explicit GdiTest(Size size = {16, 16}, PlatformConfig config = {}) : test_(size, std::move(config)) {
+        dc = gdi().createDC({0, 0}, {screen().bounds()});
+    }
 
     gdi::Gdi& gdi() { return test_.platform().gdi(); }
     gdi::Surface& screen() { return test_.platform().screen(); }

@@ -16,7 +16,7 @@ Pixels stretched(const Pixels& before, int width, int height, const Stretch& s);
 
 class StretchBltTest : public GdiTest {
 protected:
-    explicit StretchBltTest(Size size = {16, 16}) : GdiTest(size) {}
+    explicit StretchBltTest(Size size = {16, 16}, PlatformConfig config = {}) : GdiTest(size, std::move(config)) {}
 
     template <size_t N>
     void expectAsTheRule(const Stretch (&cases)[N]) {
@@ -103,14 +103,25 @@ TEST_F(StretchBltTest, AnOverlappingStretchReadsEverySourcePixelBeforeItIsOverwr
     expectAsTheRule(cases);
 }
 
-// Rows as wide as a screen's, where the copy works in blocks of 16 pixels
-// and a destination row may combine two source rows on the way.
-class WideStretchBltTest : public StretchBltTest {
+// Rows as wide as a screen's, where the copy works in blocks of 8 or 16
+// pixels and a destination row may combine two source rows on the way; with
+// each instruction set the processor runs.
+PlatformConfig withInstructions(gdi::InstructionSet instructions) {
+    PlatformConfig config;
+    config.instructionSet = instructions;
+    return config;
+}
+
+class WideStretchBltTest : public StretchBltTest, public ::testing::WithParamInterface<gdi::InstructionSet> {
 protected:
-    WideStretchBltTest() : StretchBltTest({150, 40}) {}
+    WideStretchBltTest() : StretchBltTest({150, 40}, withInstructions(GetParam())) {}
 };
 
-TEST_F(WideStretchBltTest, ZoomingOutInPlaceFollowsTheRule) {
+INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, WideStretchBltTest,
+                         ::testing::ValuesIn(gdi::supportedInstructionSets()),
+                         [](const auto& info) { return std::string(gdi::nameOf(info.param)); });
+
+TEST_P(WideStretchBltTest, ZoomingOutInPlaceFollowsTheRule) {
     const Stretch cases[] = {
         {"zoom out by 4 at each side", 4, 4, 142, 32, 0, 0, 150, 40},
         {"the same again, from the kept plan", 4, 4, 142, 32, 0, 0, 150, 40},

@@ -24,7 +24,8 @@ TEST(SurfaceChanges, ALineMarksTheTilesAlongItNotItsWholeBox) {
         Point a, b;
     };
     const Case cases[] = {{{0, 0}, {255, 191}}, {{250, 3}, {5, 190}}, {{10, 100}, {240, 101}},
-                          {{100, 5}, {101, 180}}, {{7, 7}, {7, 7}},    {{-40, -10}, {300, 200}}};
+                          {{100, 5}, {101, 180}}, {{7, 7}, {7, 7}},    {{-40, -10}, {300, 200}},
+                          {{42, 115}, {160, 111}}};  // shallow, with a long run of a row past a band's edge
     for (const auto& c : cases) {
         Surface screen(256, 192);
         (void)screen.takeChangedAreas();

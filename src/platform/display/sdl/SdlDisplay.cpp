@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 
 #include "DesktopCapture.h"
+#include "InputWait.h"
 #include "KeyMapping.h"
 #include "core/CodePage1252.h"
 #include "gdi/Surface.h"
@@ -186,19 +186,7 @@ std::optional<InputEvent> SdlDisplay::pollInput() {
 }
 
 std::optional<InputEvent> SdlDisplay::waitForInput(std::optional<uint64_t> deadline) {
-    for (;;) {
-        // Polling first empties both SDL's queue and the events that Xlib has
-        // already read off the socket, so poll() below sees all there is.
-        if (auto event = pollInput()) return event;
-        int timeout = -1;
-        if (deadline) {
-            uint64_t time = now();
-            if (time >= *deadline) return std::nullopt;
-            timeout = int(std::min<uint64_t>(*deadline - time, 1u << 30));
-        }
-        pollfd waits[2] = {{ConnectionNumber(connection_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        if (poll(waits, 2, timeout) < 0 && errno != EINTR) return lostEvent();
-    }
+    return sdl::waitForInput(*this, ConnectionNumber(connection_), signals_.fd(), deadline);
 }
 
 void SdlDisplay::translate(const SDL_Event& event) {
@@ -283,24 +271,6 @@ void SdlDisplay::present(gdi::Surface& screen) {
     if (wantsInput_ && !holdsInput()) grab();
 }
 
-namespace {
-
-// The changed tiles of a polygon's frame still hold mostly pixels that did
-// not change: the pixels are compared with what the window shows in runs of
-// this many, and only runs that differ are drawn and sent.
-constexpr int kRun = 16;
-// What differs is sent to X as one rectangle for each band of this many rows.
-constexpr int kBand = 16;
-
-// A whole run is compared with a fixed size, which the compiler does in a few
-// vector instructions instead of a call.
-bool sameRun(const uint32_t* a, const uint32_t* b, int count) {
-    if (count == kRun) return std::memcmp(a, b, kRun * 4) == 0;
-    return std::memcmp(a, b, size_t(count) * 4) == 0;
-}
-
-}  // namespace
-
 void SdlDisplay::upload(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything) {
     SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
     if (!framebuffer) return;
@@ -308,8 +278,7 @@ void SdlDisplay::upload(const gdi::Surface& screen, const std::vector<Rect>& cha
     if (!(nativeFormat(*framebuffer) && scaling_.identity()) && shownCopy_.empty())
         shownCopy_.assign(size_t(scaling_.program().width) * size_t(scaling_.program().height), 0);
     if (SDL_MUSTLOCK(framebuffer)) SDL_LockSurface(framebuffer);
-    sentRects_.clear();
-    for (const Rect& area : changed) copyChangedPixels(screen, area, everything, *framebuffer);
+    copyChangedPixels(screen, changed, everything, *framebuffer);
     if (SDL_MUSTLOCK(framebuffer)) SDL_UnlockSurface(framebuffer);
     if (!shown_ || sentRects_.empty()) return;
     if (everything) {
@@ -319,35 +288,23 @@ void SdlDisplay::upload(const gdi::Surface& screen, const std::vector<Rect>& cha
     }
 }
 
-void SdlDisplay::copyChangedPixels(const gdi::Surface& screen, const Rect& changed, bool everything,
+void SdlDisplay::copyChangedPixels(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything,
                                    SDL_Surface& framebuffer) {
     // Unscaled, in the screen's own pixel format, the window's pixels are the
     // program's, and the framebuffer is the record of what is shown; else a
     // copy of the program's screen as last shown is kept beside it.
     const bool direct = nativeFormat(framebuffer) && scaling_.identity();
-    const int width = scaling_.program().width;
-    Rect band;
-    for (int y = changed.top; y < changed.bottom; ++y) {
-        const uint32_t* source = screen.row(y);
-        uint32_t* shown = direct ? framebufferRow(framebuffer, y) : shownCopy_.data() + size_t(y) * size_t(width);
-        for (int x = changed.left; x < changed.right; x += kRun) {
-            int from = x;
-            int to = std::min(x + kRun, changed.right);
-            if (!everything) {
-                if (sameRun(source + x, shown + x, to - x)) continue;
-                // A line crosses a run in a pixel or two: only those are drawn.
-                while (source[from] == shown[from]) ++from;
-                while (source[to - 1] == shown[to - 1]) --to;
-            }
-            std::copy(source + from, source + to, shown + from);
-            if (!direct) drawScaled(framebuffer, {from, y, to, y + 1});
-            band = unite(band, {from, y, to, y + 1});
-        }
-        if ((y + 1) % kBand == 0 || y + 1 == changed.bottom) {
-            Rect area = scaling_.toDisplay(band);
-            if (!area.empty()) sentRects_.push_back({area.left, area.top, area.width(), area.height()});
-            band = {};
-        }
+    const ScreenDifference::Shown shown =
+        direct ? ScreenDifference::Shown{static_cast<uint32_t*>(framebuffer.pixels), size_t(framebuffer.pitch) / 4}
+               : ScreenDifference::Shown{shownCopy_.data(), size_t(scaling_.program().width)};
+    difference_.update(screen, changed, shown, everything);
+    if (!direct)
+        for (const ScreenDifference::Run& run : difference_.runs())
+            drawScaled(framebuffer, {run.left, run.y, run.right, run.y + 1});
+    sentRects_.clear();
+    for (const Rect& rectangle : difference_.rectangles()) {
+        const Rect area = scaling_.toDisplay(rectangle);
+        if (!area.empty()) sentRects_.push_back({area.left, area.top, area.width(), area.height()});
     }
 }
 

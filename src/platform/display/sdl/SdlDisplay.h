@@ -18,6 +18,7 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
+#include "ScreenDifference.h"
 #include "ScreenScaling.h"
 #include "ShutdownSignals.h"
 #include "display/Display.h"
@@ -57,7 +58,8 @@ private:
     void grab();
     void releaseGrabs();
     void upload(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything);
-    void copyChangedPixels(const gdi::Surface& screen, const Rect& changed, bool everything, SDL_Surface& framebuffer);
+    void copyChangedPixels(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything,
+                           SDL_Surface& framebuffer);
     void drawScaled(SDL_Surface& framebuffer, const Rect& programArea);
     void translate(const SDL_Event& event);
     void pointerAt(int windowX, int windowY);
@@ -84,6 +86,7 @@ private:
     std::deque<InputEvent> pending_;
     std::vector<uint32_t> shownCopy_;  // the program's screen as the window shows it, when scaled or converted
     std::vector<uint32_t> rowBuffer_;  // one row before conversion, for framebuffers of other formats
+    ScreenDifference difference_;
     std::vector<SDL_Rect> sentRects_;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
