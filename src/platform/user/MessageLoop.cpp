@@ -26,7 +26,15 @@ bool isPointerInput(const InputRecord& input) {
            input.kind == InputRecord::Kind::ButtonUp;
 }
 
+// The non-client pointer messages follow WM_NCMOUSEMOVE in the order of the client ones.
+bool isNonClient(UINT message) {
+    return message >= WM_NCMOUSEMOVE && message <= WM_NCMOUSEMOVE + (WM_MBUTTONDBLCLK - WM_MOUSEMOVE);
+}
+UINT toNonClient(UINT message) { return message - WM_MOUSEMOVE + WM_NCMOUSEMOVE; }
+UINT toClient(UINT message) { return isNonClient(message) ? message - WM_NCMOUSEMOVE + WM_MOUSEMOVE : message; }
+
 bool isButtonDown(UINT message) {
+    message = toClient(message);
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
            message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
 }
@@ -170,7 +178,8 @@ std::optional<MSG> MessageLoop::describeInput(const InputRecord& input) const {
     if (isPointerInput(input)) {
         const WindowTree& tree = user_.tree();
         HWND target = user_.mouse().capture();
-        if (!target || !tree.find(target)) target = tree.windowAt(input.point);
+        bool captured = target && tree.find(target);
+        if (!captured) target = tree.windowAt(input.point);
         const Window* window = target ? tree.find(target) : nullptr;
         if (!window || !tree.acceptsInput(*window)) return std::nullopt;
         bool doubleClicks = (window->windowClass->style & CS_DBLCLKS) != 0;
@@ -179,6 +188,16 @@ std::optional<MSG> MessageLoop::describeInput(const InputRecord& input) const {
         message.message = user_.mouse().describe(input, target, doubleClicks);
         message.wParam = user_.mouse().flagsAfter(input, user_.keyboard());
         message.lParam = MAKELONG(WORD(input.point.x - origin.x), WORD(input.point.y - origin.y));
+        if (captured) return message;
+        // Outside the client area the message is the non-client one, with the hit code and the screen point.
+        LPARAM screenPoint = MAKELONG(WORD(input.point.x), WORD(input.point.y));
+        short hit = short(user_.sendMessage(target, WM_NCHITTEST, 0, screenPoint));
+        if (!tree.find(target)) return std::nullopt;
+        if (hit != HTCLIENT) {
+            message.message = toNonClient(message.message);
+            message.wParam = WPARAM(hit);
+            message.lParam = screenPoint;
+        }
         return message;
     }
     message.hwnd = keyboardTarget();
@@ -198,7 +217,7 @@ std::optional<MSG> MessageLoop::describeInput(const InputRecord& input) const {
 
 void MessageLoop::countInput(const InputRecord& input, const MSG& message) {
     if (isPointerInput(input))
-        user_.mouse().commit(input, message.hwnd, message.message);
+        user_.mouse().commit(input, message.hwnd, toClient(message.message));
     else if (input.kind != InputRecord::Kind::Character)
         user_.keyboard().press(input.virtualKey, input.kind == InputRecord::Kind::KeyDown);
 }
@@ -206,7 +225,8 @@ void MessageLoop::countInput(const InputRecord& input, const MSG& message) {
 bool MessageLoop::prepareMouseMessage(const MSG& message) {
     WindowTree& tree = user_.tree();
     HWND top = tree.topLevelOf(message.hwnd);
-    LPARAM hit = MAKELONG(kHitClient, WORD(message.message));
+    WORD hitCode = isNonClient(message.message) ? WORD(message.wParam) : kHitClient;
+    LPARAM hit = MAKELONG(hitCode, WORD(message.message));
     if (isButtonDown(message.message) && top != user_.activation().active()) {
         LRESULT answer = user_.sendMessage(message.hwnd, WM_MOUSEACTIVATE, WPARAM(top.value), hit);
         if (answer != kNoActivate && answer != kNoActivateAndEat) user_.activation().activate(top, WA_CLICKACTIVE);

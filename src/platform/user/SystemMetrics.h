@@ -19,6 +19,12 @@ struct SystemMetrics {
     static constexpr int kScrollBar = 17;    // SM_CXVSCROLL, SM_CYHSCROLL
     static constexpr int kCheckBox = 12;     // a check box's square
     static constexpr int kDoubleClick = 4;   // SM_CXDOUBLECLK, SM_CYDOUBLECLK
+    // A popup menu: its items as tall as the menu bar, room for a check mark
+    // left and right of the texts, a gap before a key's name, separator rows.
+    static constexpr int kMenuCheckWidth = 14;
+    static constexpr int kMenuKeyGap = 16;
+    static constexpr int kMenuSeparator = 9;
+    static constexpr int kMoveOutline = 4;   // the outline that follows a window being moved
 };
 
 // GetSystemMetrics' answer for the indices that depend only on the table and the screen.

@@ -21,6 +21,7 @@
 #include "controls/ControlClasses.h"
 #include "core/Platform.h"
 #include "gdi/Surface.h"
+#include "menus/PopupMenu.h"
 
 namespace velquin::user {
 
@@ -45,6 +46,7 @@ User::User(Platform& platform)
       loop_(std::make_unique<MessageLoop>(*this)),
       help_(std::make_unique<HelpEngine>(platform)) {
     controls::registerControlClasses(*classes_);
+    menus::PopupMenu::registerClass(*classes_);
 }
 
 User::~User() = default;
