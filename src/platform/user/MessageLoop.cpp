@@ -80,6 +80,11 @@ bool MessageLoop::getMessage(MSG& message, const MessageFilter& filter) {
 
 bool MessageLoop::nothingWaiting() {
     takeArrivedInput();
+    // Input that no window would receive is dropped as GetMessage would drop it.
+    while (const InputRecord* next = user_.queue().nextInput()) {
+        if (receiverOf(*next)) break;
+        user_.queue().dropNextInput();
+    }
     auto due = user_.timers().nextDue();
     return !user_.queue().hasPosted() && !user_.queue().nextInput() &&
            !user_.painting().windowNeedingPaint(MessageFilter{}) && !(due && *due <= user_.platform().now());
@@ -171,37 +176,22 @@ HWND MessageLoop::keyboardTarget() const {
     return focus ? focus : user_.activation().active();
 }
 
+HWND MessageLoop::receiverOf(const InputRecord& input) const {
+    if (!isPointerInput(input)) return keyboardTarget();
+    const WindowTree& tree = user_.tree();
+    HWND target = user_.mouse().capture();
+    if (!target || !tree.find(target)) target = tree.windowAt(input.point);
+    const Window* window = target ? tree.find(target) : nullptr;
+    return window && tree.acceptsInput(*window) ? target : HWND();
+}
+
 std::optional<MSG> MessageLoop::describeInput(const InputRecord& input) const {
     MSG message{};
     message.time = input.time;
     message.pt = pointOf(input.point);
-    if (isPointerInput(input)) {
-        const WindowTree& tree = user_.tree();
-        HWND target = user_.mouse().capture();
-        bool captured = target && tree.find(target);
-        if (!captured) target = tree.windowAt(input.point);
-        const Window* window = target ? tree.find(target) : nullptr;
-        if (!window || !tree.acceptsInput(*window)) return std::nullopt;
-        bool doubleClicks = (window->windowClass->style & CS_DBLCLKS) != 0;
-        Point origin = tree.clientOrigin(*window);
-        message.hwnd = target;
-        message.message = user_.mouse().describe(input, target, doubleClicks);
-        message.wParam = user_.mouse().flagsAfter(input, user_.keyboard());
-        message.lParam = MAKELONG(WORD(input.point.x - origin.x), WORD(input.point.y - origin.y));
-        if (captured) return message;
-        // Outside the client area the message is the non-client one, with the hit code and the screen point.
-        LPARAM screenPoint = MAKELONG(WORD(input.point.x), WORD(input.point.y));
-        short hit = short(user_.sendMessage(target, WM_NCHITTEST, 0, screenPoint));
-        if (!tree.find(target)) return std::nullopt;
-        if (hit != HTCLIENT) {
-            message.message = toNonClient(message.message);
-            message.wParam = WPARAM(hit);
-            message.lParam = screenPoint;
-        }
-        return message;
-    }
-    message.hwnd = keyboardTarget();
+    message.hwnd = receiverOf(input);
     if (!message.hwnd) return std::nullopt;
+    if (isPointerInput(input)) return describePointer(input, message);
     if (input.kind == InputRecord::Kind::Character) {
         message.message = WM_CHAR;
         message.wParam = input.character;
@@ -212,6 +202,28 @@ std::optional<MSG> MessageLoop::describeInput(const InputRecord& input) const {
     message.message = key.message;
     message.wParam = input.virtualKey;
     message.lParam = key.lParam;
+    return message;
+}
+
+std::optional<MSG> MessageLoop::describePointer(const InputRecord& input, MSG message) const {
+    const WindowTree& tree = user_.tree();
+    HWND target = message.hwnd;
+    const Window& window = *tree.find(target);
+    bool doubleClicks = (window.windowClass->style & CS_DBLCLKS) != 0;
+    Point origin = tree.clientOrigin(window);
+    message.message = user_.mouse().describe(input, target, doubleClicks);
+    message.wParam = user_.mouse().flagsAfter(input, user_.keyboard());
+    message.lParam = MAKELONG(WORD(input.point.x - origin.x), WORD(input.point.y - origin.y));
+    if (target == user_.mouse().capture()) return message;
+    // Outside the client area the message is the non-client one, with the hit code and the screen point.
+    LPARAM screenPoint = MAKELONG(WORD(input.point.x), WORD(input.point.y));
+    short hit = short(user_.sendMessage(target, WM_NCHITTEST, 0, screenPoint));
+    if (!tree.find(target)) return std::nullopt;
+    if (hit != HTCLIENT) {
+        message.message = toNonClient(message.message);
+        message.wParam = WPARAM(hit);
+        message.lParam = screenPoint;
+    }
     return message;
 }
 

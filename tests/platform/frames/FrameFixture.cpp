@@ -60,10 +60,14 @@ void FrameFixture::click(Point at) {
 }
 
 void FrameFixture::runInput() {
-    for (;;) {
-        pumpUntilIdle();
-        if (!display().hasPendingInput()) return;
-        display().advanceTo(display().now() + 10);
+    try {
+        for (;;) {
+            pumpUntilIdle();
+            if (!display().hasPendingInput()) return;
+            display().advanceTo(display().now() + 10);
+        }
+    } catch (const RunStopped&) {
+        ADD_FAILURE() << "a loop waited for input that never came; the messages: " << describe(messages());
     }
 }
 

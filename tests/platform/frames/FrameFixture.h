@@ -24,9 +24,8 @@ protected:
     // Schedules key presses after what is scheduled: "Alt+Space", "Down", "S", "Escape", ...
     void press(const std::string& keys);
     void click(Point at);
-    // Runs until every scheduled input is taken and nothing waits. Input must
-    // make a message (a press where no window is makes none), or the loop
-    // would wait for one.
+    // Runs until every scheduled input is taken and nothing waits; a loop
+    // left waiting for input that never comes fails the test.
     void runInput();
 
     // The pixel as 0x00RRGGBB.
