@@ -133,8 +133,9 @@ void registerSize(Size size) {
     const std::pair<const char*, DWORD> operations[] = {
         {"SRCCOPY", SRCCOPY}, {"SRCAND", SRCAND}, {"SRCINVERT", SRCINVERT}, {"MERGECOPY", MERGECOPY}};
     add("memmove_block128" + tag, [=](benchmark::State& state) { memmoveBytes(state, size, 128 * 128 * 4, 64 * 4); });
-    for (auto [name, rop] : operations) {
-        const std::string subject = std::string("BitBlt_block128_") + name + tag;
+    for (const auto& operation : operations) {
+        const DWORD rop = operation.second;
+        const std::string subject = std::string("BitBlt_block128_") + operation.first + tag;
         add(subject, [size, rop](benchmark::State& state) {
             BenchScreen& s = BenchScreen::of(size);
             for (auto _ : state) BitBlt(s.dc, 200, 150, 128, 128, s.dc, 100, 100, rop);

@@ -2,9 +2,13 @@
 
 #include "core/Platform.h"
 #include "text/FontLibrary.h"
+#include "user/DefaultProcedure.h"
+#include "user/Painting.h"
 #include "user/Pointer.h"
+#include "user/User.h"
 #include "user/Window.h"
 #include "user/WindowClasses.h"
+#include "user/WindowTree.h"
 
 namespace velquin::controls {
 
@@ -20,6 +24,28 @@ void addControlClass(user::WindowClasses& classes, LPCSTR name, WNDPROC procedur
 const text::Font* fontOf(const user::Window& control) {
     if (control.font) return control.font;
     return Platform::current().fonts().find("Arial", 10, true);
+}
+
+user::Window* windowOf(HWND handle) { return Platform::current().user().tree().find(handle); }
+
+void notifyParent(const user::Window& control, WORD code) {
+    Platform::current().user().sendMessage(control.parent, WM_COMMAND, control.id,
+                                           MAKELONG(control.handle.value, code));
+}
+
+LRESULT byDefault(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Platform::current().user().defaults().handle(control, message, wParam, lParam);
+}
+
+LRESULT setTextAndRepaint(HWND control, LPARAM text) {
+    const LRESULT result = byDefault(control, WM_SETTEXT, 0, text);
+    repaint(control);
+    return result;
+}
+
+void repaint(HWND control, std::optional<Rect> area) {
+    if (area && area->empty()) return;
+    Platform::current().user().painting().invalidate(control, area, false);
 }
 
 }  // namespace velquin::controls

@@ -25,7 +25,8 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Display> display)
     screen_ = std::make_unique<gdi::Surface>(size.width, size.height);
     kernel_ = std::make_unique<kernel::Kernel>(*this);
     gdi_ = std::make_unique<gdi::Gdi>(*this);
-    fonts_ = std::make_unique<text::FontLibrary>();
+    fonts_ = config_.fontFolders ? std::make_unique<text::FontLibrary>(*config_.fontFolders)
+                                 : std::make_unique<text::FontLibrary>();
     user_ = std::make_unique<user::User>(*this);
 }
 
@@ -46,6 +47,11 @@ bool Platform::exists() { return currentInstance != nullptr; }
 
 int Platform::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const std::string& commandLine) {
     return kernel_->runTask(entry, module, commandLine);
+}
+
+void Platform::beep() {
+    display_->beep();
+    trace_.callVoid("beep");
 }
 
 void Platform::stopRun(int exitStatus) { throw RunStopped{exitStatus}; }

@@ -61,6 +61,10 @@ public:
     // command line, and returns its result as the exit status.
     int runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const std::string& commandLine);
 
+    // The platform's own beep (a refused key, a full edit field): the
+    // display's bell, and a "beep" record in the trace.
+    void beep();
+
     // Ends the run with this exit status, from wherever the program is.
     [[noreturn]] void stopRun(int exitStatus);
 

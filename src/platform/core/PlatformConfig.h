@@ -22,6 +22,9 @@ struct PlatformConfig {
     std::filesystem::path lockDir;
     // A headless run stops after this much virtual time, with exit status 124.
     std::optional<uint64_t> runForMs;
+    // Fonts come from these folders alone (none at all when empty); unset:
+    // the system's fontconfig configuration.
+    std::optional<std::vector<std::filesystem::path>> fontFolders;
 };
 
 }  // namespace velquin

@@ -1,5 +1,7 @@
 #include "Trace.h"
 
+#include <cstdio>
+
 #include "CodePage1252.h"
 
 namespace velquin {
@@ -69,12 +71,20 @@ std::string value(const FARPROC& f) { return std::to_string(f.address); }
 Tracer::Tracer(std::function<uint64_t()> clock) : clock_(std::move(clock)) {}
 
 bool Tracer::openFile(const std::string& path, std::string& error) {
-    file_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file_) {
-        error = "cannot write the trace file " + path;
-        return false;
-    }
-    return true;
+    if (output_.open(path)) return true;
+    error = "--trace: " + output_.error();
+    return false;
+}
+
+bool Tracer::finish() {
+    bool failedBefore = output_.failed();
+    if (output_.close()) return true;
+    if (!failedBefore) reportFailure();
+    return false;
+}
+
+void Tracer::reportFailure() const {
+    std::fprintf(stderr, "zarn4olv: --trace: %s; the trace ends here\n", output_.error().c_str());
 }
 
 void Tracer::writeCall(std::string_view name, const std::string& args, const std::string& result,
@@ -95,9 +105,10 @@ void Tracer::writeLeave(std::string_view procedure, const std::string& result) {
 }
 
 void Tracer::emit(std::string line) {
-    if (file_.is_open()) {
-        file_ << line << '\n';
-        file_.flush();
+    if (writingFile()) {
+        line += '\n';
+        if (!output_.write(line)) reportFailure();
+        line.pop_back();
     }
     if (keepLines_) lines_.push_back(std::move(line));
 }

@@ -5,13 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "TraceJson.h"
+#include "kernel/OutputFile.h"
 
 namespace velquin {
 
@@ -20,9 +20,13 @@ public:
     explicit Tracer(std::function<uint64_t()> clock);
 
     // Records go to the file, and are kept in memory when asked (for tests).
+    // The file is written at the path given: a device or a pipe stays one.
     [[nodiscard]] bool openFile(const std::string& path, std::string& error);
+    // A record that cannot be written ends the file's trace, with one line
+    // on standard error; finish then reports the failure.
+    [[nodiscard]] bool finish();
     void keepInMemory(bool keep) { keepLines_ = keep; }
-    bool enabled() const { return file_.is_open() || keepLines_; }
+    bool enabled() const { return writingFile() || keepLines_; }
     const std::vector<std::string>& lines() const { return lines_; }
     void clearLines() { lines_.clear(); }
 
@@ -70,9 +74,11 @@ private:
     void writeEnter(std::string_view procedure, const std::string& args);
     void writeLeave(std::string_view procedure, const std::string& result);
     void emit(std::string line);
+    bool writingFile() const { return output_.isOpen() && !output_.failed(); }
+    void reportFailure() const;
 
     std::function<uint64_t()> clock_;
-    std::ofstream file_;
+    kernel::OutputFile output_;
     bool keepLines_ = false;
     std::vector<std::string> lines_;
 };

@@ -48,6 +48,9 @@ public:
     bool isDialog(HWND window) const;
 
 private:
+    // False when WM_QUIT ended the loop.
+    bool runLoop(HWND dialog, short filterCode);
+
     user::User& user_;
 };
 

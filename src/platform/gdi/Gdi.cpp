@@ -1,6 +1,7 @@
 #include "Gdi.h"
 
 #include <algorithm>
+#include <cassert>
 #include <utility>
 
 #include "LineRasterizer.h"
@@ -134,16 +135,27 @@ void Gdi::paint(const Region& clip, const Rect& area, uint32_t color) {
     clip.forEachPiece(area, [&](const Rect& piece) { fillPiece(piece, color); });
 }
 
+void Gdi::fillArea(const DeviceContext& context, const Rect& rect, uint32_t color) {
+    if (rect.empty()) return;
+    const Rect area = rect.translated(context.origin.x, context.origin.y);
+    const Rect visible = intersect(area, context.visible.bounds());
+    if (visible.empty()) return;
+    paint(context.visible, area, color);
+    screen_.markChanged(visible);
+}
+
 bool Gdi::fillRect(HDC dc, const Rect& rect, HBRUSH brush) {
     const DeviceContext* context = find(dc);
     const Brush* fill = objects_.brush(brush);
     if (!context || !fill) return false;
-    if (fill->style == BrushStyle::Hollow || rect.empty()) return true;
-    const Rect area = rect.translated(context->origin.x, context->origin.y);
-    const Rect visible = intersect(area, context->visible.bounds());
-    if (visible.empty()) return true;
-    paint(context->visible, area, fill->color);
-    screen_.markChanged(visible);
+    if (fill->style == BrushStyle::Solid) fillArea(*context, rect, fill->color);
+    return true;
+}
+
+bool Gdi::fillColor(HDC dc, const Rect& rect, COLORREF color) {
+    const DeviceContext* context = find(dc);
+    if (!context) return false;
+    fillArea(*context, rect, Surface::fromColorRef(color));
     return true;
 }
 
@@ -291,6 +303,34 @@ COLORREF Gdi::setPixel(HDC dc, int x, int y, COLORREF color) {
     screen_.at(p.x, p.y) = pixel;
     screen_.markChanged({p.x, p.y, p.x + 1, p.y + 1});
     return Surface::toColorRef(pixel);
+}
+
+// --- Ink ---------------------------------------------------------------------------
+
+void Gdi::inkPiece(const Rect& piece, Point maskCorner, const InkMask& mask, uint32_t color) {
+    for (int y = piece.top; y < piece.bottom; ++y) {
+        const uint8_t* ink = mask.ink.data() + size_t(y - maskCorner.y) * size_t(mask.width) +
+                             size_t(piece.left - maskCorner.x);
+        uint32_t* pixels = screen_.row(y) + piece.left;
+        for (int x = 0; x < piece.width(); ++x)
+            if (ink[x]) pixels[x] = color;
+    }
+}
+
+bool Gdi::drawInk(HDC dc, Point corner, const InkMask& mask, COLORREF color, std::optional<Rect> limit) {
+    const DeviceContext* context = find(dc);
+    if (!context) return false;
+    assert(mask.ink.size() == size_t(mask.width) * size_t(mask.height));
+    Rect area{corner.x, corner.y, corner.x + mask.width, corner.y + mask.height};
+    if (limit) area = intersect(area, *limit);
+    area = area.translated(context->origin.x, context->origin.y);
+    const Rect visible = intersect(area, context->visible.bounds());
+    if (visible.empty()) return true;
+    const Point maskCorner = toScreen(*context, corner);
+    const uint32_t pixel = Surface::fromColorRef(color);
+    context->visible.forEachPiece(area, [&](const Rect& piece) { inkPiece(piece, maskCorner, mask, pixel); });
+    screen_.markChanged(visible);
+    return true;
 }
 
 void Gdi::drawIcon(HDC dc, int x, int y, const ICONRESOURCE& icon) {

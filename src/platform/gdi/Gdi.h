@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "DeviceContext.h"
 #include "GdiObjects.h"
 #include "HandleSpace.h"
+#include "InkMask.h"
 #include "core/Geometry.h"
 #include "windows.h"
 
@@ -65,6 +67,12 @@ public:
     // Fills a rectangle given in the DC's coordinates (right and bottom
     // excluded); false when dc or brush is not valid.
     bool fillRect(HDC dc, const Rect& rect, HBRUSH brush);
+    // The same in one colour, without a brush (the underline of text).
+    bool fillColor(HDC dc, const Rect& rect, COLORREF color);
+    // Sets the pixels of the mask's ink to color, the mask's top-left at
+    // corner; the pixels between the ink stay as they were. A limit (in the
+    // DC's coordinates) clips further, as text is clipped to its rectangle.
+    bool drawInk(HDC dc, Point corner, const InkMask& mask, COLORREF color, std::optional<Rect> limit = {});
     bool rectangle(HDC dc, int left, int top, int right, int bottom);
     bool polyline(HDC dc, std::span<const Point> points);
     bool bitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
@@ -85,9 +93,12 @@ private:
     Point toScreen(const DeviceContext& context, Point p) const;
     // The brush's colour as a pattern; false for the hollow brush.
     bool patternOf(const DeviceContext& context, uint32_t& pattern) const;
+    // Clips a rectangle in the DC's coordinates, fills what is left and marks it changed.
+    void fillArea(const DeviceContext& context, const Rect& rect, uint32_t color);
 
     // Callers clip: the area lies inside the screen.
     void fillPiece(const Rect& area, uint32_t color);
+    void inkPiece(const Rect& piece, Point maskCorner, const InkMask& mask, uint32_t color);
     void paint(const Region& clip, const Rect& area, uint32_t color);
     // Each rectangle of the clip cuts the segment into one span of steps.
     void drawSegment(Point from, Point to, uint32_t color, const Region& clip);

@@ -2,10 +2,11 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <vector>
+
+#include "kernel/OutputFile.h"
+#include "kernel/RegularFile.h"
 
 namespace velquin::gdi {
 
@@ -13,6 +14,8 @@ namespace {
 
 // Larger images would take gigabytes to decode before they are scaled down.
 constexpr uint64_t kMaxImagePixels = uint64_t(1) << 27;
+// A picture of the largest screen takes a tenth of this even without compression.
+constexpr size_t kMaxFileBytes = size_t(256) << 20;
 
 // The simplified interface of libpng catches its own errors (no longjmp
 // crosses our frames) and leaves the reason in image.message.
@@ -37,19 +40,6 @@ PngResult failure(const std::filesystem::path& file, const std::string& what) {
     return {false, "PNG file " + file.string() + ": " + what};
 }
 
-// A file that cannot be opened gets the system's reason, which libpng's
-// own messages do not carry; one too short for a signature is called that.
-std::optional<std::string> openProblem(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::string(errno ? std::strerror(errno) : "cannot be opened");
-    if (std::filesystem::is_directory(file)) return std::string("is a directory");
-    png_byte signature[8] = {};
-    in.read(reinterpret_cast<char*>(signature), sizeof signature);
-    if (in.gcount() < std::streamsize(sizeof signature) || png_sig_cmp(signature, 0, sizeof signature) != 0)
-        return std::string("not a PNG file");
-    return std::nullopt;
-}
-
 }  // namespace
 
 PngResult writePng(const Surface& screen, const std::filesystem::path& file, std::optional<Rect> area) {
@@ -70,16 +60,31 @@ PngResult writePng(const Surface& screen, const std::filesystem::path& file, std
     image->width = png_uint_32(part.width());
     image->height = png_uint_32(part.height());
     image->format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(image.get(), file.c_str(), 0, rgb.data(), 0, nullptr))
-        return failure(file, "cannot be written: " + image.message());
+    // Made in memory and written by us: libpng's own file writer removes the
+    // file it could not write, which may be a device.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(*image.get(), size, 0, rgb.data(), 0, nullptr))
+        return failure(file, "cannot be made: " + image.message());
+    std::string encoded(size, '\0');
+    if (!png_image_write_to_memory(image.get(), encoded.data(), &size, 0, rgb.data(), 0, nullptr))
+        return failure(file, "cannot be made: " + image.message());
+    encoded.resize(size);
+    std::string error;
+    if (!kernel::writeOutputFile(file, encoded, error)) return {false, error};
     return {true, {}};
 }
 
 PngResult readPngInto(Surface& screen, const std::filesystem::path& file) {
-    errno = 0;
-    if (auto problem = openProblem(file)) return failure(file, *problem);
+    kernel::RegularFileRead read = kernel::readRegularFile(file, kMaxFileBytes);
+    if (!read.read()) return failure(file, read.reason);
+    return readPngBytesInto(screen, read.bytes, file);
+}
+
+PngResult readPngBytesInto(Surface& screen, std::string_view bytes, const std::filesystem::path& file) {
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
+        return failure(file, "not a PNG file");
     PngImage image;
-    if (!png_image_begin_read_from_file(image.get(), file.c_str()))
+    if (!png_image_begin_read_from_memory(image.get(), bytes.data(), bytes.size()))
         return failure(file, "has a broken header (libpng: " + image.message() + ")");
     const uint64_t width = image->width;
     const uint64_t height = image->height;

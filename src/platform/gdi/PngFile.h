@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Surface.h"
 #include "core/Geometry.h"
@@ -21,7 +22,11 @@ struct PngResult {
                                  std::optional<Rect> area = {});
 
 // Any PNG, scaled to the screen's size by nearest neighbour; transparency is
-// laid over black. On failure the screen is left as it was.
+// laid over black. On failure the screen is left as it was. Only a regular
+// file is read, so that a FIFO or a device named by mistake cannot hang a run.
 [[nodiscard]] PngResult readPngInto(Surface& screen, const std::filesystem::path& file);
+
+// The same from the file's bytes; the file's name is for the messages only.
+[[nodiscard]] PngResult readPngBytesInto(Surface& screen, std::string_view bytes, const std::filesystem::path& file);
 
 }  // namespace velquin::gdi

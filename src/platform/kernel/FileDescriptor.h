@@ -1,6 +1,8 @@
 // An open POSIX file descriptor, closed when it goes out of scope.
 #pragma once
 
+#include <cerrno>
+#include <string_view>
 #include <unistd.h>
 
 namespace velquin::kernel {
@@ -26,6 +28,21 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    // Writes every byte, across short writes and interruptions; on failure
+    // errno tells why.
+    [[nodiscard]] bool writeAll(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return false;
+            if (n == 0) {
+                errno = EIO;
+                return false;
+            }
+            bytes.remove_prefix(size_t(n));
+        }
+        return true;
+    }
     // Closes now and reports whether the close succeeded: a late write error shows here.
     bool close() {
         int fd = fd_;

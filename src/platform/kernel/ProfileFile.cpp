@@ -6,6 +6,8 @@ namespace velquin::kernel {
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -44,18 +46,22 @@ std::string_view unquote(std::string_view text) {
 
 ProfileFile ProfileFile::parse(std::string_view bytes) {
     ProfileFile file;
+    if (bytes.starts_with(kByteOrderMark)) {
+        file.byteOrderMark_ = true;
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
     bool endingSeen = false;
     while (!bytes.empty()) {
-        size_t newline = bytes.find('\n');
+        size_t end = bytes.find_first_of("\r\n");
         Line line;
-        if (newline == std::string_view::npos) {
+        if (end == std::string_view::npos) {
             line.text = std::string(bytes);
             bytes = {};
         } else {
-            bool crlf = newline > 0 && bytes[newline - 1] == '\r';
-            line.text = std::string(bytes.substr(0, crlf ? newline - 1 : newline));
-            line.ending = crlf ? "\r\n" : "\n";
-            bytes.remove_prefix(newline + 1);
+            size_t endingLength = bytes.substr(end, 2) == "\r\n" ? 2 : 1;
+            line.text = std::string(bytes.substr(0, end));
+            line.ending = std::string(bytes.substr(end, endingLength));
+            bytes.remove_prefix(end + endingLength);
             if (!endingSeen) file.newLineEnding_ = line.ending;
             endingSeen = true;
         }
@@ -65,8 +71,11 @@ ProfileFile ProfileFile::parse(std::string_view bytes) {
 }
 
 std::string ProfileFile::bytes() const {
-    std::string out;
-    for (const Line& line : lines_) out += line.text + line.ending;
+    std::string out = byteOrderMark_ ? std::string(kByteOrderMark) : std::string();
+    for (const Line& line : lines_) {
+        out += line.text;
+        out += line.ending;
+    }
     return out;
 }
 

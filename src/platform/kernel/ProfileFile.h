@@ -14,6 +14,8 @@ public:
     ProfileFile() = default;
     // Any bytes parse: lines that are neither a section header nor a key
     // (comments, blank lines, junk) are kept and skipped by the look-ups.
+    // CR, LF and CR LF all end a line, and each line keeps its own ending; a
+    // leading UTF-8 byte-order mark, which editors add, is kept but read past.
     static ProfileFile parse(std::string_view bytes);
     std::string bytes() const;
 
@@ -30,7 +32,7 @@ public:
 private:
     struct Line {
         std::string text;    // without its line end
-        std::string ending;  // "\r\n", "\n", or "" for a last line without one
+        std::string ending;  // "\r\n", "\n", "\r", or "" for a last line without one
     };
     struct Range {
         size_t header;  // index of the section's header line
@@ -43,6 +45,7 @@ private:
     void insertLine(size_t after, std::string text);
     void appendLine(std::string text);
 
+    bool byteOrderMark_ = false;
     std::vector<Line> lines_;
     std::string newLineEnding_ = "\r\n";
 };

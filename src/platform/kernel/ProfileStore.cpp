@@ -1,41 +1,25 @@
 #include "ProfileStore.h"
 
-#include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <fcntl.h>
-#include <random>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "FileDescriptor.h"
+#include "FileReplacement.h"
+#include "FolderLock.h"
+#include "LinkChain.h"
+#include "RegularFile.h"
 
 namespace velquin::kernel {
 
 namespace {
 
-bool writeAll(int fd, const std::string& bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        written += size_t(n);
-    }
-    return true;
-}
+// Long enough for a writer on a slow disk, short enough that a dialog does
+// not seem to hang when another program keeps the lock.
+constexpr std::chrono::milliseconds kLockPatience{5000};
 
-// A link to the settings file is kept: the file it points to is replaced.
-std::filesystem::path followLink(const std::filesystem::path& path) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error)) return path;
-    std::filesystem::path target = std::filesystem::read_symlink(path, error);
-    if (error) return path;
-    return target.is_absolute() ? target : path.parent_path() / target;
-}
-
-std::string temporaryName(const std::filesystem::path& path) {
-    static std::mt19937 random{std::random_device{}()};
-    return "." + path.filename().string() + "." + std::to_string(getpid()) + "-" + std::to_string(random() % 1000000) +
-           ".tmp";
+bool isUsable(const RegularFileRead& read) {
+    return read.read() || read.state == RegularFileRead::State::Missing;
 }
 
 }  // namespace
@@ -48,25 +32,22 @@ std::filesystem::path ProfileStore::pathOf(std::string_view fileName) const {
     return (settingsDir_.empty() ? std::filesystem::path(".") : settingsDir_) / name;
 }
 
-ProfileStore::ReadResult ProfileStore::readBytes(const std::filesystem::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return {errno == ENOENT || errno == ENOTDIR ? ReadState::Missing : ReadState::Unreadable, {}};
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {ReadState::Unreadable, {}};
-        if (n == 0) break;
-        bytes.append(buffer, size_t(n));
-    }
-    return {ReadState::Read, std::move(bytes)};
+void ProfileStore::reportOnce(const std::filesystem::path& file, const std::string& problem) const {
+    std::string line = "zarn4olv: settings file " + file.string() + ": " + problem;
+    if (reported_.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// Reading and writing say the same, so that a run names such a file once.
+void ProfileStore::reportUnusable(const std::filesystem::path& file, const RegularFileRead& read) const {
+    reportOnce(file, read.reason + "; its settings read as missing and it is not written");
 }
 
 std::optional<ProfileFile> ProfileStore::load(std::string_view fileName) const {
-    ReadResult result = readBytes(pathOf(fileName));
-    if (result.state != ReadState::Read) return std::nullopt;
-    return ProfileFile::parse(result.bytes);
+    std::filesystem::path file = pathOf(fileName);
+    RegularFileRead read = readRegularFile(file, kMaximumBytes);
+    if (!isUsable(read)) reportUnusable(file, read);
+    if (!read.read()) return std::nullopt;
+    return ProfileFile::parse(read.bytes);
 }
 
 UINT ProfileStore::parseInt(std::string_view text) {
@@ -94,54 +75,70 @@ std::optional<std::string> ProfileStore::readString(std::string_view section, st
 
 bool ProfileStore::write(std::string_view section, const std::optional<std::string_view>& key,
                          const std::optional<std::string_view>& value, std::string_view fileName) {
-    std::filesystem::path path = followLink(pathOf(fileName));
-    ReadResult current = readBytes(path);
-    // Replacing a file we cannot read would lose what it holds.
-    if (current.state == ReadState::Unreadable) return false;
-    bool removing = !key || !value;
-    if (current.state == ReadState::Missing && removing) return true;
-
-    ProfileFile file = ProfileFile::parse(current.bytes);
-    if (!key)
-        file.removeSection(section);
-    else if (!value)
-        file.removeKey(section, *key);
-    else
-        file.setValue(section, *key, *value);
-
+    std::filesystem::path named = pathOf(fileName);
+    std::string problem;
+    auto file = endOfLinkChain(named, problem);
+    if (!file) {
+        reportOnce(named, "cannot be written: " + problem);
+        return false;
+    }
     if (fileName.find('/') == std::string_view::npos) {
         std::error_code error;
         std::filesystem::create_directories(settingsDir_.empty() ? "." : settingsDir_, error);
         if (error) return false;
     }
-    return replaceFile(path, file.bytes());
-}
-
-bool ProfileStore::replaceFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::path folder = path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path();
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        temporary = folder / temporaryName(path);
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
-    FileDescriptor file(fd);
-    if (!file.valid()) return false;
-
-    struct stat existing;
-    bool ok = true;
-    if (::stat(path.c_str(), &existing) == 0) ok = ::fchmod(file.get(), existing.st_mode & 07777) == 0;
-    ok = ok && writeAll(file.get(), bytes) && ::fsync(file.get()) == 0;
-    ok = file.close() && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
+    auto lock = FolderLock::acquire(file->parent_path().empty() ? "." : file->parent_path(), kLockPatience, problem);
+    if (!lock) {
+        reportOnce(named, "cannot be written: " + problem);
         return false;
     }
-    // The rename itself lasts only once the folder is on disk too.
-    FileDescriptor folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folderFd.valid()) ::fsync(folderFd.get());
+    return writeLocked(named, *file, section, key, value);
+}
+
+// Problems are told under the name the program used, as when it reads.
+bool ProfileStore::writeLocked(const std::filesystem::path& named, const std::filesystem::path& file,
+                               std::string_view section,
+                               const std::optional<std::string_view>& key,
+                               const std::optional<std::string_view>& value) {
+    removeStaleTemporaries(file);
+    RegularFileRead current = readRegularFile(file, kMaximumBytes);
+    if (!mayReplace(named, current)) return false;
+    bool removing = !key || !value;
+    if (!current.read() && removing) return true;
+
+    ProfileFile settings = ProfileFile::parse(current.bytes);
+    if (!key)
+        settings.removeSection(section);
+    else if (!value)
+        settings.removeKey(section, *key);
+    else
+        settings.setValue(section, *key, *value);
+    std::string bytes = settings.bytes();
+    if (bytes.size() > kMaximumBytes) {
+        reportOnce(named, "it would grow beyond " + describeSize(kMaximumBytes) + "; it is left as it was");
+        return false;
+    }
+    std::string problem;
+    if (replaceFile(file, bytes, current.read() ? &current.status : nullptr, problem)) return true;
+    reportOnce(named, "cannot be written: " + problem);
+    return false;
+}
+
+// Replacing a file that cannot be read would lose what it holds; one whose
+// permissions forbid writing is left alone even by the administrator.
+bool ProfileStore::mayReplace(const std::filesystem::path& named, const RegularFileRead& current) const {
+    if (!isUsable(current)) {
+        reportUnusable(named, current);
+        return false;
+    }
+    if (!current.read()) return true;
+    if ((current.status.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, named.c_str(), W_OK, AT_EACCESS) != 0) {
+        reportOnce(named, "read-only; it is left as it was");
+        return false;
+    }
+    // A file with other names (hard links) is replaced under this one alone.
+    if (current.status.st_nlink > 1)
+        reportOnce(named, "its other names (hard links) keep the settings it had");
     return true;
 }
 

@@ -1,10 +1,19 @@
 // The settings files of the profile operations: where a file lives, reading
 // it fresh on every call, and replacing it whole and atomically on a write,
 // so that no crash or full disk leaves a half-written file behind.
+//
+// What a write never does: replace anything but a regular file (a link is
+// followed to the end of its chain, and a device, FIFO or folder there makes
+// the write fail), replace a file that the process may not write or one
+// whose owner and group the new file cannot keep, or lose another program's
+// change made at the same time (the folder is locked from the read to the
+// rename). A file larger than kMaximumBytes is neither read nor written.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -13,15 +22,21 @@
 
 namespace velquin::kernel {
 
+struct RegularFileRead;
+
 class ProfileStore {
 public:
+    // The platform's own settings files stayed far below this.
+    static constexpr size_t kMaximumBytes = size_t(1) << 20;
+
     // A file named without a directory lives in settingsDir, which is made
     // when it is first written to.
     explicit ProfileStore(std::filesystem::path settingsDir);
 
     std::filesystem::path pathOf(std::string_view fileName) const;
 
-    // The value as 16 bits, or the default when the file, section or key is missing.
+    // The value as 16 bits, or the default when the file, section or key is
+    // missing, or the file cannot be read.
     UINT readInt(std::string_view section, std::string_view key, short defaultValue,
                  std::string_view fileName) const;
     // The value, or nullopt when the file, section or key is missing.
@@ -38,16 +53,16 @@ public:
     static UINT parseInt(std::string_view text);
 
 private:
-    enum class ReadState { Missing, Unreadable, Read };
-    struct ReadResult {
-        ReadState state;
-        std::string bytes;
-    };
-    static ReadResult readBytes(const std::filesystem::path& path);
     std::optional<ProfileFile> load(std::string_view fileName) const;
-    static bool replaceFile(const std::filesystem::path& path, const std::string& bytes);
+    bool writeLocked(const std::filesystem::path& named, const std::filesystem::path& file, std::string_view section,
+                     const std::optional<std::string_view>& key, const std::optional<std::string_view>& value);
+    bool mayReplace(const std::filesystem::path& named, const RegularFileRead& current) const;
+    // A file the program cannot use is named on standard error once a run.
+    void reportOnce(const std::filesystem::path& file, const std::string& problem) const;
+    void reportUnusable(const std::filesystem::path& file, const RegularFileRead& read) const;
 
     std::filesystem::path settingsDir_;
+    mutable std::set<std::string> reported_;
 };
 
 }  // namespace velquin::kernel

@@ -95,6 +95,8 @@ constexpr const ICONRESOURCE* kAll[] = {&kExclamation, &kHand, &kQuestion, &kAst
 
 }  // namespace
 
+const ICONRESOURCE& exclamationIcon() { return kExclamation; }
+const ICONRESOURCE& handIcon() { return kHand; }
 std::span<const ICONRESOURCE* const> systemIcons() { return kAll; }
 
 }  // namespace velquin::kernel

@@ -19,6 +19,8 @@ enum : UINT {
     kAsteriskIconId = 32516,
 };
 
+const ICONRESOURCE& exclamationIcon();
+const ICONRESOURCE& handIcon();
 // All of them, each once.
 std::span<const ICONRESOURCE* const> systemIcons();
 

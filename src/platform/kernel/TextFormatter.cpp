@@ -1,5 +1,6 @@
 #include "TextFormatter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velquin::kernel {
@@ -18,9 +19,11 @@ struct Conversion {
     char type = 0;
 };
 
+// A width or precision beyond the output's length could only pad what is cut
+// off anyway, so it stops there instead of asking for gigabytes of blanks.
 size_t readNumber(const char*& p) {
     size_t n = 0;
-    while (*p >= '0' && *p <= '9') n = n * 10 + size_t(*p++ - '0');
+    while (*p >= '0' && *p <= '9') n = std::min(n * 10 + size_t(*p++ - '0'), kMaximumLength + 1);
     return n;
 }
 

@@ -30,7 +30,7 @@ void FrameRecorder::timerDispatched(const gdi::Surface& screen) {
     auto file = folder_ / frameName(framesWritten_ + 1);
     gdi::PngResult written = gdi::writePng(screen, file);
     if (!written.ok) {
-        error_ = "cannot write a frame: " + written.error;
+        error_ = "--frames: " + written.error;
         std::fprintf(stderr, "zarn4olv: %s; no further frames are written\n", error_.c_str());
         return;
     }

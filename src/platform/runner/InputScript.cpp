@@ -3,16 +3,22 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "ScriptText.h"
 #include "core/CodePage1252.h"
+#include "kernel/RegularFile.h"
 
 namespace velquin::runner {
 
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Far beyond any line a person writes; a longer one is a mistake, not a
+// reason to hold gigabytes.
+constexpr size_t kMaximumLineBytes = size_t(64) << 10;
+// Hours of scripted input at one event a millisecond.
+constexpr size_t kMaximumScriptBytes = size_t(64) << 20;
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -84,7 +90,7 @@ public:
         if (words.empty() || words.front().starts_with('#')) return;
         if (words.size() < 2) throw BadLine{"an event needs a time and what happens"};
         auto time = parseNumber<uint64_t>(words[0]);
-        if (!time) throw BadLine{"bad time '" + std::string(words[0]) + "' (whole milliseconds from 0)"};
+        if (!time) throw BadLine{"bad time " + quoteForMessage(words[0]) + " (whole milliseconds from 0)"};
         if (*time < lastTime_)
             throw BadLine{"time " + std::to_string(*time) + " is before the previous event's " +
                           std::to_string(lastTime_)};
@@ -97,7 +103,7 @@ public:
         if (equalIgnoringCase(verb, "key")) return key(arguments);
         if (equalIgnoringCase(verb, "keys")) return keys(arguments);
         if (equalIgnoringCase(verb, "type")) return type(textAfter(line, verb));
-        throw BadLine{"unknown event '" + std::string(verb) + "' (move, down, up, key, keys or type)"};
+        throw BadLine{"unknown event " + quoteForMessage(verb) + " (move, down, up, key, keys or type)"};
     }
 
     std::vector<ScheduledInput> takeEvents() { return std::move(events_); }
@@ -109,7 +115,7 @@ private:
 
     static WORD keyNamed(std::string_view name) {
         auto key = virtualKeyNamed(name);
-        if (!key) throw BadLine{"unknown key name '" + std::string(name) + "'"};
+        if (!key) throw BadLine{"unknown key name " + quoteForMessage(name)};
         return *key;
     }
 
@@ -130,8 +136,8 @@ private:
         auto x = parseNumber<int>(arguments[0]);
         auto y = parseNumber<int>(arguments[1]);
         if (!x || !y)
-            throw BadLine{"bad position '" + std::string(arguments[0]) + " " + std::string(arguments[1]) +
-                          "' (whole pixels)"};
+            throw BadLine{"bad position " + quoteForMessage(std::string(arguments[0]) + " " + std::string(arguments[1])) +
+                          " (whole pixels)"};
         // The pointer cannot leave the screen, whatever the script asks.
         pointer_ = {std::clamp(*x, 0, screen_.width - 1), std::clamp(*y, 0, screen_.height - 1)};
         InputEvent event;
@@ -145,7 +151,7 @@ private:
         expectCount(arguments, 1, kind == InputEvent::Kind::ButtonDown ? "down left|right|middle"
                                                                          : "up left|right|middle");
         auto which = buttonNamed(arguments[0]);
-        if (!which) throw BadLine{"bad button '" + std::string(arguments[0]) + "' (left, right or middle)"};
+        if (!which) throw BadLine{"bad button " + quoteForMessage(arguments[0]) + " (left, right or middle)"};
         InputEvent event;
         event.kind = kind;
         event.button = *which;
@@ -165,7 +171,7 @@ private:
         } else if (equalIgnoringCase(arguments[1], "up")) {
             addKey(key, false);
         } else {
-            throw BadLine{"bad key action '" + std::string(arguments[1]) + "' (down or up)"};
+            throw BadLine{"bad key action " + quoteForMessage(arguments[1]) + " (down or up)"};
         }
     }
 
@@ -188,6 +194,7 @@ private:
 
     void type(std::string_view utf8) {
         if (utf8.empty()) throw BadLine{"expected type TEXT"};
+        if (!isUtf8(utf8)) throw BadLine{"the text is not UTF-8"};
         std::string text = cp1252::fromUtf8(utf8);
         // fromUtf8 writes '?' for what the code page lacks.
         if (std::count(text.begin(), text.end(), '?') != std::count(utf8.begin(), utf8.end(), '?'))
@@ -240,6 +247,7 @@ std::optional<WORD> virtualKeyNamed(std::string_view name) {
 InputScriptResult parseInputScript(std::string_view text, Size screen) {
     InputScriptResult result;
     ScriptParser parser(screen);
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int lineNumber = 0;
     size_t at = 0;
     while (at <= text.size()) {
@@ -247,6 +255,8 @@ InputScriptResult parseInputScript(std::string_view text, Size screen) {
         if (end == std::string_view::npos) end = text.size();
         ++lineNumber;
         try {
+            if (end - at > kMaximumLineBytes)
+                throw BadLine{"the line is longer than " + kernel::describeSize(kMaximumLineBytes)};
             parser.parseLine(text.substr(at, end - at));
         } catch (const BadLine& bad) {
             result.problem = ScriptProblem{lineNumber, bad.reason};
@@ -259,16 +269,13 @@ InputScriptResult parseInputScript(std::string_view text, Size screen) {
 }
 
 InputScriptResult readInputScript(const std::filesystem::path& file, Size screen) {
-    std::error_code ignored;
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream content;
-    if (stream) content << stream.rdbuf();
-    if (!std::filesystem::is_regular_file(file, ignored) || !stream || stream.bad()) {
+    kernel::RegularFileRead read = kernel::readRegularFile(file, kMaximumScriptBytes);
+    if (!read.read()) {
         InputScriptResult result;
-        result.problem = ScriptProblem{0, "cannot read the input script"};
+        result.problem = ScriptProblem{0, "cannot read the input script: " + read.reason};
         return result;
     }
-    return parseInputScript(content.str(), screen);
+    return parseInputScript(read.bytes, screen);
 }
 
 std::string describeProblem(const std::filesystem::path& file, const ScriptProblem& problem) {

@@ -91,6 +91,8 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
 
     int status = runTask(platform, entry, module);
     if (frames && frames->failed()) status = kFailureStatus;
+    // The failure was told when it happened.
+    if (!platform.trace().finish()) status = kFailureStatus;
     return writeScreenshot(platform, status);
 }
 
@@ -172,7 +174,7 @@ int Launcher::writeScreenshot(Platform& platform, int status) const {
     if (!options_.screenshotFile) return status;
     gdi::PngResult written = gdi::writePng(platform.screen(), *options_.screenshotFile);
     if (written.ok) return status;
-    return fail("cannot write the screenshot: " + written.error, kFailureStatus);
+    return fail("--screenshot: " + written.error, kFailureStatus);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Font.h"
+#include "TextLines.h"
 #include "core/Geometry.h"
 #include "windows.h"
 
@@ -16,14 +17,6 @@ class Gdi;
 }
 
 namespace velquin::text {
-
-enum class Align { Left, Center, Right };
-
-struct TextLayout {
-    Align align = Align::Left;
-    bool wordWrap = true;
-    bool mnemonics = true;
-};
 
 // Draws one line with its top-left at origin (in the DC's coordinates);
 // returns its width.
@@ -36,8 +29,5 @@ int drawText(gdi::Gdi& gdi, HDC dc, const Font& font, const Rect& bounds, std::s
 
 // The size the text takes when laid out in a rectangle maxWidth wide.
 Size measureText(const Font& font, int maxWidth, std::string_view text, const TextLayout& layout);
-
-// The width of one line of text, mnemonic markers not counted when mnemonics are on.
-int lineWidth(const Font& font, std::string_view text, bool mnemonics);
 
 }  // namespace velquin::text

@@ -50,6 +50,7 @@ HWND Activation::setFocus(HWND window) {
     if (previous && tree.find(previous)) user_.sendMessage(previous, WM_KILLFOCUS, WPARAM(window.value), 0);
     if (window && focus_ == window && tree.find(window))
         user_.sendMessage(window, WM_SETFOCUS, WPARAM(previous.value), 0);
+    if (onFocusChanged) onFocusChanged(previous, focus_);
     return previous;
 }
 

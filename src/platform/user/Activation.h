@@ -5,6 +5,8 @@
 // procedure answers WM_NCACTIVATE 0 with 0 keeps it, and nothing changes.
 #pragma once
 
+#include <functional>
+
 #include "windows.h"
 
 namespace velquin::user {
@@ -29,6 +31,9 @@ public:
     void windowGoing(HWND window);
     // A destroyed window is neither active nor focused any more.
     void forget(HWND window);
+
+    // Told after every change of the focus (the dialog manager moves the default look with it).
+    std::function<void(HWND previous, HWND now)> onFocusChanged;
 
 private:
     HWND nextToActivate(HWND going) const;

@@ -17,7 +17,14 @@ struct SystemMetrics {
     static constexpr int kIcon = 32;         // SM_CXICON, SM_CYICON
     static constexpr int kCursor = 32;       // SM_CXCURSOR, SM_CYCURSOR
     static constexpr int kScrollBar = 17;    // SM_CXVSCROLL, SM_CYHSCROLL
-    static constexpr int kCheckBox = 12;     // a check box's square
+    static constexpr int kCheckBox = 12;     // a check box's square, a radio button's circle
+    static constexpr int kRadioDot = 4;      // the dot of a checked radio button
+    static constexpr int kCheckTextGap = 4;  // between a check box's square and its text
+    static constexpr int kButtonShadow = 2;  // a push button's shadow at the bottom right
+    static constexpr int kPushedShift = 1;   // how far a pushed button's face and text move
+    static constexpr int kFocusMargin = 1;   // the dotted focus rectangle outside the text
+    static constexpr int kGroupIndent = 8;   // where a group box's text breaks its top line
+    static constexpr int kGroupTextGap = 2;  // the line left out on each side of that text
     static constexpr int kDoubleClick = 4;   // SM_CXDOUBLECLK, SM_CYDOUBLECLK
     // A popup menu: its items as tall as the menu bar, room for a check mark
     // left and right of the texts, a gap before a key's name, separator rows.

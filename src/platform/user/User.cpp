@@ -19,6 +19,7 @@
 #include "WindowManager.h"
 #include "WindowTree.h"
 #include "controls/ControlClasses.h"
+#include "dialogs/DialogManager.h"
 #include "core/Platform.h"
 #include "gdi/Surface.h"
 #include "menus/PopupMenu.h"
@@ -47,6 +48,7 @@ User::User(Platform& platform)
       help_(std::make_unique<HelpEngine>(platform)) {
     controls::registerControlClasses(*classes_);
     menus::PopupMenu::registerClass(*classes_);
+    dialogs_ = std::make_unique<dialogs::DialogManager>(*this);
 }
 
 User::~User() = default;

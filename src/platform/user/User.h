@@ -13,6 +13,9 @@
 namespace velquin {
 class Platform;
 }
+namespace velquin::dialogs {
+class DialogManager;
+}
 
 namespace velquin::user {
 
@@ -61,6 +64,7 @@ public:
     DefaultProcedure& defaults() { return *defaults_; }
     SystemMenus& menus() { return *menus_; }
     HelpEngine& help() { return *help_; }
+    dialogs::DialogManager& dialogs() { return *dialogs_; }
 
     // Delivers a message at once to the window's procedure; 0 when there is no such window.
     LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -112,6 +116,7 @@ private:
     std::unique_ptr<DefaultProcedure> defaults_;
     std::unique_ptr<MessageLoop> loop_;
     std::unique_ptr<HelpEngine> help_;
+    std::unique_ptr<dialogs::DialogManager> dialogs_;
 };
 
 }  // namespace velquin::user

@@ -36,6 +36,8 @@ struct ClassData {
 
 struct Window {
     HWND handle;
+    // Counts the windows made in this run: a dialog's controls are in template order by it.
+    uint64_t creationOrder = 0;
     const WindowClass* windowClass = nullptr;
     DWORD style = 0;
     DWORD exStyle = 0;

@@ -38,6 +38,8 @@ Window* WindowManager::makeWindow(const CreateParams& params) {
         window->id = params.menu.value;
     } else if (params.parent) {
         window->owner = tree.topLevelOf(params.parent);
+        // A window owned by a topmost window stays above it, so it is topmost too.
+        if (tree.find(window->owner)->topmost()) window->exStyle |= WS_EX_TOPMOST;
     }
     window->frame = frameInsetsFor(window->style, window->exStyle);
     window->instance = params.instance;
@@ -45,9 +47,12 @@ Window* WindowManager::makeWindow(const CreateParams& params) {
     return &tree.insert(std::move(window));
 }
 
-HWND WindowManager::create(const CreateParams& params) {
+HWND WindowManager::create(const CreateParams& params) { return createWith(params, nullptr); }
+
+HWND WindowManager::createWith(const CreateParams& params, const std::function<void(Window&)>& prepare) {
     Window* window = makeWindow(params);
     if (!window) return HWND();
+    if (prepare) prepare(*window);
     HWND handle = window->handle;
     WindowTree& tree = user_.tree();
     if (user_.sendMessage(handle, WM_NCCREATE, 0, 0) == 0) {
@@ -242,6 +247,11 @@ short WindowManager::getText(HWND handle, LPSTR buffer, short size) {
     buffer[0] = '\0';
     FarPointers::Loan loan(user_.farPointers(), buffer);
     return short(user_.sendMessage(handle, WM_GETTEXT, WPARAM(size), loan.value()));
+}
+
+short WindowManager::textLength(HWND handle) {
+    if (!user_.tree().find(handle)) return 0;
+    return short(user_.sendMessage(handle, WM_GETTEXTLENGTH, 0, 0));
 }
 
 WORD WindowManager::windowWord(HWND handle, short index) const {

@@ -4,6 +4,7 @@
 // (text, words, enabled state).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/Geometry.h"
@@ -32,6 +33,9 @@ public:
     // The new window, or none when the class is unknown, the parent is
     // missing, or the window refused WM_NCCREATE or WM_CREATE.
     HWND create(const CreateParams& params);
+    // The same, with the platform's own data put into the record before the
+    // first message reaches the window (a dialog's state, a control's font).
+    HWND createWith(const CreateParams& params, const std::function<void(Window&)>& prepare);
     bool destroy(HWND window);
     // The previous visibility.
     bool show(HWND window, short command);
@@ -44,6 +48,7 @@ public:
 
     void setText(HWND window, LPCSTR text);
     short getText(HWND window, LPSTR buffer, short size);
+    short textLength(HWND window);
     WORD windowWord(HWND window, short index) const;
     LONG windowLong(HWND window, short index) const;
     // A child's parent, or the owner of a popup.

@@ -16,15 +16,20 @@ const Window* WindowTree::find(HWND handle) const {
 }
 
 HWND WindowTree::newHandle() {
-    // Handles are not used again within a run, so a stale one never names a new window.
-    assert(nextHandle_ < 0xFFF0 && "out of window handles");
-    WORD handle = nextHandle_;
-    nextHandle_ = WORD(nextHandle_ + 2);
-    return HWND(handle);
+    // Handles go round the whole space before one is used again, so a stale
+    // handle names a new window only after some thirty thousand windows;
+    // live ones are skipped.
+    assert(windows_.size() < (kLastHandle - kFirstHandle) / 2 && "out of window handles");
+    for (;;) {
+        WORD handle = nextHandle_;
+        nextHandle_ = nextHandle_ >= kLastHandle ? kFirstHandle : WORD(nextHandle_ + 2);
+        if (!windows_.count(handle)) return HWND(handle);
+    }
 }
 
 Window& WindowTree::insert(std::unique_ptr<Window> window) {
     Window& added = *window;
+    added.creationOrder = ++windowsMade_;
     windows_[added.handle.value] = std::move(window);
     auto& siblings = siblingsOf(added);
     auto position = siblings.begin();

@@ -17,7 +17,7 @@ public:
     Window* find(HWND handle);
     const Window* find(HWND handle) const;
 
-    // A handle never given out before in this run.
+    // A handle that no live window has, not given out again soon.
     HWND newHandle();
     // Puts the window at the top of its band: among its siblings for a
     // child, among the topmost or the other top-level windows otherwise.
@@ -68,7 +68,10 @@ private:
 
     std::map<WORD, std::unique_ptr<Window>> windows_;
     std::vector<HWND> topLevel_;
-    WORD nextHandle_ = 0x0100;
+    static constexpr WORD kFirstHandle = 0x0100;
+    static constexpr WORD kLastHandle = 0xFFEE;
+    WORD nextHandle_ = kFirstHandle;
+    uint64_t windowsMade_ = 0;
 };
 
 }  // namespace velquin::user

@@ -21,7 +21,7 @@ constexpr Rect kDialogRect{10, 10, 110, 70};
 
 class SystemMenu : public FrameFixture {
 protected:
-    SystemMenu() : FrameFixture({200, 150}) {}
+    SystemMenu() : FrameFixture({400, 300}) {}
 
     // A dialog whose procedure keeps every system command but the two that open the menu.
     HWND keepingDialog() {
@@ -134,7 +134,7 @@ TEST_F(SystemMenu, AClickOnTheBoxOpensItAndAClickChoosesOrCloses) {
         std::vector<WPARAM> chosen;
     } cases[] = {
         {"click the box, click Close", [&] { click(kBox); click(itemCentre(1)); }, {SC_CLOSE}},
-        {"click the box, click outside", [&] { click(kBox); click({190, 140}); }, {}},
+        {"click the box, click outside", [&] { click(kBox); click({390, 290}); }, {}},
         {"click the box, click the separator, press Escape",
          [&] { click(kBox); click(itemCentre(2)); press("Escape"); }, {}},
         {"click the box twice", [&] { click(kBox); click(kBox); }, {}},
@@ -151,7 +151,7 @@ TEST_F(SystemMenu, AClickOnTheBoxOpensItAndAClickChoosesOrCloses) {
         SCOPED_TRACE(c.name);
         HWND window = keepingDialog();
         // Something for the click outside to land on.
-        HWND other = dialog({150, 120, 200, 150});
+        HWND other = dialog({350, 270, 400, 300});
         SetFocus(window);
         pumpUntilIdle();
         log.clear();

@@ -22,6 +22,16 @@ const ICONRESOURCE& testIcon() {
     return icon;
 }
 
+// Ink in a checkered pattern over 24 x 18 pixels.
+gdi::InkMask testInk() {
+    static const std::vector<uint8_t> ink = [] {
+        std::vector<uint8_t> made(24 * 18);
+        for (size_t i = 0; i < made.size(); ++i) made[i] = uint8_t((i % 24 + i / 24 + i / 5) % 2);
+        return made;
+    }();
+    return {24, 18, ink};
+}
+
 TEST_F(ClipTest, InsideTheRegionAsUnclippedOutsideNothingChanges) {
     const POINT outline[] = {{-4, 1}, {17, 3}, {9, 19}, {2, 7}, {30, 12}, {-4, 1}};
     const std::pair<const char*, std::function<void(HDC)>> operations[] = {
@@ -35,6 +45,9 @@ TEST_F(ClipTest, InsideTheRegionAsUnclippedOutsideNothingChanges) {
         {"StretchBlt mirror", [](HDC c) { StretchBlt(c, 18, 0, -18, 16, c, 0, 0, 18, 16, SRCCOPY); }},
         {"SetPixel", [](HDC c) { for (short i = -2; i < 22; ++i) SetPixel(c, i, short(i / 2), RGB(1, 2, 3)); }},
         {"drawIcon", [this](HDC c) { gdi().drawIcon(c, -3, -5, testIcon()); }},
+        {"drawInk", [this](HDC c) { gdi().drawInk(c, {-2, -1}, testInk(), RGB(9, 8, 7)); }},
+        {"drawInk within a limit", [this](HDC c) { gdi().drawInk(c, {-2, -1}, testInk(), RGB(9, 8, 7), Rect{1, 2, 14, 11}); }},
+        {"fillColor", [this](HDC c) { gdi().fillColor(c, {-1, 3, 30, 9}, RGB(7, 7, 7)); }},
     };
     const Point origin{3, 2};
     const std::pair<const char*, std::vector<Rect>> regions[] = {
@@ -82,6 +95,12 @@ TEST_F(ClipTest, DrawingReportsTheChangedAreaInsideTheClip) {
     Polyline(context, line, 2);
     EXPECT_EQ(screen().takeChanged(), (Rect{6, 5, 10, 8}));
     BitBlt(context, 100, 100, 5, 5, context, 0, 0, SRCCOPY);
+    EXPECT_TRUE(screen().takeChanged().empty());
+    gdi().drawInk(context, {0, 0}, testInk(), RGB(1, 1, 1));
+    EXPECT_EQ(screen().takeChanged(), (Rect{5, 4, 14, 11}));
+    gdi().drawInk(context, {0, 0}, testInk(), RGB(1, 1, 1), Rect{4, 3, 6, 5});
+    EXPECT_EQ(screen().takeChanged(), (Rect{7, 5, 9, 7}));
+    gdi().drawInk(context, {0, 0}, testInk(), RGB(1, 1, 1), Rect{20, 3, 26, 5});
     EXPECT_TRUE(screen().takeChanged().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "kernel/ProfileStore.h"
 #include "support/TestPlatform.h"
 #include "windows.h"
 
@@ -109,7 +110,8 @@ TEST(Profile, WritesWhatReadsBackTheSame) {
     EXPECT_EQ(readString("ScreenSaver", "Password"), "\xC4X\xFC");
 }
 
-// One fixture in both line-end styles: every write changes exactly one line or adds exactly one.
+// One fixture in every line-end style, and with an editor's byte-order mark:
+// every write changes exactly one line or adds exactly one.
 TEST(Profile, WritesKeepEveryOtherByte) {
     const std::string original =
         "; Velquin settings, edited by hand\n"
@@ -141,10 +143,17 @@ TEST(Profile, WritesKeepEveryOtherByte) {
         {"Empty", "first", "1", replaced("[Empty]\n", "[Empty]\nfirst=1\n")},
         {"New", "k", "v", original + "\n[New]\nk=v\n"},
     };
-    for (const char* ending : {"\n", "\r\n"}) {
+    struct Style {
+        const char* name;
+        const char* ending;
+        const char* start;
+    };
+    const Style styles[] = {
+        {"LF", "\n", ""}, {"CR LF", "\r\n", ""}, {"CR", "\r", ""}, {"byte-order mark and CR LF", "\r\n", "\xEF\xBB\xBF"}};
+    for (const Style& style : styles) {
         auto withEnding = [&](std::string text) {
-            std::string out;
-            for (char c : text) out += c == '\n' ? std::string(ending) : std::string(1, c);
+            std::string out = style.start;
+            for (char c : text) out += c == '\n' ? std::string(style.ending) : std::string(1, c);
             return out;
         };
         for (const auto& w : writes) {
@@ -152,7 +161,10 @@ TEST(Profile, WritesKeepEveryOtherByte) {
             writeBytes(test.settingsFile(), withEnding(original));
             ASSERT_TRUE(WritePrivateProfileString(w.section, w.key, w.value, "control.ini"));
             EXPECT_EQ(readBytes(test.settingsFile()), withEnding(w.expected))
-                << w.section << "/" << w.key << (ending[0] == '\r' ? " with CR LF" : " with LF");
+                << w.section << "/" << w.key << " with " << style.name;
+            EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Velquin Zar4 Olv", "speed", -1, "control.ini"),
+                      w.key == std::string("Speed") ? 250u : 100u)
+                << style.name;
         }
     }
 }
@@ -178,6 +190,8 @@ TEST(Profile, MakesANewFileWithCrLfInAFolderMadeOnFirstWrite) {
     ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", "", "control.ini"));
     EXPECT_EQ(readBytes(config.settingsDir / "control.ini"),
               "[Screen Saver.Velquin]\r\nintroType=-1\r\n\r\n[ScreenSaver]\r\nPassword=\r\n");
+    EXPECT_EQ(fs::status(config.settingsDir / "control.ini").permissions(), fs::perms(0600))
+        << "it may come to hold a password";
 }
 
 TEST(Profile, ReplacesTheFileWholeKeepingItsModeAndLink) {
@@ -267,6 +281,42 @@ TEST(Profile, AFailedWriteChangesNothing) {
     EXPECT_EQ(readBytes(open / "secret.ini"), original);
     EXPECT_EQ(std::distance(fs::directory_iterator(readOnly), fs::directory_iterator()), 1);
     EXPECT_EQ(std::distance(fs::directory_iterator(open), fs::directory_iterator()), 1);
+}
+
+// Eight processes change keys of their own in one file at once, as the
+// configuration dialog and a running saver can: none loses another's change.
+TEST(Profile, WritersInSeveralProcessesKeepEachOthersChanges) {
+    testing::TemporaryFolder folder;
+    constexpr int kWriters = 8;
+    constexpr int kWrites = 40;
+    const std::string file = (folder.path() / "control.ini").string();
+    writeBytes(file, "[Shared]\r\nkept=yes\r\n");
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            kernel::ProfileStore store(folder.path());
+            int failures = 0;
+            std::string key = "writer" + std::to_string(writer);
+            for (int value = 1; value <= kWrites; ++value)
+                failures += !store.write("Shared", key, std::to_string(value), "control.ini");
+            ::_exit(failures);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "writes failed: " << WEXITSTATUS(status);
+    }
+    kernel::ProfileStore store(folder.path());
+    EXPECT_EQ(store.readString("Shared", "kept", "control.ini"), "yes");
+    for (int writer = 0; writer < kWriters; ++writer)
+        EXPECT_EQ(store.readString("Shared", "writer" + std::to_string(writer), "control.ini"), std::to_string(kWrites))
+            << "writer " << writer;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "a temporary file was left behind";
 }
 
 TEST(Profile, NullValueRemovesTheKeyAndNullKeyTheSection) {

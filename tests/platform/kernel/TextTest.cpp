@@ -70,6 +70,13 @@ TEST(Text, WsprintfFormats) {
     std::vector<char> buffer(2048, '#');
     EXPECT_EQ(wsprintf(buffer.data(), "%s", longText.c_str()), 1023);
     EXPECT_EQ(buffer[1023], '\0');
+    // Widths and precisions beyond that pad only what is cut off.
+    EXPECT_EQ(wsprintf(buffer.data(), "%44444444444d", 7), 1023);
+    EXPECT_EQ(std::string(buffer.data()), std::string(1023, ' '));
+    EXPECT_EQ(wsprintf(buffer.data(), "%.44444444444d", 7), 1023);
+    EXPECT_EQ(std::string(buffer.data()), std::string(1023, '0'));
+    EXPECT_EQ(wsprintf(buffer.data(), "%-99999999999999999999999s|", "x"), 1023);
+    EXPECT_EQ(std::string(buffer.data()), "x" + std::string(1022, ' '));
 }
 
 TEST(Text, TracesTheFormattedTextAndItsArguments) {

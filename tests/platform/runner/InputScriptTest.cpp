@@ -73,10 +73,20 @@ TEST(InputScript, EachLineBecomesItsEvents) {
         {"3 type \xC3\xBC\xE2\x82\xAC \r\n",
          {"3 char 252", "3 char 128", key(3, "down", VK_SPACE), key(3, "up", VK_SPACE)}},
         {"3 type  #", {key(3, "down", VK_SPACE), key(3, "up", VK_SPACE), "3 char 35"}},
+        // An editor's byte-order mark is not part of the first line.
+        {"\xEF\xBB\xBF" "7 key a down", {key(7, "down", 'A')}},
     };
     for (const auto& c : cases) EXPECT_EQ(events(c.script), c.expected) << "script: " << c.script;
 }
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    while (times-- > 0) out += text;
+    return out;
+}
+
+// Quotes show at most 40 characters of a token, and every byte that could
+// cut or garble the message as \xNN.
 TEST(InputScript, AMalformedLineIsReportedWithItsNumberAndReason) {
     struct Case {
         std::string script;
@@ -100,6 +110,16 @@ TEST(InputScript, AMalformedLineIsReportedWithItsNumberAndReason) {
         {"10 up", 1, "expected up left|right|middle"},
         {"10 type", 1, "expected type TEXT"},
         {"10 type \xE4\xB8\xAD", 1, "the text has characters that code page 1252 lacks"},
+        {"10 type caf\xE9", 1, "the text is not UTF-8"},                // Latin-1
+        {"10 type \xC0\xAF", 1, "the text is not UTF-8"},               // an overlong '/'
+        {"10 type \xE0\x80\xAF", 1, "the text is not UTF-8"},           // the same in three bytes
+        {"10 type \xED\xA0\x80", 1, "the text is not UTF-8"},           // a surrogate
+        {"10 type \xF4\x90\x80\x80", 1, "the text is not UTF-8"},       // beyond U+10FFFF
+        {"10 type ab\xC3", 1, "the text is not UTF-8"},                 // cut short
+        {"10 key \xC2\x9B" "1m\x7F\xFF", 1, "unknown key name '\\xC2\\x9B1m\\x7F\\xFF'"},
+        {"10 key " + std::string(41, 'x'), 1, "unknown key name '" + std::string(40, 'x') + "...'"},
+        {"10 key " + repeated("\xC3\xA4", 41), 1, "unknown key name '" + repeated("\xC3\xA4", 40) + "...'"},
+        {"10 type " + std::string(64 << 10, 'a'), 1, "the line is longer than 64 KiB"},
         {"10", 1, "an event needs a time and what happens"},
     };
     for (const auto& c : cases) {
@@ -122,7 +142,7 @@ TEST(InputScript, AFileIsReadWholeAndItsProblemsNameIt) {
     auto missing = readInputScript(folder.path() / "absent.txt", {64, 64});
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(describeProblem(folder.path() / "absent.txt", *missing.problem),
-              (folder.path() / "absent.txt").string() + ": cannot read the input script");
+              (folder.path() / "absent.txt").string() + ": cannot read the input script: No such file or directory");
     EXPECT_FALSE(readInputScript(folder.path(), {64, 64}).ok()) << "a folder is not a script";
 }
 

@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "UserFixture.h"
@@ -183,6 +185,22 @@ TEST_F(WindowLifecycle, ClassesRegisterOnceWithoutRegardToCaseAndFaultsFail) {
     c.lpszClassName = "Another";
     EXPECT_EQ(RegisterClass(&c), 0);
     EXPECT_FALSE(topLevel("windowsscreensaverclass", {0, 0, 4, 4}));
+}
+
+TEST_F(WindowLifecycle, HandlesGoRoundTheWholeSpaceButNeverNameALiveWindow) {
+    const char* recorder = recordingClass();
+    HWND kept = topLevel(recorder, {0, 0, 4, 4});
+    std::set<WORD> seen;
+    // More windows than there are handles: the space is gone round at least once.
+    for (int i = 0; i < 40000; ++i) {
+        HWND made = topLevel(recorder, {0, 0, 4, 4}, WS_POPUP);
+        ASSERT_TRUE(made);
+        ASSERT_NE(made, kept);
+        seen.insert(made.value);
+        DestroyWindow(made);
+    }
+    EXPECT_TRUE(IsWindow(kept));
+    EXPECT_GT(seen.size(), 30000u);
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+// A file that a run writes for its user (trace, screenshot, frames). It is
+// opened at the path given, never replaced: a device or a pipe stays what it
+// is, so that /dev/stdout works and /dev/null is not turned into a file.
+// Every failure, the last close included, is kept with the file's name.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "FileDescriptor.h"
+
+namespace velquin::kernel {
+
+class OutputFile {
+public:
+    OutputFile() = default;
+
+    // Creates or empties the file; false with the reason in error().
+    [[nodiscard]] bool open(const std::filesystem::path& file);
+    [[nodiscard]] bool write(std::string_view bytes);
+    // Ends the file; a late write error shows here.
+    [[nodiscard]] bool close();
+
+    bool isOpen() const { return fd_.valid(); }
+    bool failed() const { return !error_.empty(); }
+    // "cannot write FILE: reason"
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(int error);
+
+    std::filesystem::path file_;
+    FileDescriptor fd_;
+    std::string error_;
+};
+
+// Opens, writes and closes: a whole file at once.
+[[nodiscard]] bool writeOutputFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+}  // namespace velquin::kernel
