@@ -184,7 +184,7 @@ std::string usageText(std::string_view programName) {
            "  --trace=FILE.jsonl     every call of the program into the platform, one JSON object a line\n"
            "  --fault=NAME[:N]       the Nth call (default every call) of NAME fails; repeatable\n"
            "                         (MakeProcInstance, SetTimer, RegisterClass, CreateWindowEx,\n"
-           "                         RegisterWindowMessage, GetDC, DialogBox, WinHelp)\n"
+           "                         RegisterWindowMessage, GetDC, DialogBox, WinHelp, MessageBox)\n"
            "  --pen-extension        a pen extension is installed\n"
            "  --help                 this text\n"
            "  --version              the program's module description\n"

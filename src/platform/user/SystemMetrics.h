@@ -32,6 +32,13 @@ struct SystemMetrics {
     static constexpr int kMenuKeyGap = 16;
     static constexpr int kMenuSeparator = 9;
     static constexpr int kMoveOutline = 4;   // the outline that follows a window being moved
+    // A message box: the space around its parts and between them in pixels,
+    // its buttons and the space between them in dialog units of its font.
+    static constexpr int kMessageBoxMargin = 12;
+    static constexpr int kMessageBoxGap = 12;
+    static constexpr int kMessageBoxButtonWidth = 40;
+    static constexpr int kMessageBoxButtonHeight = 14;
+    static constexpr int kMessageBoxButtonGap = 6;
 };
 
 // GetSystemMetrics' answer for the indices that depend only on the table and the screen.
