@@ -27,6 +27,22 @@ constexpr Size kHeadlessScreen{640, 480};
 constexpr int kFailureStatus = 1;
 constexpr int kUsageStatus = 2;
 
+// A screen saver saves the screen when started with "/s" ("-s", "s", in
+// either case); with anything else it configures itself, and its dialogs
+// show in an ordinary window of the desktop.
+bool savesScreen(const std::string& commandLine) {
+    return cp1252::equalWithoutCase(commandLine, "/s") || cp1252::equalWithoutCase(commandLine, "-s") ||
+           cp1252::equalWithoutCase(commandLine, "s");
+}
+
+// The program's name: its module description without the mark of a screen saver.
+std::string programTitle(const MODULEDEFINITION& module) {
+    std::string_view description = module.description ? module.description : "";
+    constexpr std::string_view mark = "SCRNSAVE :";
+    if (description.starts_with(mark)) description.remove_prefix(mark.size());
+    return cp1252::toUtf8(description);
+}
+
 void report(const std::string& programName, const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
 }
@@ -52,7 +68,8 @@ private:
 
     std::string checkOptionsForBackEnd() const;
     std::string checkScreenshotFolder() const;
-    std::unique_ptr<Display> openDisplay(const std::vector<ScheduledInput>& script, std::string& error) const;
+    std::unique_ptr<Display> openDisplay(const std::vector<ScheduledInput>& script, const MODULEDEFINITION& module,
+                                         std::string& error) const;
     PlatformConfig makeConfig() const;
     bool paintDesktop(Platform& platform, std::string& error) const;
     int runTask(Platform& platform, PROGRAMENTRY entry, const MODULEDEFINITION& module) const;
@@ -80,7 +97,7 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
         if (!frames->prepare(problem)) return fail(problem, kUsageStatus);
     }
 
-    auto display = openDisplay(script, problem);
+    auto display = openDisplay(script, module, problem);
     if (!display) return fail(problem, kFailureStatus);
     Platform platform(makeConfig(), std::move(display));
     if (options_.traceFile && !platform.trace().openFile(options_.traceFile->string(), problem))
@@ -120,7 +137,7 @@ std::string Launcher::checkScreenshotFolder() const {
 }
 
 std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>& script,
-                                               std::string& error) const {
+                                               const MODULEDEFINITION& module, std::string& error) const {
     if (headless_) {
         auto display = std::make_unique<HeadlessDisplay>(headlessScreen());
         for (const auto& input : script) display->schedule(input);
@@ -129,6 +146,7 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     WindowDisplayOptions windowOptions;
     windowOptions.monitor = options_.monitor;
     windowOptions.programScreen = options_.screen;
+    if (!savesScreen(options_.commandLine)) windowOptions.ordinaryWindowTitle = programTitle(module);
     auto display = openWindowDisplay(windowOptions, error);
     if (!display) error = "cannot open the window display: " + error;
     return display;
@@ -147,7 +165,7 @@ PlatformConfig Launcher::makeConfig() const {
 bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
     gdi::Surface& screen = platform.screen();
     bool capture = options_.desktop == DesktopSource::Capture ||
-                   (options_.desktop == DesktopSource::Default && !headless_);
+                   (options_.desktop == DesktopSource::Default && !headless_ && savesScreen(options_.commandLine));
     if (options_.desktop == DesktopSource::File) {
         gdi::PngResult read = gdi::readPngInto(screen, options_.desktopFile);
         if (!read.ok) error = "cannot show the desktop picture: " + read.error;

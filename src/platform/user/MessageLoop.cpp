@@ -9,6 +9,7 @@
 #include "Painting.h"
 #include "Pointer.h"
 #include "ProcedureCalls.h"
+#include "SystemCommands.h"
 #include "Timers.h"
 #include "User.h"
 #include "Window.h"
@@ -130,6 +131,7 @@ void MessageLoop::accept(const InputEvent& event) {
         case Kind::KeyUp: queueInput(InputRecord::Kind::KeyUp, event); break;
         case Kind::Character: queueInput(InputRecord::Kind::Character, event); break;
         case Kind::Shutdown: closeEveryTopLevelWindow(); break;
+        case Kind::CloseRequested: SystemCommands(user_).toActive(SC_CLOSE); break;
         case Kind::DisplayLost:
             std::fprintf(stderr, "zarn4olv: the connection to the display was lost\n");
             platform.stopRun(1);

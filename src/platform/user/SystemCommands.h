@@ -23,9 +23,10 @@ public:
     void nonClientPress(HWND window, WPARAM hit, LPARAM point);
     // WM_SYSCOMMAND's default.
     void run(HWND window, WPARAM command, LPARAM lParam);
+    // A command to the active window, as the keys give it: SC_CLOSE only while Close is not greyed.
+    void toActive(WORD command);
 
 private:
-    void toActive(WORD command);
     // The next or previous visible, enabled top-level window in the stacking order, after the active one.
     HWND neighbour(bool next) const;
     void openMenu(HWND window, bool byMouse);
