@@ -27,20 +27,8 @@ finish() {
 }
 trap finish EXIT INT TERM
 
-# Processor time of every thread of a process, in nanoseconds.
-cpu_ns() {
-    total=0
-    for stat in /proc/"$1"/task/*/schedstat; do
-        read -r ns _ < "$stat" && total=$((total + ns))
-    done
-    echo "$total"
-}
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-server=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-display=":$(head -n 1 "$work/display")"
+. bench/display/xvfb.sh
+start_xvfb "$work"
 
 measure() {
     label="$1"

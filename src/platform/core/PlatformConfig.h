@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Faults.h"
@@ -20,6 +21,10 @@ struct PlatformConfig {
     bool penExtension = false;
     // Folder of the previous-instance locks; empty: the user's runtime folder.
     std::filesystem::path lockDir;
+    // Copies of the program with different scopes do not count as previous
+    // instances of each other: in the windows of a screen-saver daemon, which
+    // runs one copy for each monitor, each window is a desktop of its own.
+    std::string instanceScope;
     // A headless run stops after this much virtual time, with exit status 124.
     std::optional<uint64_t> runForMs;
     // Fonts come from these folders alone (none at all when empty); unset:

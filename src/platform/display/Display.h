@@ -54,6 +54,8 @@ public:
     // Waits, without spinning, until input arrives or the deadline passes
     // (nullopt then). With no deadline it waits for input only.
     virtual std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) = 0;
+    // False once no input can ever arrive again (a headless script has ended).
+    virtual bool inputCanArrive() const { return true; }
 
     // Shows what changed on the screen since the last call.
     virtual void present(gdi::Surface& screen) = 0;

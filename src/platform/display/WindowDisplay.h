@@ -3,6 +3,7 @@
 // is made; only the back end's own folder sees SDL and X11.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,13 @@ namespace gdi {
 class Surface;
 }
 
+// A window that another program made for this one to draw into: a
+// screen-saver daemon's, or the root window of the X screen.
+struct ForeignWindow {
+    bool root = false;
+    uint32_t id = 0;  // the window's X id, when it is not the root window
+};
+
 struct WindowDisplayOptions {
     // One monitor (0, 1, ...) instead of the bounding box of all of them.
     std::optional<int> monitor;
@@ -24,6 +32,9 @@ struct WindowDisplayOptions {
     // everything: decorated and moved by the window manager, without grabs,
     // 640 x 480 unless programScreen says otherwise.
     std::optional<std::string> ordinaryWindowTitle;
+    // Draws into that window, as it is and as big as it is, instead of
+    // making one; no input comes from it.
+    std::optional<ForeignWindow> foreignWindow;
 };
 
 // True when this build has the window back end and a display can be reached.

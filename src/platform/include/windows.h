@@ -78,6 +78,12 @@ struct HBRUSH : HGDIOBJ {
     constexpr HBRUSH(std::nullptr_t) {}
     constexpr explicit HBRUSH(HGDIOBJ object) : HGDIOBJ(object) {}
 };
+// Our platform makes no bitmaps: CreateCaret takes null for a solid caret.
+struct HBITMAP : HGDIOBJ {
+    constexpr HBITMAP() = default;
+    constexpr HBITMAP(std::nullptr_t) {}
+    constexpr explicit HBITMAP(HGDIOBJ object) : HGDIOBJ(object) {}
+};
 
 // --- Records -----------------------------------------------------------------
 struct POINT {
@@ -628,6 +634,7 @@ constexpr DWORD MERGECOPY = 0x00C000CA;
 constexpr DWORD PATCOPY = 0x00F00021;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
+constexpr DWORD DSTINVERT = 0x00550009;
 
 // --- The program's entry ----------------------------------------------------------
 // The platform starts a program by calling its entry once; the result is the
@@ -670,6 +677,14 @@ void MessageBeep(UINT type);
 // --- USER: painting -------------------------------------------------------------------
 HDC BeginPaint(HWND window, LPPAINTSTRUCT paint);
 void EndPaint(HWND window, const PAINTSTRUCT FAR* paint);
+
+// --- USER: the caret -----------------------------------------------------------------------
+void CreateCaret(HWND window, HBITMAP bitmap, short width, short height);
+void DestroyCaret(void);
+void SetCaretPos(short x, short y);
+void HideCaret(HWND window);
+void ShowCaret(HWND window);
+UINT GetCaretBlinkTime(void);
 
 // --- USER: messages and timers -------------------------------------------------------
 BOOL GetMessage(LPMSG message, HWND window, UINT first, UINT last);

@@ -50,7 +50,8 @@ void Kernel::loadModule(const MODULEDEFINITION& module) {
 
 int Kernel::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const std::string& commandLine) {
     loadModule(module);
-    lock_ = std::make_unique<InstanceLock>(platform_.config().lockDir, module.moduleName ? module.moduleName : "");
+    std::string lockName = std::string(module.moduleName ? module.moduleName : "") + platform_.config().instanceScope;
+    lock_ = std::make_unique<InstanceLock>(platform_.config().lockDir, lockName);
     if (!lock_->error().empty()) std::fprintf(stderr, "velquin: previous instance unknown: %s\n", lock_->error().c_str());
     HINSTANCE previous = lock_->anotherCopyRuns() ? HINSTANCE(kPreviousInstanceHandle) : HINSTANCE();
 

@@ -14,6 +14,7 @@
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
 #include "runner/FrameRecorder.h"
+#include "runner/HackWindow.h"
 #include "runner/InputScript.h"
 #include "runner/Options.h"
 #include "user/User.h"
@@ -52,7 +53,8 @@ public:
     Launcher(const Options& options, std::string programName)
         : options_(options),
           programName_(std::move(programName)),
-          headless_(options.headless || !windowDisplayAvailable()) {}
+          hack_(chooseHackWindow(options, processEnvironment())),
+          headless_(!hack_.window && (options.headless || !windowDisplayAvailable())) {}
 
     int run(PROGRAMENTRY entry, const MODULEDEFINITION& module);
 
@@ -65,6 +67,8 @@ private:
         return options_.headless ? "" : " (no display can be reached, so this run is headless)";
     }
     Size headlessScreen() const { return options_.screen.value_or(kHeadlessScreen); }
+    // Configuring, the program shows in an ordinary window of the desktop.
+    bool ordinaryWindow() const { return !headless_ && !hack_.window && !savesScreen(options_.commandLine); }
 
     std::string checkOptionsForBackEnd() const;
     std::string checkScreenshotFolder() const;
@@ -77,11 +81,13 @@ private:
 
     const Options& options_;
     std::string programName_;
+    HackWindowChoice hack_;
     bool headless_;
 };
 
 int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
-    std::string problem = checkOptionsForBackEnd();
+    std::string problem = hack_.error;
+    if (problem.empty()) problem = checkOptionsForBackEnd();
     if (problem.empty()) problem = checkScreenshotFolder();
     if (!problem.empty()) return fail(problem, kUsageStatus);
 
@@ -116,7 +122,12 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
 // Some options only mean something on one of the two displays; saying so
 // beats ignoring them.
 std::string Launcher::checkOptionsForBackEnd() const {
+    if (hack_.window) {
+        if (options_.headless) return "--headless cannot draw into a screen saver's window";
+        if (options_.monitor) return "--display is for a window of its own, not a screen saver's window";
+    }
     if (headless_) {
+        if (options_.nativeScreen) return "--screen=native is for a window display" + whyHeadless();
         if (options_.desktop == DesktopSource::Capture)
             return "--desktop=capture needs the window display" + whyHeadless();
         if (options_.monitor) return "--display is for the window display" + whyHeadless();
@@ -146,7 +157,9 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     WindowDisplayOptions windowOptions;
     windowOptions.monitor = options_.monitor;
     windowOptions.programScreen = options_.screen;
-    if (!savesScreen(options_.commandLine)) windowOptions.ordinaryWindowTitle = programTitle(module);
+    windowOptions.foreignWindow = hack_.window;
+    if (hack_.window && !options_.screen && !options_.nativeScreen) windowOptions.programScreen = kHackScreen;
+    if (ordinaryWindow()) windowOptions.ordinaryWindowTitle = programTitle(module);
     auto display = openWindowDisplay(windowOptions, error);
     if (!display) error = "cannot open the window display: " + error;
     return display;
@@ -159,13 +172,17 @@ PlatformConfig Launcher::makeConfig() const {
     config.faults = options_.faults;
     config.penExtension = options_.penExtension;
     config.runForMs = options_.runForMs;
+    if (hack_.window) {
+        const ForeignWindow& window = *hack_.window;
+        config.instanceScope = window.root ? "-root" : "-window-" + std::to_string(window.id);
+    }
     return config;
 }
 
 bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
     gdi::Surface& screen = platform.screen();
     bool capture = options_.desktop == DesktopSource::Capture ||
-                   (options_.desktop == DesktopSource::Default && !headless_ && savesScreen(options_.commandLine));
+                   (options_.desktop == DesktopSource::Default && !headless_ && !ordinaryWindow());
     if (options_.desktop == DesktopSource::File) {
         gdi::PngResult read = gdi::readPngInto(screen, options_.desktopFile);
         if (!read.ok) error = "cannot show the desktop picture: " + read.error;
@@ -174,7 +191,10 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
     if (capture) {
         std::string reason;
         if (captureDesktop(platform.display(), screen, reason)) return true;
-        report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
+        // A screen saver's daemon may offer no picture of the desktop, as its
+        // user chose: that is no mistake to tell about.
+        bool expected = hack_.window && options_.desktop == DesktopSource::Default;
+        if (!expected) report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
     }
     gdi::drawBuiltinDesktop(screen);
     return true;
@@ -182,7 +202,9 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
 
 int Launcher::runTask(Platform& platform, PROGRAMENTRY entry, const MODULEDEFINITION& module) const {
     try {
-        return platform.runTask(entry, module, options_.commandLine);
+        // A daemon starts its hacks without the platform's command line.
+        bool saverByDefault = hack_.window && options_.commandLine.empty();
+        return platform.runTask(entry, module, saverByDefault ? "/s" : options_.commandLine);
     } catch (const RunStopped& stopped) {
         return stopped.exitStatus;
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "gdi/Surface.h"
+#include "runner/HackWindow.h"
 
 namespace velquin::runner {
 
@@ -62,8 +63,14 @@ bool setNumber(Options& options, std::string_view value, std::string&) {
 }
 
 bool setScreen(Options& options, std::string_view value, std::string&) {
-    options.screen = parseScreenSize(value);
-    return options.screen.has_value();
+    options.nativeScreen = value == "native";
+    options.screen = options.nativeScreen ? std::nullopt : parseScreenSize(value);
+    return options.nativeScreen || options.screen.has_value();
+}
+
+bool setWindowId(Options& options, std::string_view value, std::string&) {
+    options.windowId = parseWindowId(value);
+    return options.windowId.has_value();
 }
 
 bool setDesktop(Options& options, std::string_view value, std::string&) {
@@ -86,7 +93,7 @@ bool addFault(Options& options, std::string_view value, std::string& problem) {
 
 const std::array kRules = {
     OptionRule{"headless", "", "", setFlag<&Options::headless>},
-    OptionRule{"screen", "WIDTHxHEIGHT", "WIDTHxHEIGHT from 1x1 to 7680x4320", setScreen},
+    OptionRule{"screen", "WIDTHxHEIGHT", "WIDTHxHEIGHT from 1x1 to 7680x4320, or native", setScreen},
     OptionRule{"desktop", "builtin|capture|FILE.png", "", setDesktop},
     OptionRule{"display", "N", "a monitor number from 0", setNumber<int, &Options::monitor, 0, 63>},
     OptionRule{"settings-dir", "DIR", "", setPath<&Options::settingsDir>},
@@ -100,6 +107,8 @@ const std::array kRules = {
     OptionRule{"trace", "FILE.jsonl", "", setPath<&Options::traceFile>},
     OptionRule{"fault", "NAME[:N]", "", addFault},
     OptionRule{"pen-extension", "", "", setFlag<&Options::penExtension>},
+    OptionRule{"root", "", "", setFlag<&Options::root>},
+    OptionRule{"window-id", "ID", "a window id, decimal or 0x hex", setWindowId},
     OptionRule{"help", "", "", setFlag<&Options::help>},
     OptionRule{"version", "", "", setFlag<&Options::version>},
 };
@@ -138,18 +147,36 @@ std::string checkCombinations(const Options& options) {
     return {};
 }
 
+// A screen-saver daemon's settings program writes "--window-id ID" as two
+// words, and older lists of hacks spell "-root" and "-window-id" with one
+// dash; these words become the usual "--name=value". Returns how many words
+// were taken, 0 when the word is not one of them.
+size_t daemonSpelling(const std::vector<std::string>& words, size_t at, std::string& word) {
+    std::string name = words[at];
+    if (name == "-root" || name.starts_with("-window-id")) name = "-" + name;
+    if (name == "--window-id" && at + 1 < words.size()) {
+        word = name + "=" + words[at + 1];
+        return 2;
+    }
+    if (name == words[at]) return 0;
+    word = name;
+    return 1;
+}
+
 }  // namespace
 
 OptionsResult parseOptions(const std::vector<std::string>& words) {
     OptionsResult result;
     size_t next = 0;
-    for (; next < words.size(); ++next) {
-        std::string_view word = words[next];
+    while (next < words.size()) {
+        std::string word = words[next];
         if (word == "--") {
             ++next;
             break;
         }
-        if (!word.starts_with("--")) break;
+        size_t taken = daemonSpelling(words, next, word);
+        if (!taken && !word.starts_with("--")) break;
+        next += taken ? taken : 1;
         result.error = applyOption(result.options, word);
         if (!result.ok()) return result;
     }
@@ -170,7 +197,8 @@ std::string usageText(std::string_view programName) {
            "\n"
            "Platform options:\n"
            "  --headless             no window; virtual time runs as fast as the machine can\n"
-           "  --screen=WxH           the program's screen (headless default 640x480)\n"
+           "  --screen=WxH|native    the program's screen (default 640x480 headless and in a daemon's\n"
+           "                         window, the display's own size in a window of its own)\n"
            "  --desktop=builtin|capture|FILE.png\n"
            "                         what the screen shows before the program starts\n"
            "  --display=N            the monitor to use (window only)\n"
@@ -186,6 +214,9 @@ std::string usageText(std::string_view programName) {
            "                         (MakeProcInstance, SetTimer, RegisterClass, CreateWindowEx,\n"
            "                         RegisterWindowMessage, GetDC, DialogBox, WinHelp, MessageBox)\n"
            "  --pen-extension        a pen extension is installed\n"
+           "  --window-id=ID         draw into that window of a screen-saver daemon (decimal or 0x hex)\n"
+           "  --root                 draw into $XSCREENSAVER_WINDOW, else the root window; in such a\n"
+           "                         window the command line is /s unless one is given\n"
            "  --help                 this text\n"
            "  --version              the program's module description\n"
            "\n"

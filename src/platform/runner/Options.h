@@ -27,6 +27,7 @@ enum class DesktopSource {
 struct Options {
     bool headless = false;
     std::optional<Size> screen;
+    bool nativeScreen = false;  // --screen=native: the display's or the window's own size
     DesktopSource desktop = DesktopSource::Default;
     std::filesystem::path desktopFile;
     std::optional<int> monitor;
@@ -40,6 +41,9 @@ struct Options {
     std::optional<std::filesystem::path> traceFile;
     std::vector<PlannedFault> faults;
     bool penExtension = false;
+    // A screen-saver daemon's window to draw into (see runner/HackWindow.h).
+    std::optional<uint32_t> windowId;
+    bool root = false;
     bool help = false;
     bool version = false;
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Activation.h"
+#include "Caret.h"
 #include "Keyboard.h"
 #include "Mouse.h"
 #include "Painting.h"
@@ -52,6 +53,7 @@ bool MessageLoop::getMessage(MSG& message, const MessageFilter& filter) {
     Platform& platform = user_.platform();
     for (;;) {
         stopWhenRunTimeIsOver();
+        user_.caret().blinkWhenDue(platform.now());
         takeArrivedInput();
         if (auto posted = user_.queue().takePosted(filter)) {
             message = *posted;
@@ -105,8 +107,13 @@ void MessageLoop::waitForSomething(const MessageFilter& filter) {
     Platform& platform = user_.platform();
     std::optional<uint64_t> deadline = user_.timers().nextDue(filter);
     if (const auto& runFor = platform.config().runForMs) deadline = deadline ? std::min(*deadline, *runFor) : *runFor;
+    // A blink wakes the wait too, but only while something else can still
+    // happen: a caret alone would blink on for ever.
+    std::optional<uint64_t> wake = deadline;
+    auto blink = user_.caret().nextBlink();
+    if (blink && (deadline || platform.display().inputCanArrive())) wake = wake ? std::min(*wake, *blink) : *blink;
     platform.display().present(platform.screen());
-    auto event = platform.display().waitForInput(deadline);
+    auto event = platform.display().waitForInput(wake);
     if (!event) return;
     if (event->kind == InputEvent::Kind::NothingLeft && !deadline) {
         // No input can come and no timer is due: the program would wait for ever.

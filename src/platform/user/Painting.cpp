@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Caret.h"
 #include "User.h"
 #include "Window.h"
 #include "WindowTree.h"
@@ -108,19 +109,31 @@ std::optional<Painting::PaintInfo> Painting::beginPaint(HWND handle) {
     info.dc = gdi.createDC(origin, clip.rects());
     if (!info.dc) return std::nullopt;
     info.area = clip.bounds().translated(-origin.x, -origin.y);
+    user_.caret().paintBegins(handle);
     if (erase && !clip.empty())
         info.eraseLeftToProgram = user_.sendMessage(handle, WM_ERASEBKGND, WPARAM(info.dc.value), 0) == 0;
     return info;
 }
 
-void Painting::endPaint(HWND, HDC dc) { user_.platform().gdi().releaseDC(dc); }
+void Painting::endPaint(HWND window, HDC dc) {
+    user_.platform().gdi().releaseDC(dc);
+    user_.caret().paintEnds(window);
+}
 
 void Painting::paintPendingFrames() {
     WindowTree& tree = user_.tree();
     for (HWND handle : tree.inPaintOrder()) {
         const Window* window = tree.find(handle);
-        if (window && window->frameInvalid) repaintFrame(handle);
+        if (window && window->frameInvalid && !ancestorStillPaints(*window)) repaintFrame(handle);
     }
+}
+
+// Children do not clip their parent: a frame painted now would be painted
+// over. It waits for the child's BeginPaint, or for the loop's next turn.
+bool Painting::ancestorStillPaints(const Window& window) const {
+    for (const Window* up = user_.tree().find(window.parent); up; up = user_.tree().find(up->parent))
+        if (!up->update.empty()) return true;
+    return false;
 }
 
 void Painting::repaintFrame(HWND handle) {

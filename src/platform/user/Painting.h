@@ -42,7 +42,8 @@ public:
 
     // BeginPaint: the frame's WM_NCPAINT when one is due, then the update
     // region is taken and validated, and WM_ERASEBKGND is sent when an erase
-    // was asked for. The DC draws in the client area, clipped to what was invalid.
+    // was asked for. The DC draws in the client area, clipped to what was
+    // invalid. The window's caret hides from BeginPaint to EndPaint.
     struct PaintInfo {
         HDC dc;
         bool eraseLeftToProgram = false;  // WM_ERASEBKGND answered 0
@@ -74,6 +75,7 @@ public:
 
 private:
     void paintDesktop(const Region& screenArea);
+    bool ancestorStillPaints(const Window& window) const;
     void addToUpdate(Window& window, const Region& screenArea, bool erase);
 
     User& user_;

@@ -25,6 +25,7 @@ struct SystemMetrics {
     static constexpr int kFocusMargin = 1;   // the dotted focus rectangle outside the text
     static constexpr int kGroupIndent = 8;   // where a group box's text breaks its top line
     static constexpr int kGroupTextGap = 2;  // the line left out on each side of that text
+    static constexpr int kEditMargin = 1;    // between an edit field's border and its text
     static constexpr int kDoubleClick = 4;   // SM_CXDOUBLECLK, SM_CYDOUBLECLK
     // A popup menu: its items as tall as the menu bar, room for a check mark
     // left and right of the texts, a gap before a key's name, separator rows.

@@ -2,6 +2,7 @@
 
 #include "Activation.h"
 #include "AtomTable.h"
+#include "Caret.h"
 #include "DefaultProcedure.h"
 #include "FarPointers.h"
 #include "HelpEngine.h"
@@ -45,7 +46,8 @@ User::User(Platform& platform)
       menus_(std::make_unique<SystemMenus>()),
       defaults_(std::make_unique<DefaultProcedure>(*this)),
       loop_(std::make_unique<MessageLoop>(*this)),
-      help_(std::make_unique<HelpEngine>(platform)) {
+      help_(std::make_unique<HelpEngine>(platform)),
+      caret_(std::make_unique<Caret>(*this)) {
     controls::registerControlClasses(*classes_);
     menus::PopupMenu::registerClass(*classes_);
     dialogs_ = std::make_unique<dialogs::DialogManager>(*this);

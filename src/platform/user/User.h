@@ -21,6 +21,7 @@ namespace velquin::user {
 
 class Activation;
 class AtomTable;
+class Caret;
 class DefaultProcedure;
 class FarPointers;
 class HelpEngine;
@@ -64,6 +65,7 @@ public:
     DefaultProcedure& defaults() { return *defaults_; }
     SystemMenus& menus() { return *menus_; }
     HelpEngine& help() { return *help_; }
+    Caret& caret() { return *caret_; }
     dialogs::DialogManager& dialogs() { return *dialogs_; }
 
     // Delivers a message at once to the window's procedure; 0 when there is no such window.
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<DefaultProcedure> defaults_;
     std::unique_ptr<MessageLoop> loop_;
     std::unique_ptr<HelpEngine> help_;
+    std::unique_ptr<Caret> caret_;
     std::unique_ptr<dialogs::DialogManager> dialogs_;
 };
 

@@ -214,6 +214,8 @@ TEST_F(LaunchTest, MistakesStopWithStatus2BeforeTheProgramStarts) {
          "zarn4olv: " + badScript.string() + ":2: unknown event 'wiggle' (move, down, up, key, keys or type)\n"},
         {{"--headless", "--desktop=capture", "0"}, "zarn4olv: --desktop=capture needs the window display\n"},
         {{"--headless", "--display=1", "0"}, "zarn4olv: --display is for the window display\n"},
+        {{"--headless", "--screen=native", "0"}, "zarn4olv: --screen=native is for a window display\n"},
+        {{"--headless", "--root", "0"}, "zarn4olv: --headless cannot draw into a screen saver's window\n"},
         {{"--headless", "--desktop=" + (folder.path() / "absent.png").string(), "0"}, ""},
         {{"--headless", "--screenshot=" + (folder.path() / "absent" / "s.png").string(), "0"},
          "zarn4olv: --screenshot: there is no folder " + (folder.path() / "absent").string() + "\n"},

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 
 #include "UserFixture.h"
+#include "support/PixelCheck.h"
 #include "gdi/Surface.h"
 #include "user/MessageLoop.h"
 #include "user/Painting.h"
@@ -49,16 +49,7 @@ protected:
 
     // "" when every pixel holds what expected says, else where the first wrong one is.
     std::string firstWrongPixel(const std::function<uint32_t(int, int)>& expected) {
-        gdi::Surface& screen = platform().screen();
-        for (int y = 0; y < screen.height(); ++y)
-            for (int x = 0; x < screen.width(); ++x)
-                if (screen.at(x, y) != expected(x, y)) {
-                    char text[96];
-                    std::snprintf(text, sizeof text, "pixel %d,%d holds %06X, not %06X", x, y, screen.at(x, y),
-                                  expected(x, y));
-                    return text;
-                }
-        return "";
+        return testing::firstWrongPixel(platform().screen(), platform().screen().bounds(), expected);
     }
     // Only the painting messages: activation and the pointer move on as well.
     std::string paintingOf(HWND window) const {

@@ -33,15 +33,20 @@ public:
     uint64_t now() override { return now_; }
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
+    bool inputCanArrive() const override { return !pending_.empty(); }
     void present(gdi::Surface& screen) override;
+    // No bell: the beeps are counted.
+    void beep() override { ++beeps_; }
 
     int framesPresented() const { return framesPresented_; }
+    int beeps() const { return beeps_; }
 
 private:
     Size size_;
     uint64_t now_ = 0;
     std::deque<ScheduledInput> pending_;
     int framesPresented_ = 0;
+    int beeps_ = 0;
 };
 
 }  // namespace velquin

@@ -1,61 +1,17 @@
 #include "DesktopCapture.h"
 
 #include <X11/Xutil.h>
-#include <atomic>
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "VisualChannel.h"
+#include "XErrorTrap.h"
 #include "gdi/Surface.h"
 
 namespace velquin::sdl {
 
 namespace {
-
-// Xlib reports a failed request to one process-wide handler, whose default
-// ends the process; while a capture runs, it only notes the error.
-std::atomic<int> trappedError{0};
-
-extern "C" int noteError(::Display*, XErrorEvent* event) {
-    trappedError.store(event->error_code);
-    return 0;
-}
-
-class ErrorTrap {
-public:
-    explicit ErrorTrap(::Display* connection) : connection_(connection) {
-        XSync(connection_, False);
-        trappedError.store(0);
-        previous_ = XSetErrorHandler(noteError);
-    }
-    ~ErrorTrap() {
-        XSync(connection_, False);
-        XSetErrorHandler(previous_);
-    }
-    int error() {
-        XSync(connection_, False);
-        return trappedError.load();
-    }
-
-private:
-    ::Display* connection_;
-    int (*previous_)(::Display*, XErrorEvent*) = nullptr;
-};
-
-// One channel of an X pixel as a byte, from its mask in the visual.
-struct Channel {
-    unsigned long mask;
-    int shift;
-    int bits;
-    explicit Channel(unsigned long m)
-        : mask(m), shift(m ? std::countr_zero(m) : 0), bits(std::popcount(m)) {}
-    uint32_t byteOf(unsigned long pixel) const {
-        if (!bits) return 0;
-        uint32_t value = uint32_t((pixel & mask) >> shift);
-        return bits >= 8 ? value >> (bits - 8) : (value * 255u) / ((1u << bits) - 1u);
-    }
-};
 
 struct ImageDeleter {
     void operator()(XImage* image) const { XDestroyImage(image); }
@@ -66,22 +22,24 @@ bool isPlainRgb32(const XImage& image) {
            image.green_mask == 0xFF00 && image.blue_mask == 0xFF;
 }
 
-}  // namespace
-
-bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling& scaling, gdi::Surface& screen,
-                       std::string& reason) {
+bool capture(::Display* connection, Drawable source, const Visual* visual, Point origin, const ScreenScaling& scaling,
+             gdi::Surface& screen, std::string& reason) {
     Rect area = scaling.area();
-    Window root = DefaultRootWindow(connection);
     std::unique_ptr<XImage, ImageDeleter> image;
     {
-        ErrorTrap trap(connection);
-        image.reset(XGetImage(connection, root, origin.x + area.left, origin.y + area.top, unsigned(area.width()),
+        XErrorTrap trap(connection);
+        image.reset(XGetImage(connection, source, origin.x + area.left, origin.y + area.top, unsigned(area.width()),
                               unsigned(area.height()), AllPlanes, ZPixmap));
         if (int error = trap.error(); error != 0 || !image) {
-            reason = "the X server refused to hand out the root window's picture (X error " +
-                     std::to_string(error) + ")";
+            reason = "the X server refused to hand out the desktop's picture (X error " + std::to_string(error) + ")";
             return false;
         }
+    }
+    // A pixmap has no visual: its pixels are those of the window it was made for.
+    if (visual && !image->red_mask && !image->green_mask && !image->blue_mask) {
+        image->red_mask = visual->red_mask;
+        image->green_mask = visual->green_mask;
+        image->blue_mask = visual->blue_mask;
     }
     if (image->red_mask == 0 || image->green_mask == 0 || image->blue_mask == 0) {
         reason = "the X screen has no true-colour visual";
@@ -90,7 +48,7 @@ bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling&
     std::vector<int> sourceColumns(size_t(screen.width()));
     for (int x = 0; x < screen.width(); ++x) sourceColumns[size_t(x)] = scaling.toDisplay(Point{x, 0}).x - area.left;
     bool plain = isPlainRgb32(*image);
-    Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
+    VisualChannel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
     for (int y = 0; y < screen.height(); ++y) {
         int sourceY = scaling.toDisplay(Point{0, y}).y - area.top;
         auto* source = reinterpret_cast<const uint32_t*>(image->data + size_t(sourceY) * size_t(image->bytes_per_line));
@@ -107,6 +65,18 @@ bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling&
     }
     screen.markChanged(screen.bounds());
     return true;
+}
+
+}  // namespace
+
+bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling& scaling, gdi::Surface& screen,
+                       std::string& reason) {
+    return capture(connection, DefaultRootWindow(connection), nullptr, origin, scaling, screen, reason);
+}
+
+bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual, const ScreenScaling& scaling,
+                   gdi::Surface& screen, std::string& reason) {
+    return capture(connection, source, visual, {0, 0}, scaling, screen, reason);
 }
 
 }  // namespace velquin::sdl

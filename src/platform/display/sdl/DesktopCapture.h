@@ -1,4 +1,5 @@
-// The desktop's picture from the X root window, before our window covers it.
+// The desktop's picture from the X root window, before our window covers it,
+// or from a picture of it that another program kept.
 #pragma once
 
 #include <string>
@@ -19,5 +20,10 @@ namespace velquin::sdl {
 // that will show it. False with the reason when X refuses.
 bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling& scaling, gdi::Surface& screen,
                        std::string& reason);
+
+// The same from a pixmap that holds the display's pixels from (0, 0), in the
+// pixel format of `visual`.
+bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual, const ScreenScaling& scaling,
+                   gdi::Surface& screen, std::string& reason);
 
 }  // namespace velquin::sdl

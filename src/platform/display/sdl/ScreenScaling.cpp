@@ -21,6 +21,12 @@ std::vector<int> sourceMap(int count, int shown) {
     return map;
 }
 
+std::vector<int> firstShowingMap(int offset, int count, int shown) {
+    std::vector<int> map(static_cast<size_t>(count) + 1);
+    for (int p = 0; p <= count; ++p) map[size_t(p)] = offset + firstShowing(p, count, shown);
+    return map;
+}
+
 }  // namespace
 
 ScreenScaling::ScreenScaling(Size program, Size display) : program_(program), display_(display) {
@@ -40,6 +46,8 @@ ScreenScaling::ScreenScaling(Size program, Size display) : program_(program), di
     area_ = {left, top, left + shown.width, top + shown.height};
     sourceColumns_ = sourceMap(program.width, shown.width);
     sourceRows_ = sourceMap(program.height, shown.height);
+    firstColumns_ = firstShowingMap(left, program.width, shown.width);
+    firstRows_ = firstShowingMap(top, program.height, shown.height);
 }
 
 Point ScreenScaling::toProgram(Point displayPixel) const {
@@ -51,17 +59,14 @@ Point ScreenScaling::toProgram(Point displayPixel) const {
 Point ScreenScaling::toDisplay(Point programPixel) const {
     int x = std::clamp(programPixel.x, 0, program_.width - 1);
     int y = std::clamp(programPixel.y, 0, program_.height - 1);
-    return {area_.left + firstShowing(x, program_.width, area_.width()),
-            area_.top + firstShowing(y, program_.height, area_.height())};
+    return {firstColumns_[size_t(x)], firstRows_[size_t(y)]};
 }
 
 Rect ScreenScaling::toDisplay(const Rect& programArea) const {
     Rect r = intersect(programArea, {0, 0, program_.width, program_.height});
     if (r.empty()) return {};
-    return {area_.left + firstShowing(r.left, program_.width, area_.width()),
-            area_.top + firstShowing(r.top, program_.height, area_.height()),
-            area_.left + firstShowing(r.right, program_.width, area_.width()),
-            area_.top + firstShowing(r.bottom, program_.height, area_.height())};
+    return {firstColumns_[size_t(r.left)], firstRows_[size_t(r.top)], firstColumns_[size_t(r.right)],
+            firstRows_[size_t(r.bottom)]};
 }
 
 }  // namespace velquin::sdl

@@ -38,6 +38,10 @@ private:
     Rect area_;
     std::vector<int> sourceColumns_;
     std::vector<int> sourceRows_;
+    // The first display column (row) that shows each program column (row), and
+    // one past the last; looked up for every run that a present sends.
+    std::vector<int> firstColumns_;
+    std::vector<int> firstRows_;
 };
 
 }  // namespace velquin::sdl

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <poll.h>
 
 #include "DesktopCapture.h"
+#include "InputWait.h"
 #include "KeyMapping.h"
 #include "OrdinaryWindow.h"
 #include "core/CodePage1252.h"
@@ -197,19 +197,7 @@ std::optional<InputEvent> SdlDisplay::pollInput() {
 }
 
 std::optional<InputEvent> SdlDisplay::waitForInput(std::optional<uint64_t> deadline) {
-    for (;;) {
-        // Polling first empties both SDL's queue and the events that Xlib has
-        // already read off the socket, so poll() below sees all there is.
-        if (auto event = pollInput()) return event;
-        int timeout = -1;
-        if (deadline) {
-            uint64_t time = now();
-            if (time >= *deadline) return std::nullopt;
-            timeout = int(std::min<uint64_t>(*deadline - time, 1u << 30));
-        }
-        pollfd waits[2] = {{ConnectionNumber(connection_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        if (poll(waits, 2, timeout) < 0 && errno != EINTR) return lostEvent();
-    }
+    return sdl::waitForInput(*this, ConnectionNumber(connection_), signals_.fd(), deadline);
 }
 
 void SdlDisplay::translate(const SDL_Event& event) {

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <cstdlib>
 
+#include "ForeignWindowDisplay.h"
 #include "SdlDisplay.h"
 
 namespace velquin {
@@ -20,10 +21,12 @@ bool windowDisplayAvailable() {
 }
 
 std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error) {
+    if (options.foreignWindow) return sdl::ForeignWindowDisplay::open(*options.foreignWindow, options.programScreen, error);
     return sdl::SdlDisplay::open(options, error);
 }
 
 bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason) {
+    if (auto* foreign = dynamic_cast<sdl::ForeignWindowDisplay*>(&display)) return foreign->captureDesktop(screen, reason);
     auto* window = dynamic_cast<sdl::SdlDisplay*>(&display);
     if (!window) {
         reason = "the screen is not a window on a desktop";

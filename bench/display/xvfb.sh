@@ -1,0 +1,21 @@
+# Shared by the display measurements: sourced, not run. A private Xvfb and the
+# processor time of a process.
+
+# Processor time of every thread of a process, in nanoseconds.
+cpu_ns() {
+    total=0
+    for stat in /proc/"$1"/task/*/schedstat; do
+        read -r ns _ < "$stat" && total=$((total + ns))
+    done
+    echo "$total"
+}
+
+# Starts Xvfb at 1920x1080 with its files in folder $1; sets $server to its
+# process and $display to its name.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+    server=$!
+    for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done
+    [ -s "$1/display" ] || { echo "Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }
+    display=":$(head -n 1 "$1/display")"
+}

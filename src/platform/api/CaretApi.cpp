@@ -1,0 +1,46 @@
+// The caret's operations as the program calls them: each forwards to the
+// window system's one caret and records the call in the trace.
+#include "core/Platform.h"
+#include "core/TraceJson.h"
+#include "user/Caret.h"
+#include "user/User.h"
+#include "windows.h"
+
+namespace {
+
+velquin::user::Caret& caret() { return velquin::Platform::current().user().caret(); }
+velquin::Tracer& trace() { return velquin::Platform::current().trace(); }
+
+}  // namespace
+
+// A bitmap would give the caret its shape; ours is always solid.
+void CreateCaret(HWND window, HBITMAP bitmap, short width, short height) {
+    caret().create(window, {width, height});
+    trace().callVoid("CreateCaret", window, bitmap.value, width, height);
+}
+
+void DestroyCaret(void) {
+    caret().destroy();
+    trace().callVoid("DestroyCaret");
+}
+
+void SetCaretPos(short x, short y) {
+    caret().moveTo({x, y});
+    trace().callVoid("SetCaretPos", x, y);
+}
+
+void HideCaret(HWND window) {
+    caret().hide(window);
+    trace().callVoid("HideCaret", window);
+}
+
+void ShowCaret(HWND window) {
+    caret().show(window);
+    trace().callVoid("ShowCaret", window);
+}
+
+UINT GetCaretBlinkTime(void) {
+    UINT time = UINT(velquin::user::Caret::kBlinkTime);
+    trace().call("GetCaretBlinkTime", time);
+    return time;
+}

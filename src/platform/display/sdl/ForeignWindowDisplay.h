@@ -1,0 +1,82 @@
+// The real screen in a window that another program made: a screen-saver
+// daemon's, whose hacks draw into the window it hands them, or the root
+// window. Plain Xlib: the window is the daemon's, so nothing here changes
+// its stacking, takes the keyboard or the pointer, moves or hides the
+// pointer, or reads input; the daemon wakes up and locks.
+//
+// The program's screen is scaled into the window with black bars, and
+// scaled again when the window's size changes. The run ends (as on a
+// shutdown signal) when the window goes away.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+#include "ScreenScaling.h"
+#include "ShownScreen.h"
+#include "ShutdownSignals.h"
+#include "WindowImage.h"
+#include "display/Display.h"
+#include "display/WindowDisplay.h"
+
+namespace velquin::sdl {
+
+class ForeignWindowDisplay : public velquin::Display {
+public:
+    // programScreen: the program's screen; none, the window's size when it opens.
+    static std::unique_ptr<ForeignWindowDisplay> open(const ForeignWindow& target, std::optional<Size> programScreen,
+                                                      std::string& error);
+    ~ForeignWindowDisplay() override;
+    ForeignWindowDisplay(const ForeignWindowDisplay&) = delete;
+    ForeignWindowDisplay& operator=(const ForeignWindowDisplay&) = delete;
+
+    Size screenSize() const override { return program_; }
+    uint64_t now() override;
+    std::optional<InputEvent> pollInput() override;
+    std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
+    void present(gdi::Surface& screen) override;
+
+    // The daemon's picture of the desktop, before the program has drawn.
+    bool captureDesktop(gdi::Surface& screen, std::string& reason);
+
+    ::Window window() const { return window_; }
+    const ScreenScaling& scaling() const { return scaling_; }
+
+private:
+    explicit ForeignWindowDisplay(Size program) : shown_(program), program_(program) {}
+    bool start(const ForeignWindow& target, std::string& error);
+    void readEvents();
+    void handle(const XEvent& event);
+    void showAll();
+    void noteError(const XErrorEvent& error);
+    static int onError(::Display*, XErrorEvent* error);
+    static void onConnectionLost(::Display*, void* self);
+
+    ShutdownSignals signals_;
+    ShownScreen shown_;
+    Size program_;
+    ScreenScaling scaling_{{1, 1}, {1, 1}};
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    ::Display* connection_ = nullptr;
+    ::Window window_ = 0;
+    bool root_ = false;
+    XWindowAttributes attributes_{};
+    std::unique_ptr<WindowImage> picture_;
+    bool presented_ = false;     // the window shows the program's screen
+    bool gone_ = false;          // the window was destroyed
+    bool goneAnnounced_ = false;  // and the run was told to end
+    bool lost_ = false;          // the connection to the server is gone
+    bool errorReported_ = false;
+    std::optional<Size> newSize_;  // of the window, seen in events not yet acted on
+    std::vector<Rect> exposed_;
+    std::vector<Rect> sent_;
+    int (*previousErrorHandler_)(::Display*, XErrorEvent*) = nullptr;
+    int (*previousIoErrorHandler_)(::Display*) = nullptr;
+};
+
+}  // namespace velquin::sdl

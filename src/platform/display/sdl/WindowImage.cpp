@@ -1,0 +1,150 @@
+#include "WindowImage.h"
+
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include "VisualChannel.h"
+#include "XErrorTrap.h"
+
+namespace velquin::sdl {
+
+namespace {
+
+bool plainRgb32(const XImage& image, int depth) {
+    return depth == 24 && image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
+           image.blue_mask == 0xFF &&
+           image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+}
+
+}  // namespace
+
+bool WindowImage::supports(const XWindowAttributes& window, std::string& reason) {
+    const Visual* visual = window.visual;
+    if (visual && visual->red_mask && visual->green_mask && visual->blue_mask) return true;
+    reason = "the window's visual is not true colour";
+    return false;
+}
+
+WindowImage::WindowImage(::Display* connection, ::Window window, const XWindowAttributes& attributes)
+    : connection_(connection),
+      window_(window),
+      visual_(attributes.visual),
+      depth_(attributes.depth),
+      gc_(XCreateGC(connection, window, 0, nullptr)),
+      shareable_(XShmQueryExtension(connection)) {}
+
+WindowImage::~WindowImage() {
+    release();
+    XFreeGC(connection_, gc_);
+}
+
+void WindowImage::release() {
+    if (!image_) return;
+    if (shared_) {
+        XShmDetach(connection_, &segment_);
+        XSync(connection_, False);
+    }
+    // The pixels of a direct image are not Xlib's to free.
+    if (direct_) image_->data = nullptr;
+    XDestroyImage(image_);
+    if (shared_) shmdt(segment_.shmaddr);
+    image_ = nullptr;
+    shared_ = false;
+    ownPixels_.clear();
+}
+
+void WindowImage::resize(Size size) {
+    release();
+    size_ = size;
+    if (shareable_ && makeShared(size)) return;
+    makePlain(size);
+}
+
+bool WindowImage::makeShared(Size size) {
+    image_ = XShmCreateImage(connection_, visual_, unsigned(depth_), ZPixmap, nullptr, &segment_, unsigned(size.width),
+                             unsigned(size.height));
+    if (!image_) return false;
+    if (!plainRgb32(*image_, depth_)) {
+        XDestroyImage(image_);
+        image_ = nullptr;
+        return false;
+    }
+    size_t bytes = size_t(image_->bytes_per_line) * size_t(size.height);
+    segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address = segment_.shmid >= 0 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    bool attached = false;
+    if (address != reinterpret_cast<void*>(-1)) {
+        segment_.shmaddr = image_->data = static_cast<char*>(address);
+        segment_.readOnly = False;
+        // A server on another machine cannot reach our memory, and says so.
+        XErrorTrap trap(connection_);
+        attached = XShmAttach(connection_, &segment_) && trap.error() == 0;
+        if (!attached) shmdt(address);
+    }
+    // Marked for removal now, so that the segment goes when both sides let go,
+    // also when the process does not end in order.
+    if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
+    if (!attached) {
+        image_->data = nullptr;
+        XDestroyImage(image_);
+        image_ = nullptr;
+        shareable_ = false;
+        return false;
+    }
+    shared_ = true;
+    direct_ = true;
+    pixels_ = reinterpret_cast<uint32_t*>(image_->data);
+    stride_ = size_t(image_->bytes_per_line) / 4;
+    std::memset(image_->data, 0, bytes);
+    return true;
+}
+
+void WindowImage::makePlain(Size size) {
+    ownPixels_.assign(size_t(size.width) * size_t(size.height), 0);
+    pixels_ = ownPixels_.data();
+    stride_ = size_t(size.width);
+    image_ = XCreateImage(connection_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(size.width),
+                          unsigned(size.height), 32, 0);
+    direct_ = plainRgb32(*image_, depth_) && size_t(image_->bytes_per_line) == stride_ * 4;
+    if (direct_) {
+        image_->data = reinterpret_cast<char*>(pixels_);
+        return;
+    }
+    image_->data = static_cast<char*>(std::calloc(size_t(image_->bytes_per_line), size_t(size.height)));
+    convert({0, 0, size.width, size.height});
+}
+
+void WindowImage::convert(const Rect& area) {
+    const VisualChannel red(visual_->red_mask), green(visual_->green_mask), blue(visual_->blue_mask);
+    // Bits of the depth that no channel uses are alpha where there is any:
+    // they are set, so that a compositor shows the window opaque.
+    unsigned long depthMask = depth_ >= int(8 * sizeof(unsigned long)) ? ~0ul : (1ul << depth_) - 1;
+    unsigned long opaque = depthMask & ~(red.mask | green.mask | blue.mask);
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint32_t* source = row(y);
+        for (int x = area.left; x < area.right; ++x) {
+            uint32_t pixel = source[x];
+            XPutPixel(image_, x, y,
+                      red.bitsOf(pixel >> 16 & 0xFF) | green.bitsOf(pixel >> 8 & 0xFF) | blue.bitsOf(pixel & 0xFF) |
+                          opaque);
+        }
+    }
+}
+
+void WindowImage::put(const Rect& area) {
+    Rect clipped = intersect(area, {0, 0, size_.width, size_.height});
+    if (clipped.empty()) return;
+    if (shared_) {
+        XShmPutImage(connection_, window_, gc_, image_, clipped.left, clipped.top, clipped.left, clipped.top,
+                     unsigned(clipped.width()), unsigned(clipped.height()), False);
+        return;
+    }
+    if (!direct_) convert(clipped);
+    XPutImage(connection_, window_, gc_, image_, clipped.left, clipped.top, clipped.left, clipped.top,
+              unsigned(clipped.width()), unsigned(clipped.height()));
+}
+
+}  // namespace velquin::sdl

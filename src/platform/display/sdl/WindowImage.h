@@ -1,0 +1,64 @@
+// A picture of a whole window in client memory, 0x00RRGGBB a pixel, sent to
+// the window rectangle by rectangle. Where the window's visual keeps its
+// pixels that way (24-bit true colour, the usual case) the picture is the X
+// image itself, in memory shared with a server on the same machine, which
+// then reads a rectangle straight from it; other true-colour visuals get each
+// rectangle converted and sent over the connection.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include "core/Geometry.h"
+
+namespace velquin::sdl {
+
+class WindowImage {
+public:
+    // False with the reason when the window's visual has no red, green and blue.
+    [[nodiscard]] static bool supports(const XWindowAttributes& window, std::string& reason);
+
+    WindowImage(::Display* connection, ::Window window, const XWindowAttributes& attributes);
+    ~WindowImage();
+    WindowImage(const WindowImage&) = delete;
+    WindowImage& operator=(const WindowImage&) = delete;
+
+    // A black picture of this size; what the window shows is not touched.
+    void resize(Size size);
+    Size size() const { return size_; }
+    uint32_t* row(int y) { return pixels_ + size_t(y) * stride_; }
+
+    // Sends the part of the picture inside area (clipped to the picture).
+    // Shared memory is read when the server gets to the request: a pixel
+    // that changes meanwhile shows its new value a request early, which the
+    // next put of it sends anyway.
+    void put(const Rect& area);
+
+private:
+    bool makeShared(Size size);
+    void makePlain(Size size);
+    void release();
+    void convert(const Rect& area);
+
+    ::Display* connection_;
+    ::Window window_;
+    Visual* visual_;
+    int depth_;
+    GC gc_;
+    bool shareable_;
+    Size size_;
+    uint32_t* pixels_ = nullptr;
+    size_t stride_ = 0;               // pixels from one row to the next
+    std::vector<uint32_t> ownPixels_;  // the pixels when they are not shared
+    XImage* image_ = nullptr;  // holds the pixels when direct_, else the converted ones
+    XShmSegmentInfo segment_{};
+    bool shared_ = false;
+    bool direct_ = false;
+};
+
+}  // namespace velquin::sdl

@@ -1,0 +1,351 @@
+// The real executable as a screen-saver daemon's hack: drawing into a window
+// that it is handed (by the real XScreenSaver daemon, or made by the test as
+// a daemon would), on a private X server, read back with xwd.
+// GoogleTest comes before X11, whose macros (None, Bool) clash with its names.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "ScreenSaverDaemon.h"
+#include "XServer.h"
+#include "display/sdl/ScreenScaling.h"
+#include "gdi/BuiltinDesktop.h"
+#include "gdi/Surface.h"
+#include "support/TestPlatform.h"
+
+namespace velquin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Size kProgram{640, 480};
+constexpr Size kServer{1024, 768};
+constexpr uint32_t kWindowBackground = 0xFF00FF;
+
+uint32_t stripes(int x, int y) { return ((x / 16 + y / 16) % 2) ? 0x3060C0 : 0xE0A020; }
+
+std::string hex(unsigned long id) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%lX", id);
+    return text;
+}
+
+// What a window of this size shows of the program's screen: scaled as the
+// platform scales, black bars around.
+Screenshot shownIn(Size window, const std::function<uint32_t(int x, int y)>& programPixel) {
+    sdl::ScreenScaling scaling(kProgram, window);
+    Screenshot picture{window.width, window.height, std::vector<uint32_t>(size_t(window.width * window.height), 0)};
+    Rect area = scaling.area();
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            Point p = scaling.toProgram({x, y});
+            picture.pixels[size_t(y * window.width + x)] = programPixel(p.x, p.y);
+        }
+    }
+    return picture;
+}
+
+const gdi::Surface& builtinDesktop() {
+    static gdi::Surface desktop = [] {
+        gdi::Surface surface(kProgram.width, kProgram.height);
+        gdi::drawBuiltinDesktop(surface);
+        return surface;
+    }();
+    return desktop;
+}
+
+Screenshot builtinShownIn(Size window) {
+    return shownIn(window, [](int x, int y) { return builtinDesktop().at(x, y); });
+}
+
+// The pixels of the screen in `area` that are not those of `expected`.
+int differences(const Screenshot& shot, Point origin, const Screenshot& expected, std::string* first = nullptr) {
+    int count = 0;
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            uint32_t seen = shot.at(origin.x + x, origin.y + y);
+            if (seen == expected.at(x, y)) continue;
+            if (count++ == 0 && first) {
+                std::ostringstream text;
+                text << "first wrong pixel at " << x << "," << y << " of the window: " << std::hex << seen
+                     << " instead of " << expected.at(x, y);
+                *first = text.str();
+            }
+        }
+    }
+    return count;
+}
+
+class HackModeTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server_.started()) << "Xvfb did not start"; }
+
+    Window makeWindow(Rect at) {
+        ::Display* x = server_.connection();
+        Window window = XCreateSimpleWindow(x, DefaultRootWindow(x), at.left, at.top, unsigned(at.width()),
+                                            unsigned(at.height()), 0, 0, kWindowBackground);
+        XMapWindow(x, window);
+        XSync(x, False);
+        return window;
+    }
+
+    // The saver as a daemon starts it: with the daemon's home, which holds
+    // no settings of the daemon, and nothing but these arguments.
+    std::unique_ptr<ChildProcess> startSaver(std::vector<std::string> arguments, std::string daemonWindow = "") {
+        arguments.insert(arguments.begin(), VELQUIN_EXECUTABLE);
+        return std::make_unique<ChildProcess>(
+            arguments, std::vector<std::string>{server_.environment(), "HOME=" + home_.path().string(),
+                                                "VELQUIN_SETTINGS_DIR=" + home_.path().string(),
+                                                "XDG_RUNTIME_DIR=" + home_.path().string(),
+                                                "XSCREENSAVER_WINDOW=" + daemonWindow});
+    }
+
+    // Waits until the screen at `origin` shows `expected`; the last screenshot.
+    Screenshot waitFor(Point origin, const Screenshot& expected, std::chrono::milliseconds timeout = 5s) {
+        auto end = std::chrono::steady_clock::now() + timeout;
+        Screenshot shot = server_.screenshot();
+        while (differences(shot, origin, expected) != 0 && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(50ms);
+            shot = server_.screenshot();
+        }
+        return shot;
+    }
+
+    void expectShown(Point origin, const Screenshot& expected, const std::string& what) {
+        std::string first;
+        Screenshot shot = waitFor(origin, expected);
+        EXPECT_EQ(differences(shot, origin, expected, &first), 0) << what << ": " << first;
+    }
+
+    static void expectCleanEnd(ChildProcess& saver, const std::string& what) {
+        EXPECT_EQ(saver.wait(5s), std::optional<int>(0)) << what;
+        EXPECT_EQ(saver.errors(), "") << what;
+    }
+
+    XServer server_{kServer};
+    TemporaryFolder home_;
+};
+
+// Without its timer the saver shows only the desktop it started on, so that
+// the window's pixels can be compared exactly.
+const std::string kStill = "--fault=SetTimer";
+
+TEST_F(HackModeTest, EveryWayOfNamingTheWindowDrawsIntoItScaledWithBlackBars) {
+    server_.paintRoot(stripes);
+    const Rect at{50, 60, 450, 260};  // 400 x 200: a 267 x 200 picture between two bars
+    Window window = makeWindow(at);
+    std::string decimal = std::to_string(window);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string daemonWindow;
+    } cases[] = {
+        {{kStill, "--window-id=" + hex(window)}, ""},
+        {{kStill, "--window-id", decimal}, ""},  // as the daemon's settings program writes it
+        {{kStill, "-window-id=" + decimal}, ""},
+        {{kStill}, hex(window)},
+        {{kStill, "--root"}, hex(window)},
+        {{kStill, "-root"}, hex(window)},
+    };
+    for (const Case& c : cases) {
+        std::string what = ::testing::PrintToString(c.arguments) + " XSCREENSAVER_WINDOW=" + c.daemonWindow;
+        XClearWindow(server_.connection(), window);
+        auto saver = startSaver(c.arguments, c.daemonWindow);
+        expectShown({at.left, at.top}, builtinShownIn({at.width(), at.height()}), what);
+        EXPECT_EQ(server_.screenshot().at(at.right + 2, at.top), stripes(at.right + 2, at.top))
+            << what << ": it drew outside the window";
+        EXPECT_EQ(server_.mappedWindows(), std::vector<Window>{window}) << what << ": it made a window of its own";
+        saver->signal(SIGTERM);
+        expectCleanEnd(*saver, what);
+    }
+}
+
+TEST_F(HackModeTest, AWindowThatChangesItsSizeShowsTheScreenScaledAgain) {
+    const Rect at{10, 20, 410, 220};
+    Window window = makeWindow(at);
+    auto saver = startSaver({kStill, "--window-id=" + hex(window)});
+    expectShown({at.left, at.top}, builtinShownIn({400, 200}), "at first");
+    for (Size size : {Size{300, 500}, Size{640, 480}, Size{1000, 700}}) {
+        XResizeWindow(server_.connection(), window, unsigned(size.width), unsigned(size.height));
+        XSync(server_.connection(), False);
+        expectShown({at.left, at.top}, builtinShownIn(size),
+                    "at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+    }
+    saver->signal(SIGTERM);
+    expectCleanEnd(*saver, "after the resizes");
+}
+
+TEST_F(HackModeTest, TheOwnSizeOfTheWindowIsTheScreenOnRequest) {
+    const Rect at{0, 0, 320, 240};
+    Window window = makeWindow(at);
+    auto saver = startSaver({kStill, "--screen=native", "--window-id=" + hex(window)});
+    // A program screen of the window's size shows the built-in desktop at that size, unscaled.
+    gdi::Surface desktop(at.width(), at.height());
+    gdi::drawBuiltinDesktop(desktop);
+    Screenshot expected{at.width(), at.height(), {}};
+    for (int y = 0; y < at.height(); ++y)
+        for (int x = 0; x < at.width(); ++x) expected.pixels.push_back(desktop.at(x, y));
+    expectShown({0, 0}, expected, "--screen=native");
+    saver->signal(SIGTERM);
+    expectCleanEnd(*saver, "--screen=native");
+}
+
+TEST_F(HackModeTest, RootWithoutADaemonsWindowDrawsOnTheRootWindowAndGivesItBack) {
+    server_.paintRoot(stripes);
+    auto saver = startSaver({kStill, "--root"});
+    expectShown({0, 0}, builtinShownIn(kServer), "--root");
+    saver->signal(SIGTERM);
+    expectCleanEnd(*saver, "--root");
+    Screenshot after = server_.screenshot();
+    EXPECT_EQ(after.at(500, 400), stripes(500, 400)) << "the root window's own background is not back";
+}
+
+TEST_F(HackModeTest, EachWindowHasACopyOfItsOwnButAWindowOnlyOne) {
+    // A daemon runs a hack on each monitor at once.
+    const Rect left{0, 0, 320, 240}, right{400, 0, 720, 240};
+    Window first = makeWindow(left);
+    Window second = makeWindow(right);
+    auto one = startSaver({kStill, "--window-id=" + hex(first)});
+    auto other = startSaver({kStill, "--window-id=" + hex(second)});
+    expectShown({left.left, left.top}, builtinShownIn({320, 240}), "the first window");
+    expectShown({right.left, right.top}, builtinShownIn({320, 240}), "the second window");
+    // A second copy in the same window is a previous instance: it ends at once, showing nothing.
+    auto again = startSaver({"--window-id=" + hex(first)});
+    expectCleanEnd(*again, "the second copy in the first window");
+    EXPECT_TRUE(one->running());
+    for (auto* saver : {one.get(), other.get()}) {
+        saver->signal(SIGTERM);
+        expectCleanEnd(*saver, "a copy in its window");
+    }
+}
+
+TEST_F(HackModeTest, InputStaysWithTheDaemon) {
+    const Rect at{100, 100, 500, 400};
+    Window window = makeWindow(at);
+    server_.xdotool({"mousemove", "300", "250"});
+    Point pointer = server_.pointer();
+    auto saver = startSaver({"--window-id=" + hex(window)});
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(server_.pointer(), pointer) << "the pointer was moved";
+    ::Display* x = server_.connection();
+    EXPECT_EQ(XGrabKeyboard(x, DefaultRootWindow(x), False, GrabModeAsync, GrabModeAsync, CurrentTime), GrabSuccess)
+        << "the keyboard is taken";
+    XUngrabKeyboard(x, CurrentTime);
+    EXPECT_EQ(XGrabPointer(x, DefaultRootWindow(x), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                           CurrentTime),
+              GrabSuccess)
+        << "the pointer is taken";
+    XUngrabPointer(x, CurrentTime);
+    XSync(x, False);
+    // Waking up is the daemon's work: the saver hears none of this.
+    server_.xdotool({"mousemove_relative", "--", "40", "30"});
+    server_.xdotool({"key", "x"});
+    server_.xdotool({"click", "1"});
+    EXPECT_FALSE(saver->wait(700ms)) << "input ended the saver; stderr: " << saver->errors();
+    EXPECT_EQ(server_.mappedWindows(), std::vector<Window>{window});
+    saver->signal(SIGTERM);
+    expectCleanEnd(*saver, "after the input");
+}
+
+TEST_F(HackModeTest, SignalsAndAVanishedWindowEndItWithStatusZeroAndNothingOnStandardError) {
+    const Rect at{0, 0, 400, 300};
+    const Screenshot untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
+                                                                              kWindowBackground)};
+    struct Case {
+        const char* what;
+        int signal;  // 0: the daemon destroys the window instead
+    } cases[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}, {"the window destroyed", 0}};
+    for (const Case& c : cases) {
+        Window window = makeWindow(at);
+        auto saver = startSaver({"--window-id=" + hex(window)});
+        auto end = std::chrono::steady_clock::now() + 5s;
+        while (differences(server_.screenshot(), {0, 0}, untouched) == 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(50ms);
+        // The intro and the polygons draw meanwhile, so that requests for the
+        // window are on their way when it goes.
+        std::this_thread::sleep_for(500ms);
+        if (c.signal) {
+            saver->signal(c.signal);
+        } else {
+            XDestroyWindow(server_.connection(), window);
+            XSync(server_.connection(), False);
+        }
+        expectCleanEnd(*saver, c.what);
+        if (c.signal) XDestroyWindow(server_.connection(), window);
+    }
+}
+
+TEST_F(HackModeTest, ALostServerIsAFailureThatItSaysSo) {
+    const Rect at{0, 0, 200, 100};
+    const Screenshot untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
+                                                                              kWindowBackground)};
+    Window window = makeWindow(at);
+    auto saver = startSaver({"--window-id=" + hex(window)});
+    // The server goes only once the saver has drawn: a slow start must not lose it first.
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (differences(server_.screenshot(), {0, 0}, untouched) == 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    // The test's window outlives its connection, so the saver sees the server
+    // go, not the window.
+    XSetCloseDownMode(server_.connection(), RetainPermanent);
+    server_.disconnect();
+    kill(server_.pid(), SIGKILL);
+    EXPECT_EQ(saver->wait(5s), std::optional<int>(1));
+    EXPECT_NE(saver->errors().find("the connection to the display was lost"), std::string::npos) << saver->errors();
+}
+
+// The daemon's lines begin with the name of one of its programs; anything
+// else came from the hack.
+std::string linesOfTheHack(const std::string& log) {
+    size_t start = log.find('\n', log.find("forked \"zarn4olv"));
+    std::istringstream lines(start == std::string::npos ? "" : log.substr(start + 1));
+    std::string foreign;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.rfind("xscreensaver", 0) != 0) foreign += line + "\n";
+    }
+    return foreign;
+}
+
+TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) {
+    if (!ScreenSaverDaemon::installed()) GTEST_SKIP() << "XScreenSaver is not installed";
+    server_.paintRoot(stripes);
+    sdl::ScreenScaling fullScreen(kProgram, kServer);
+    // The program's screen holds the desktop as the daemon saw it, each pixel
+    // taken from the first display pixel that shows it.
+    Screenshot desktop = shownIn(kServer, [&](int x, int y) {
+        Point at = fullScreen.toDisplay(Point{x, y});
+        return stripes(at.x, at.y);
+    });
+    struct Case {
+        bool grabDesktopImages;
+        Screenshot expected;
+    } cases[] = {{false, builtinShownIn(kServer)}, {true, desktop}};
+    for (const Case& c : cases) {
+        std::string what = c.grabDesktopImages ? "with desktop grabbing" : "without desktop grabbing";
+        // No intro: the polygons draw over the desktop at once and cover little of it.
+        ScreenSaverDaemon daemon(server_, {"zarn4olv --root", c.grabDesktopImages,
+                                           "[Screen Saver.Velquin]\r\nintroType=-3\r\n"});
+        ASSERT_TRUE(daemon.command("-activate")) << what << "; the daemon said:\n" << daemon.log();
+        std::optional<pid_t> hack = daemon.hackStarted(10s);
+        ASSERT_TRUE(hack) << what << ": the daemon started no hack; it said:\n" << daemon.log();
+        std::this_thread::sleep_for(1500ms);
+        Screenshot shot = server_.screenshot();
+        int wrong = differences(shot, {0, 0}, c.expected);
+        EXPECT_LT(wrong, kServer.width * kServer.height / 20) << what << ": the screen is not the saver's";
+        EXPECT_GT(wrong, 0) << what << ": the polygons do not move";
+
+        ASSERT_TRUE(daemon.command("-deactivate")) << what;
+        EXPECT_EQ(daemon.hackEnded(*hack, 5s), std::optional<int>(0)) << what << "; the daemon said:\n"
+                                                                        << daemon.log();
+        EXPECT_EQ(linesOfTheHack(daemon.log()), "") << what;
+    }
+}
+
+}  // namespace
+}  // namespace velquin::testing
