@@ -154,6 +154,29 @@ DIALOGITEMTEMPLATE item(short id, LPCSTR className, LPCSTR text, DWORD style) {
     return {id, className, text, style | WS_CHILD | WS_VISIBLE, 0, 0, 0, 0};
 }
 
+// The box's template: its parts in place when WM_INITDIALOG comes, so none needs a size here.
+class BoxTemplate {
+public:
+    BoxTemplate(const RunningBox& box, LPCSTR text, LPCSTR caption) {
+        if (box.icon) items_.push_back(item(kIconId, "static", "", SS_ICON));
+        items_.push_back(item(kTextId, "static", text, SS_LEFT | SS_NOPREFIX));
+        for (size_t i = 0; i < box.buttons.size(); ++i) {
+            DWORD look = (i == box.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | (i ? 0 : WS_GROUP);
+            items_.push_back(item(box.buttons[i].id, "button", box.buttons[i].text, look));
+        }
+        DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+        if (box.style & (MB_SYSTEMMODAL | MB_TASKMODAL)) style |= DS_SYSMODAL;
+        dialog_ = {0, style, 0, 0, 0, 0, caption, nullptr, 0, items_.data(), short(items_.size())};
+    }
+    BoxTemplate(const BoxTemplate&) = delete;
+    BoxTemplate& operator=(const BoxTemplate&) = delete;
+    const DIALOGTEMPLATE* dialog() const { return &dialog_; }
+
+private:
+    std::vector<DIALOGITEMTEMPLATE> items_;
+    DIALOGTEMPLATE dialog_{};
+};
+
 }  // namespace
 
 MessageBoxOutcome MessageBoxDialog::run(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
@@ -166,33 +189,24 @@ MessageBoxOutcome MessageBoxDialog::run(HWND owner, LPCSTR text, LPCSTR caption,
     if (!text) text = "";
     if (!caption) caption = "Fehler";
 
-    UINT iconId = iconFor(style);
-    RunningBox box{user_, *buttons, {}, iconId ? platform.kernel().loadIcon(HINSTANCE(), MAKEINTRESOURCE(iconId)) : HICON()};
+    RunningBox box{user_, *buttons, {}, HICON()};
     box.style = style;
+    if (UINT icon = iconFor(style)) box.icon = platform.kernel().loadIcon(HINSTANCE(), MAKEINTRESOURCE(icon));
     // A default beyond the row's end falls back on the first button.
     size_t defaultButton = (style & MB_DEFMASK) >> 8;
     box.defaultButton = defaultButton < buttons->size() ? defaultButton : 0;
-    box.layout = layoutMessageBox(*font, platform.screen().size(), {text, caption, bool(box.icon), int(buttons->size())});
+    MessageBoxContent content{text, caption, bool(box.icon), int(buttons->size())};
+    box.layout = layoutMessageBox(*font, platform.screen().size(), content);
 
-    std::vector<DIALOGITEMTEMPLATE> items;
-    if (box.icon) items.push_back(item(kIconId, "static", "", SS_ICON));
-    items.push_back(item(kTextId, "static", text, SS_LEFT | SS_NOPREFIX));
-    for (size_t i = 0; i < buttons->size(); ++i) {
-        DWORD look = i == box.defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-        items.push_back(item((*buttons)[i].id, "button", (*buttons)[i].text, look | WS_TABSTOP | (i ? 0 : WS_GROUP)));
-    }
-    bool systemModal = (style & (MB_SYSTEMMODAL | MB_TASKMODAL)) != 0;
-    DIALOGTEMPLATE shape{0, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE | (systemModal ? DS_SYSMODAL : 0),
-                         0, 0, 0, 0, caption, nullptr, 0, items.data(), short(items.size())};
-
+    BoxTemplate shape(box, text, caption);
     dialogs::DialogRequest request;
-    request.dialogTemplate = &shape;
+    request.dialogTemplate = shape.dialog();
     request.owner = owner;
     request.platformProcedure = [&box](HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         return box.procedure(dialog, message, wParam);
     };
     request.filterCode = MSGF_MESSAGEBOX;
-    OthersDisabled others(user_, systemModal);
+    OthersDisabled others(user_, (style & (MB_SYSTEMMODAL | MB_TASKMODAL)) != 0);
     short result = user_.dialogs().run(request);
     if (result <= 0) return {0, "the dialog could not be made, or a quit message ended it"};
     return {result, ""};

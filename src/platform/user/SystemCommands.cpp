@@ -39,8 +39,9 @@ void SystemCommands::systemCharacter(HWND window, WPARAM character) {
 }
 
 void SystemCommands::nonClientPress(HWND window, WPARAM hit, LPARAM point) {
-    if (hit == WPARAM(HTCAPTION)) user_.sendMessage(window, WM_SYSCOMMAND, WPARAM(SC_MOVE | WORD(HTCAPTION)), point);
-    if (hit == WPARAM(HTSYSMENU)) user_.sendMessage(window, WM_SYSCOMMAND, WPARAM(SC_MOUSEMENU | WORD(HTSYSMENU)), point);
+    // The hit code rides in the command's low bits, as the platform sent it.
+    if (hit == WPARAM(HTCAPTION)) user_.sendMessage(window, WM_SYSCOMMAND, WPARAM(SC_MOVE | hit), point);
+    if (hit == WPARAM(HTSYSMENU)) user_.sendMessage(window, WM_SYSCOMMAND, WPARAM(SC_MOUSEMENU | hit), point);
 }
 
 void SystemCommands::toActive(WORD command) {

@@ -49,7 +49,8 @@ void FrameFixture::press(const std::string& keys) {
             held.push_back(keyNamed(word.substr(start, plus - start)));
         held.push_back(keyNamed(word.substr(start)));
         for (WORD key : held) display().schedule(nextInputTime(), keyEvent(key, true));
-        for (auto it = held.rbegin(); it != held.rend(); ++it) display().schedule(nextInputTime(), keyEvent(*it, false));
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            display().schedule(nextInputTime(), keyEvent(*it, false));
     }
 }
 

@@ -46,7 +46,8 @@ LRESULT CALLBACK watchBox(short code, WPARAM, LPARAM) {
         Rect onScreen = tree.screenRect(*child);
         if (child->windowClass->name == "BUTTON") buttons.push_back(child);
         if (child->handle == user.activation().focus()) boxSeen->focused = child->text;
-        if (child->windowClass->name == "STATIC") ((child->style & 0x0F) == SS_ICON ? boxSeen->icon : boxSeen->text) = onScreen;
+        bool isIcon = (child->style & 0x0F) == SS_ICON;
+        if (child->windowClass->name == "STATIC") (isIcon ? boxSeen->icon : boxSeen->text) = onScreen;
     }
     std::sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->rect.left < b->rect.left; });
     for (const user::Window* button : buttons) {
@@ -80,7 +81,8 @@ protected:
     }
     int beeps() {
         int count = 0;
-        for (const std::string& line : platform().trace().lines()) count += line.find("\"call\":\"beep\"") != std::string::npos;
+        for (const std::string& line : platform().trace().lines())
+            count += line.find("\"call\":\"beep\"") != std::string::npos;
         return count;
     }
 
@@ -191,7 +193,8 @@ TEST_F(MessageBoxes, ABoxThatCannotBeMadeGivesZeroAndTheTraceSaysWhy) {
     EXPECT_EQ(MessageBox(owner, "Text", "Titel", MB_OK), 0);
     int told = 0;
     for (const std::string& line : platform().trace().lines())
-        told += line.find("\"call\":\"MessageBox\"") != std::string::npos && line.find("not shown: ") != std::string::npos;
+        told += line.find("\"call\":\"MessageBox\"") != std::string::npos &&
+                line.find("not shown: ") != std::string::npos;
     EXPECT_EQ(told, 3);
     EXPECT_FALSE(seen.seen);
 }

@@ -79,7 +79,8 @@ TEST_F(SystemMenu, ADialogsMenuHasTheGermanItemsAndGreysThemByCommandOrPosition)
         {SC_SIZE, MF_BYCOMMAND | MF_GRAYED, -1},
         {SC_CLOSE, MF_BYCOMMAND | MF_GRAYED, MF_ENABLED},
     };
-    for (const Case& c : cases) EXPECT_EQ(EnableMenuItem(menu, c.item, c.flags), c.previous) << c.item << " " << c.flags;
+    for (const Case& c : cases)
+        EXPECT_EQ(EnableMenuItem(menu, c.item, c.flags), c.previous) << c.item << " " << c.flags;
     EXPECT_EQ(texts(), (std::vector<std::string>{"&Verschieben", "&Schlie\xDF" "en\tAlt+F4 (grey)", "",
                                                  "&Wechseln zu...\tStrg+Esc (grey)"}));
     EXPECT_EQ(GetSystemMenu(window, TRUE), HMENU());

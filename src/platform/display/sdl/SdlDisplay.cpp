@@ -72,7 +72,8 @@ bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) 
     }
     sdlStarted_ = true;
     if (!chooseBounds(options, error)) return false;
-    Size program = options.programScreen.value_or(ordinary_ ? kOrdinaryWindowScreen : Size{bounds_.width(), bounds_.height()});
+    Size whole = ordinary_ ? kOrdinaryWindowScreen : Size{bounds_.width(), bounds_.height()};
+    Size program = options.programScreen.value_or(whole);
     if (ordinary_) bounds_ = ordinaryWindowBounds(program, bounds_);
     if (program.width > gdi::Surface::kMaxWidth || program.height > gdi::Surface::kMaxHeight) {
         error = "the desktop of " + std::to_string(program.width) + "x" + std::to_string(program.height) +
