@@ -10,6 +10,7 @@
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogNavigation.h"
 #include "kernel/Kernel.h"
+#include "messagebox/MessageBoxDialog.h"
 #include "user/HelpEngine.h"
 #include "user/SystemMenus.h"
 #include "user/User.h"
@@ -189,8 +190,14 @@ BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
 }
 
 short MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-    trace().call("MessageBox", short(0), owner, json::Text{text}, json::Text{caption}, style);
-    return 0;
+    velquin::messagebox::MessageBoxOutcome shown =
+        velquin::messagebox::MessageBoxDialog(windowSystem()).run(owner, text, caption, style);
+    if (shown.problem.empty())
+        trace().call("MessageBox", shown.result, owner, json::Text{text}, json::Text{caption}, style);
+    else
+        trace().callWithOut("MessageBox", shown.result, json::Text{("not shown: " + shown.problem).c_str()}, owner,
+                            json::Text{text}, json::Text{caption}, style);
+    return shown.result;
 }
 
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {

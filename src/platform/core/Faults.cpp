@@ -8,7 +8,7 @@ namespace velquin {
 const std::vector<std::string>& Faults::knownOperations() {
     static const std::vector<std::string> names = {"MakeProcInstance",      "SetTimer", "RegisterClass",
                                                    "CreateWindowEx",        "GetDC",    "DialogBox",
-                                                   "RegisterWindowMessage", "WinHelp"};
+                                                   "RegisterWindowMessage", "WinHelp",  "MessageBox"};
     return names;
 }
 

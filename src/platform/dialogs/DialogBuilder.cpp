@@ -9,6 +9,7 @@
 #include "core/Platform.h"
 #include "gdi/Surface.h"
 #include "text/FontLibrary.h"
+#include "user/SystemFont.h"
 #include "user/SystemMetrics.h"
 #include "user/User.h"
 #include "user/Window.h"
@@ -34,9 +35,8 @@ Rect ontoScreen(Rect rect, Size screen) {
 }  // namespace
 
 const text::Font* dialogFont(const DIALOGTEMPLATE& dialogTemplate) {
-    const char* face = dialogTemplate.fontName ? dialogTemplate.fontName : "System";
-    int points = dialogTemplate.fontName ? dialogTemplate.pointSize : 10;
-    return Platform::current().fonts().find(face, points, dialogTemplate.fontName == nullptr);
+    if (!dialogTemplate.fontName) return user::systemFont(Platform::current());
+    return Platform::current().fonts().find(dialogTemplate.fontName, dialogTemplate.pointSize, false);
 }
 
 HWND DialogBuilder::build(const DIALOGTEMPLATE& dialogTemplate, HWND owner, HINSTANCE instance,

@@ -26,6 +26,7 @@ struct InputEvent {
         KeyUp,
         Character,    // character: one code page 1252 byte, typed text
         Shutdown,     // the session ends (a signal, the window closed)
+        CloseRequested,  // the person closed an ordinary window: the active window is asked to close
         DisplayLost,  // the connection to the display is gone
         NothingLeft,  // nothing can ever arrive again (a headless script has ended)
     };

@@ -28,6 +28,10 @@ struct WindowDisplayOptions {
     std::optional<int> monitor;
     // The program's screen size, scaled up to fit the display; default: the display's own size.
     std::optional<Size> programScreen;
+    // An ordinary window of the desktop with this title instead of one over
+    // everything: decorated and moved by the window manager, without grabs,
+    // 640 x 480 unless programScreen says otherwise.
+    std::optional<std::string> ordinaryWindowTitle;
     // Draws into that window, as it is and as big as it is, instead of
     // making one; no input comes from it.
     std::optional<ForeignWindow> foreignWindow;

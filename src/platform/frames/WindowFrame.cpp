@@ -1,11 +1,12 @@
 #include "WindowFrame.h"
 
+#include "FrameLayout.h"
 #include "core/Platform.h"
 #include "gdi/Gdi.h"
-#include "text/FontLibrary.h"
 #include "text/TextDrawing.h"
 #include "user/Painting.h"
 #include "user/SystemColors.h"
+#include "user/SystemFont.h"
 #include "user/SystemMetrics.h"
 #include "user/User.h"
 #include "user/Window.h"
@@ -15,20 +16,24 @@ namespace velquin::frames {
 
 namespace {
 
-// Fills with a colour through a brush of the platform's own.
-void fill(gdi::Gdi& gdi, HDC dc, const Rect& area, COLORREF color) {
-    HBRUSH brush = gdi.createSolidBrush(color);
-    gdi.fillRect(dc, area, brush);
-    gdi.deleteObject(brush);
-}
+constexpr auto fill = user::fillWithSystemColor;
 
 // A ring of the given thickness just inside the rectangle.
-void fillRing(gdi::Gdi& gdi, HDC dc, const Rect& outer, int thickness, COLORREF color) {
+void fillRing(gdi::Gdi& gdi, HDC dc, const Rect& outer, int thickness, int colorIndex) {
     if (thickness <= 0) return;
-    fill(gdi, dc, {outer.left, outer.top, outer.right, outer.top + thickness}, color);
-    fill(gdi, dc, {outer.left, outer.bottom - thickness, outer.right, outer.bottom}, color);
-    fill(gdi, dc, {outer.left, outer.top, outer.left + thickness, outer.bottom}, color);
-    fill(gdi, dc, {outer.right - thickness, outer.top, outer.right, outer.bottom}, color);
+    fill(gdi, dc, {outer.left, outer.top, outer.right, outer.top + thickness}, colorIndex);
+    fill(gdi, dc, {outer.left, outer.bottom - thickness, outer.right, outer.bottom}, colorIndex);
+    fill(gdi, dc, {outer.left, outer.top, outer.left + thickness, outer.bottom}, colorIndex);
+    fill(gdi, dc, {outer.right - thickness, outer.top, outer.right, outer.bottom}, colorIndex);
+}
+
+Rect shrunk(const Rect& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
+
+// The thick frame's band: a dialog's has the caption's colour, a sizable window's the border's.
+int bandColor(const user::Window& window) {
+    if (user::hasDialogFrame(window.style, window.exStyle))
+        return window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION;
+    return window.captionActive ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
 }
 
 }  // namespace
@@ -38,38 +43,51 @@ void WindowFrame::paint(HWND handle) {
     if (!window || !window->hasFrame()) return;
     HDC dc = user_.painting().getWindowDC(handle);
     if (!dc) return;
-    paintBorder(dc, *window);
-    if (user::hasCaption(window->style)) paintCaption(dc, *window);
+    FrameLayout layout = frameLayout(*window);
+    paintBorder(dc, *window, layout);
+    if (!layout.caption.empty()) paintCaption(dc, *window, layout);
+    if (!layout.systemMenuBox.empty()) paintSystemMenuBox(dc, *window, layout);
     user_.platform().gdi().releaseDC(dc);
 }
 
-void WindowFrame::paintBorder(HDC dc, const user::Window& window) {
+void WindowFrame::paintBorder(HDC dc, const user::Window& window, const FrameLayout& layout) {
     gdi::Gdi& gdi = user_.platform().gdi();
-    Rect whole{0, 0, window.rect.width(), window.rect.height()};
-    fillRing(gdi, dc, whole, user::SystemMetrics::kBorder, user::systemColor(COLOR_WINDOWFRAME));
-    int inner = window.frame.left - user::SystemMetrics::kBorder;
-    if (inner <= 0) return;
-    COLORREF frameColor = window.captionActive ? user::systemColor(COLOR_ACTIVECAPTION)
-                                               : user::systemColor(COLOR_INACTIVEBORDER);
-    Rect inside{1, 1, whole.right - 1, whole.bottom - 1};
-    fillRing(gdi, dc, inside, inner, frameColor);
+    constexpr int line = user::SystemMetrics::kBorder;
+    fillRing(gdi, dc, layout.window, line, COLOR_WINDOWFRAME);
+    int band = window.frame.left - 2 * line;
+    if (band <= 0) return;
+    fillRing(gdi, dc, shrunk(layout.window, line), band, bandColor(window));
+    fillRing(gdi, dc, shrunk(layout.window, line + band), line, COLOR_WINDOWFRAME);
 }
 
-void WindowFrame::paintCaption(HDC dc, const user::Window& window) {
+void WindowFrame::paintCaption(HDC dc, const user::Window& window, const FrameLayout& layout) {
     gdi::Gdi& gdi = user_.platform().gdi();
-    int frame = window.frame.left;
-    Rect bar{frame, frame, window.rect.width() - frame, window.frame.top - user::SystemMetrics::kBorder};
-    COLORREF face = user::systemColor(window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    const Rect& bar = layout.caption;
+    fill(gdi, dc, bar, window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+    fill(gdi, dc, {bar.left, bar.bottom, bar.right, bar.bottom + user::SystemMetrics::kBorder}, COLOR_WINDOWFRAME);
+    const text::Font* font = user::systemFont(user_.platform());
+    if (!font || window.text.empty()) return;
     COLORREF ink = user::systemColor(window.captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
-    fill(gdi, dc, bar, face);
-    fill(gdi, dc, {bar.left, bar.bottom, bar.right, bar.bottom + user::SystemMetrics::kBorder},
-         user::systemColor(COLOR_WINDOWFRAME));
-    const text::Font* font = user_.platform().fonts().find("Arial", 10, true);
-    if (!font) return;
-    text::TextLayout centred{text::Align::Center, false, false};
-    Rect textArea = bar;
-    textArea.top += (bar.height() - font->height()) / 2;
-    text::drawText(gdi, dc, *font, textArea, window.text, ink, centred);
+    Rect area = layout.captionText;
+    area.top += (area.height() - font->height()) / 2;
+    text::drawText(gdi, dc, *font, area, window.text, ink, {text::Align::Center, false, false});
+}
+
+void WindowFrame::paintSystemMenuBox(HDC dc, const user::Window& window, const FrameLayout& layout) {
+    gdi::Gdi& gdi = user_.platform().gdi();
+    const Rect& box = layout.systemMenuBox;
+    constexpr int line = user::SystemMetrics::kBorder;
+    fill(gdi, dc, {box.left, box.top, box.right - line, box.bottom}, COLOR_BTNFACE);
+    fill(gdi, dc, {box.right - line, box.top, box.right, box.bottom}, COLOR_WINDOWFRAME);
+    // The bar: a dialog's is short, a main window's as long as the space bar
+    // that opens it; outlined, white, with a shadow at its right and below.
+    int width = user::hasDialogFrame(window.style, window.exStyle) ? 9 : 13;
+    int left = box.left + (box.width() - line - width) / 2;
+    int top = box.top + (box.height() - 4) / 2;
+    Rect bar{left, top, left + width, top + 4};
+    fill(gdi, dc, bar.translated(1, 1), COLOR_BTNSHADOW);
+    fill(gdi, dc, bar, COLOR_WINDOWFRAME);
+    fill(gdi, dc, shrunk(bar, line), COLOR_BTNHIGHLIGHT);
 }
 
 }  // namespace velquin::frames

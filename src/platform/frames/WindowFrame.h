@@ -1,6 +1,8 @@
-// A window's outside: the border or the thick dialog frame, and the caption
-// bar with the window's text, drawn by WM_NCPAINT's default handling in the
-// colours of the active or the inactive look.
+// A window's outside, drawn by WM_NCPAINT's default handling: the border, or
+// the thick frame between two lines (a dialog's in the caption's colour), the
+// caption bar with the window's text centred in the system font, and the
+// system-menu box at the caption's left. Active and inactive windows differ
+// only in their colours.
 #pragma once
 
 #include "windows.h"
@@ -12,6 +14,8 @@ struct Window;
 
 namespace velquin::frames {
 
+struct FrameLayout;
+
 class WindowFrame {
 public:
     explicit WindowFrame(user::User& user) : user_(user) {}
@@ -19,8 +23,9 @@ public:
     void paint(HWND window);
 
 private:
-    void paintBorder(HDC dc, const user::Window& window);
-    void paintCaption(HDC dc, const user::Window& window);
+    void paintBorder(HDC dc, const user::Window& window, const FrameLayout& layout);
+    void paintCaption(HDC dc, const user::Window& window, const FrameLayout& layout);
+    void paintSystemMenuBox(HDC dc, const user::Window& window, const FrameLayout& layout);
 
     user::User& user_;
 };

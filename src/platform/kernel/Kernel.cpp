@@ -35,7 +35,8 @@ int copyToBuffer(std::string_view text, char* buffer, int size) {
 }
 
 Kernel::Kernel(Platform& platform) : platform_(platform), profiles_(platform.config().settingsDir) {
-    icons_ = {&exclamationIcon(), &handIcon()};
+    auto system = systemIcons();
+    icons_.assign(system.begin(), system.end());
 }
 
 Kernel::~Kernel() = default;
@@ -99,8 +100,9 @@ HICON Kernel::loadIcon(HINSTANCE instance, LPCSTR name) const {
     if (!name || !IS_INTRESOURCE(name)) return HICON();
     auto id = UINT(reinterpret_cast<uintptr_t>(name));
     // The system's icons come first in the table, the module's after them.
-    size_t first = instance ? 2 : 0;
-    size_t end = instance ? icons_.size() : 2;
+    const size_t systemCount = systemIcons().size();
+    size_t first = instance ? systemCount : 0;
+    size_t end = instance ? icons_.size() : systemCount;
     if (instance && instance != instance_) return HICON();
     for (size_t i = first; i < end; ++i)
         if (icons_[i]->id == id) return HICON(WORD(kFirstIconHandle + i));

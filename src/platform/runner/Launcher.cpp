@@ -28,6 +28,22 @@ constexpr Size kHeadlessScreen{640, 480};
 constexpr int kFailureStatus = 1;
 constexpr int kUsageStatus = 2;
 
+// A screen saver saves the screen when started with "/s" ("-s", "s", in
+// either case); with anything else it configures itself, and its dialogs
+// show in an ordinary window of the desktop.
+bool savesScreen(const std::string& commandLine) {
+    return cp1252::equalWithoutCase(commandLine, "/s") || cp1252::equalWithoutCase(commandLine, "-s") ||
+           cp1252::equalWithoutCase(commandLine, "s");
+}
+
+// The program's name: its module description without the mark of a screen saver.
+std::string programTitle(const MODULEDEFINITION& module) {
+    std::string_view description = module.description ? module.description : "";
+    constexpr std::string_view mark = "SCRNSAVE :";
+    if (description.starts_with(mark)) description.remove_prefix(mark.size());
+    return cp1252::toUtf8(description);
+}
+
 void report(const std::string& programName, const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", programName.c_str(), message.c_str());
 }
@@ -51,10 +67,13 @@ private:
         return options_.headless ? "" : " (no display can be reached, so this run is headless)";
     }
     Size headlessScreen() const { return options_.screen.value_or(kHeadlessScreen); }
+    // Configuring, the program shows in an ordinary window of the desktop.
+    bool ordinaryWindow() const { return !headless_ && !hack_.window && !savesScreen(options_.commandLine); }
 
     std::string checkOptionsForBackEnd() const;
     std::string checkScreenshotFolder() const;
-    std::unique_ptr<Display> openDisplay(const std::vector<ScheduledInput>& script, std::string& error) const;
+    std::unique_ptr<Display> openDisplay(const std::vector<ScheduledInput>& script, const MODULEDEFINITION& module,
+                                         std::string& error) const;
     PlatformConfig makeConfig() const;
     bool paintDesktop(Platform& platform, std::string& error) const;
     int runTask(Platform& platform, PROGRAMENTRY entry, const MODULEDEFINITION& module) const;
@@ -84,7 +103,7 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
         if (!frames->prepare(problem)) return fail(problem, kUsageStatus);
     }
 
-    auto display = openDisplay(script, problem);
+    auto display = openDisplay(script, module, problem);
     if (!display) return fail(problem, kFailureStatus);
     Platform platform(makeConfig(), std::move(display));
     if (options_.traceFile && !platform.trace().openFile(options_.traceFile->string(), problem))
@@ -129,7 +148,7 @@ std::string Launcher::checkScreenshotFolder() const {
 }
 
 std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>& script,
-                                               std::string& error) const {
+                                               const MODULEDEFINITION& module, std::string& error) const {
     if (headless_) {
         auto display = std::make_unique<HeadlessDisplay>(headlessScreen());
         for (const auto& input : script) display->schedule(input);
@@ -140,6 +159,7 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     windowOptions.programScreen = options_.screen;
     windowOptions.foreignWindow = hack_.window;
     if (hack_.window && !options_.screen && !options_.nativeScreen) windowOptions.programScreen = kHackScreen;
+    if (ordinaryWindow()) windowOptions.ordinaryWindowTitle = programTitle(module);
     auto display = openWindowDisplay(windowOptions, error);
     if (!display) error = "cannot open the window display: " + error;
     return display;
@@ -162,7 +182,7 @@ PlatformConfig Launcher::makeConfig() const {
 bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
     gdi::Surface& screen = platform.screen();
     bool capture = options_.desktop == DesktopSource::Capture ||
-                   (options_.desktop == DesktopSource::Default && !headless_);
+                   (options_.desktop == DesktopSource::Default && !headless_ && !ordinaryWindow());
     if (options_.desktop == DesktopSource::File) {
         gdi::PngResult read = gdi::readPngInto(screen, options_.desktopFile);
         if (!read.ok) error = "cannot show the desktop picture: " + read.error;

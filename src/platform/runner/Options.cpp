@@ -212,7 +212,7 @@ std::string usageText(std::string_view programName) {
            "  --trace=FILE.jsonl     every call of the program into the platform, one JSON object a line\n"
            "  --fault=NAME[:N]       the Nth call (default every call) of NAME fails; repeatable\n"
            "                         (MakeProcInstance, SetTimer, RegisterClass, CreateWindowEx,\n"
-           "                         RegisterWindowMessage, GetDC, DialogBox, WinHelp)\n"
+           "                         RegisterWindowMessage, GetDC, DialogBox, WinHelp, MessageBox)\n"
            "  --pen-extension        a pen extension is installed\n"
            "  --window-id=ID         draw into that window of a screen-saver daemon (decimal or 0x hex)\n"
            "  --root                 draw into $XSCREENSAVER_WINDOW, else the root window; in such a\n"

@@ -5,17 +5,17 @@
 
 #include "Activation.h"
 #include "FarPointers.h"
-#include "Keyboard.h"
 #include "Mouse.h"
 #include "Painting.h"
 #include "Pointer.h"
-#include "SystemMenus.h"
+#include "SystemCommands.h"
 #include "User.h"
 #include "Window.h"
 #include "WindowClasses.h"
 #include "WindowManager.h"
 #include "WindowTree.h"
 #include "core/Platform.h"
+#include "frames/FrameLayout.h"
 #include "frames/WindowFrame.h"
 #include "gdi/Gdi.h"
 
@@ -38,16 +38,17 @@ LRESULT DefaultProcedure::handle(HWND handle, UINT message, WPARAM wParam, LPARA
             user_.painting().repaintFrame(handle);
             return TRUE;
         case WM_NCPAINT: frames::WindowFrame(user_).paint(handle); return 0;
+        case WM_NCHITTEST: return hitTest(*window, lParam);
+        case WM_NCLBUTTONDOWN: SystemCommands(user_).nonClientPress(handle, wParam, lParam); return 0;
         case WM_ACTIVATE:
             if (wParam != WA_INACTIVE) user_.activation().setFocus(handle);
             return 0;
         case WM_SETCURSOR: return setCursor(*window, wParam, lParam);
         case WM_MOUSEACTIVATE: return kMouseActivate;
         case WM_KEYDOWN:
-            if (wParam == VK_ESCAPE && user_.keyboard().ctrlHeld()) commandToActive(handle, SC_TASKLIST);
-            return 0;
-        case WM_SYSKEYDOWN: systemKey(wParam, lParam); return 0;
-        case WM_SYSCOMMAND: systemCommand(handle, wParam); return 0;
+        case WM_SYSKEYDOWN: SystemCommands(user_).key(message, wParam, lParam); return 0;
+        case WM_SYSCHAR: SystemCommands(user_).systemCharacter(handle, wParam); return 0;
+        case WM_SYSCOMMAND: SystemCommands(user_).run(handle, wParam, lParam); return 0;
         case WM_SETTEXT: return setText(*window, lParam);
         case WM_GETTEXT: return getText(*window, wParam, lParam);
         case WM_GETTEXTLENGTH: return LRESULT(window->text.size());
@@ -65,36 +66,16 @@ LRESULT DefaultProcedure::eraseBackground(const Window& window, HDC dc) {
 LRESULT DefaultProcedure::setCursor(const Window& window, WPARAM wParam, LPARAM lParam) {
     // A parent may choose the cursor for its children.
     if (window.isChild() && user_.sendMessage(window.parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
-    if (LOWORD(DWORD(lParam)) != kHitClient) return FALSE;
-    user_.pointer().setCursor(window.windowClass->cursor);
+    // The frame and the caption show the arrow, whatever the class's cursor.
+    bool client = LOWORD(DWORD(lParam)) == kHitClient;
+    user_.pointer().setCursor(client ? window.windowClass->cursor : Pointer::kArrow);
     return TRUE;
 }
 
-void DefaultProcedure::systemKey(WPARAM key, LPARAM lParam) {
-    bool alt = (lParam & kAltContextFlag) != 0;
-    if (key == VK_ESCAPE && user_.keyboard().ctrlHeld()) {
-        commandToActive(HWND(), SC_TASKLIST);
-        return;
-    }
-    if (!alt) return;
-    switch (key) {
-        case VK_F4: commandToActive(HWND(), SC_CLOSE); break;
-        case VK_TAB: commandToActive(HWND(), SC_NEXTWINDOW); break;
-        case VK_ESCAPE: commandToActive(HWND(), SC_PREVWINDOW); break;
-        default: break;
-    }
-}
-
-void DefaultProcedure::commandToActive(HWND fallback, WORD command) {
-    HWND target = user_.activation().active();
-    if (!target) target = user_.tree().topLevelOf(fallback);
-    if (target) user_.sendMessage(target, WM_SYSCOMMAND, command, 0);
-}
-
-void DefaultProcedure::systemCommand(HWND handle, WPARAM command) {
-    // Only Close does anything here: there is no other task to switch to
-    // and no task list, and our windows are neither sized nor moved by menu.
-    if ((command & 0xFFF0) == SC_CLOSE && user_.menus().closeAllowed(handle)) user_.sendMessage(handle, WM_CLOSE, 0, 0);
+LRESULT DefaultProcedure::hitTest(const Window& window, LPARAM screenPoint) {
+    Rect onScreen = user_.tree().screenRect(window);
+    Point point{short(LOWORD(DWORD(screenPoint))) - onScreen.left, short(HIWORD(DWORD(screenPoint))) - onScreen.top};
+    return frames::hitTest(window, point);
 }
 
 LRESULT DefaultProcedure::setText(Window& window, LPARAM lParam) {

@@ -18,11 +18,9 @@ public:
 private:
     LRESULT eraseBackground(const Window& window, HDC dc);
     LRESULT setCursor(const Window& window, WPARAM wParam, LPARAM lParam);
-    void systemKey(WPARAM key, LPARAM lParam);
-    void systemCommand(HWND window, WPARAM command);
+    LRESULT hitTest(const Window& window, LPARAM screenPoint);
     LRESULT setText(Window& window, LPARAM lParam);
     LRESULT getText(const Window& window, WPARAM size, LPARAM lParam);
-    void commandToActive(HWND window, WORD command);
 
     User& user_;
 };

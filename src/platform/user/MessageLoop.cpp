@@ -10,6 +10,7 @@
 #include "Painting.h"
 #include "Pointer.h"
 #include "ProcedureCalls.h"
+#include "SystemCommands.h"
 #include "Timers.h"
 #include "User.h"
 #include "Window.h"
@@ -27,7 +28,15 @@ bool isPointerInput(const InputRecord& input) {
            input.kind == InputRecord::Kind::ButtonUp;
 }
 
+// The non-client pointer messages follow WM_NCMOUSEMOVE in the order of the client ones.
+bool isNonClient(UINT message) {
+    return message >= WM_NCMOUSEMOVE && message <= WM_NCMOUSEMOVE + (WM_MBUTTONDBLCLK - WM_MOUSEMOVE);
+}
+UINT toNonClient(UINT message) { return message - WM_MOUSEMOVE + WM_NCMOUSEMOVE; }
+UINT toClient(UINT message) { return isNonClient(message) ? message - WM_NCMOUSEMOVE + WM_MOUSEMOVE : message; }
+
 bool isButtonDown(UINT message) {
+    message = toClient(message);
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
            message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK;
 }
@@ -74,6 +83,11 @@ bool MessageLoop::getMessage(MSG& message, const MessageFilter& filter) {
 
 bool MessageLoop::nothingWaiting() {
     takeArrivedInput();
+    // Input that no window would receive is dropped as GetMessage would drop it.
+    while (const InputRecord* next = user_.queue().nextInput()) {
+        if (receiverOf(*next)) break;
+        user_.queue().dropNextInput();
+    }
     auto due = user_.timers().nextDue();
     return !user_.queue().hasPosted() && !user_.queue().nextInput() &&
            !user_.painting().windowNeedingPaint(MessageFilter{}) && !(due && *due <= user_.platform().now());
@@ -124,6 +138,7 @@ void MessageLoop::accept(const InputEvent& event) {
         case Kind::KeyUp: queueInput(InputRecord::Kind::KeyUp, event); break;
         case Kind::Character: queueInput(InputRecord::Kind::Character, event); break;
         case Kind::Shutdown: closeEveryTopLevelWindow(); break;
+        case Kind::CloseRequested: SystemCommands(user_).toActive(SC_CLOSE); break;
         case Kind::DisplayLost:
             std::fprintf(stderr, "zarn4olv: the connection to the display was lost\n");
             platform.stopRun(1);
@@ -170,26 +185,22 @@ HWND MessageLoop::keyboardTarget() const {
     return focus ? focus : user_.activation().active();
 }
 
+HWND MessageLoop::receiverOf(const InputRecord& input) const {
+    if (!isPointerInput(input)) return keyboardTarget();
+    const WindowTree& tree = user_.tree();
+    HWND target = user_.mouse().capture();
+    if (!target || !tree.find(target)) target = tree.windowAt(input.point);
+    const Window* window = target ? tree.find(target) : nullptr;
+    return window && tree.acceptsInput(*window) ? target : HWND();
+}
+
 std::optional<MSG> MessageLoop::describeInput(const InputRecord& input) const {
     MSG message{};
     message.time = input.time;
     message.pt = pointOf(input.point);
-    if (isPointerInput(input)) {
-        const WindowTree& tree = user_.tree();
-        HWND target = user_.mouse().capture();
-        if (!target || !tree.find(target)) target = tree.windowAt(input.point);
-        const Window* window = target ? tree.find(target) : nullptr;
-        if (!window || !tree.acceptsInput(*window)) return std::nullopt;
-        bool doubleClicks = (window->windowClass->style & CS_DBLCLKS) != 0;
-        Point origin = tree.clientOrigin(*window);
-        message.hwnd = target;
-        message.message = user_.mouse().describe(input, target, doubleClicks);
-        message.wParam = user_.mouse().flagsAfter(input, user_.keyboard());
-        message.lParam = MAKELONG(WORD(input.point.x - origin.x), WORD(input.point.y - origin.y));
-        return message;
-    }
-    message.hwnd = keyboardTarget();
+    message.hwnd = receiverOf(input);
     if (!message.hwnd) return std::nullopt;
+    if (isPointerInput(input)) return describePointer(input, message);
     if (input.kind == InputRecord::Kind::Character) {
         message.message = WM_CHAR;
         message.wParam = input.character;
@@ -203,9 +214,31 @@ std::optional<MSG> MessageLoop::describeInput(const InputRecord& input) const {
     return message;
 }
 
+std::optional<MSG> MessageLoop::describePointer(const InputRecord& input, MSG message) const {
+    const WindowTree& tree = user_.tree();
+    HWND target = message.hwnd;
+    const Window& window = *tree.find(target);
+    bool doubleClicks = (window.windowClass->style & CS_DBLCLKS) != 0;
+    Point origin = tree.clientOrigin(window);
+    message.message = user_.mouse().describe(input, target, doubleClicks);
+    message.wParam = user_.mouse().flagsAfter(input, user_.keyboard());
+    message.lParam = MAKELONG(WORD(input.point.x - origin.x), WORD(input.point.y - origin.y));
+    if (target == user_.mouse().capture()) return message;
+    // Outside the client area the message is the non-client one, with the hit code and the screen point.
+    LPARAM screenPoint = MAKELONG(WORD(input.point.x), WORD(input.point.y));
+    short hit = short(user_.sendMessage(target, WM_NCHITTEST, 0, screenPoint));
+    if (!tree.find(target)) return std::nullopt;
+    if (hit != HTCLIENT) {
+        message.message = toNonClient(message.message);
+        message.wParam = WPARAM(hit);
+        message.lParam = screenPoint;
+    }
+    return message;
+}
+
 void MessageLoop::countInput(const InputRecord& input, const MSG& message) {
     if (isPointerInput(input))
-        user_.mouse().commit(input, message.hwnd, message.message);
+        user_.mouse().commit(input, message.hwnd, toClient(message.message));
     else if (input.kind != InputRecord::Kind::Character)
         user_.keyboard().press(input.virtualKey, input.kind == InputRecord::Kind::KeyDown);
 }
@@ -213,7 +246,8 @@ void MessageLoop::countInput(const InputRecord& input, const MSG& message) {
 bool MessageLoop::prepareMouseMessage(const MSG& message) {
     WindowTree& tree = user_.tree();
     HWND top = tree.topLevelOf(message.hwnd);
-    LPARAM hit = MAKELONG(kHitClient, WORD(message.message));
+    WORD hitCode = isNonClient(message.message) ? WORD(message.wParam) : kHitClient;
+    LPARAM hit = MAKELONG(hitCode, WORD(message.message));
     if (isButtonDown(message.message) && top != user_.activation().active()) {
         LRESULT answer = user_.sendMessage(message.hwnd, WM_MOUSEACTIVATE, WPARAM(top.value), hit);
         if (answer != kNoActivate && answer != kNoActivateAndEat) user_.activation().activate(top, WA_CLICKACTIVE);

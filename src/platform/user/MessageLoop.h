@@ -36,8 +36,13 @@ private:
     void closeEveryTopLevelWindow();
 
     std::optional<MSG> takeInput(const MessageFilter& filter);
+    // The window that input goes to: the capture, the window under the
+    // pointer, the focus; none when no window that takes input is there.
+    HWND receiverOf(const InputRecord& input) const;
     // The message that input makes, with its receiver; none when nobody receives it.
     std::optional<MSG> describeInput(const InputRecord& input) const;
+    // A pointer message for its receiver: a non-client one outside the client area.
+    std::optional<MSG> describePointer(const InputRecord& input, MSG message) const;
     void countInput(const InputRecord& input, const MSG& message);
     // Mouse activation and WM_SETCURSOR before a mouse message is handed
     // out; false when the message is eaten.

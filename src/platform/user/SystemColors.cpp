@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "gdi/Gdi.h"
+
 namespace velquin::user {
 
 namespace {
@@ -35,6 +37,12 @@ constexpr std::array<COLORREF, 21> kDefaultScheme = {
 COLORREF systemColor(int index) {
     if (index < 0 || index >= int(kDefaultScheme.size())) return RGB(0, 0, 0);
     return kDefaultScheme[size_t(index)];
+}
+
+void fillWithSystemColor(gdi::Gdi& gdi, HDC dc, const Rect& area, int index) {
+    HBRUSH brush = gdi.createSolidBrush(systemColor(index));
+    gdi.fillRect(dc, area, brush);
+    gdi.deleteObject(brush);
 }
 
 }  // namespace velquin::user

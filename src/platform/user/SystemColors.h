@@ -2,11 +2,20 @@
 // window system paints with (GetSysColor answers from it).
 #pragma once
 
+#include "core/Geometry.h"
 #include "windows.h"
+
+namespace velquin::gdi {
+class Gdi;
+}
 
 namespace velquin::user {
 
 // The colour of a COLOR_ index; black for an index the table does not know.
 COLORREF systemColor(int index);
+
+// Fills a rectangle of the DC with a colour of the scheme, through a brush
+// of the platform's own that is gone again when this returns.
+void fillWithSystemColor(gdi::Gdi& gdi, HDC dc, const Rect& area, int index);
 
 }  // namespace velquin::user

@@ -27,6 +27,19 @@ struct SystemMetrics {
     static constexpr int kGroupTextGap = 2;  // the line left out on each side of that text
     static constexpr int kEditMargin = 1;    // between an edit field's border and its text
     static constexpr int kDoubleClick = 4;   // SM_CXDOUBLECLK, SM_CYDOUBLECLK
+    // A popup menu: its items as tall as the menu bar, room for a check mark
+    // left and right of the texts, a gap before a key's name, separator rows.
+    static constexpr int kMenuCheckWidth = 14;
+    static constexpr int kMenuKeyGap = 16;
+    static constexpr int kMenuSeparator = 9;
+    static constexpr int kMoveOutline = 4;   // the outline that follows a window being moved
+    // A message box: the space around its parts and between them in pixels,
+    // its buttons and the space between them in dialog units of its font.
+    static constexpr int kMessageBoxMargin = 12;
+    static constexpr int kMessageBoxGap = 12;
+    static constexpr int kMessageBoxButtonWidth = 40;
+    static constexpr int kMessageBoxButtonHeight = 14;
+    static constexpr int kMessageBoxButtonGap = 6;
 };
 
 // GetSystemMetrics' answer for the indices that depend only on the table and the screen.

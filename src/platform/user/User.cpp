@@ -23,6 +23,7 @@
 #include "dialogs/DialogManager.h"
 #include "core/Platform.h"
 #include "gdi/Surface.h"
+#include "menus/PopupMenu.h"
 
 namespace velquin::user {
 
@@ -48,6 +49,7 @@ User::User(Platform& platform)
       help_(std::make_unique<HelpEngine>(platform)),
       caret_(std::make_unique<Caret>(*this)) {
     controls::registerControlClasses(*classes_);
+    menus::PopupMenu::registerClass(*classes_);
     dialogs_ = std::make_unique<dialogs::DialogManager>(*this);
 }
 

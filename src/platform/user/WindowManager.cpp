@@ -86,7 +86,8 @@ bool WindowManager::show(HWND handle, short command) {
     }
     if (!wasVisible) becomeVisible(*window);
     window = user_.tree().find(handle);
-    if (window && !window->isChild() && window->visible()) user_.activation().activate(handle, WA_ACTIVE);
+    bool activates = command != SW_SHOWNOACTIVATE && command != SW_SHOWNA;
+    if (window && !window->isChild() && window->visible() && activates) user_.activation().activate(handle, WA_ACTIVE);
     return wasVisible;
 }
 

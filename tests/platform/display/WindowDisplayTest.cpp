@@ -36,6 +36,7 @@ std::string describe(const InputEvent& e) {
     case Kind::KeyUp: out << "keyup " << std::hex << e.virtualKey; break;
     case Kind::Character: out << "char " << std::hex << int(e.character); break;
     case Kind::Shutdown: out << "shutdown"; break;
+    case Kind::CloseRequested: out << "close"; break;
     case Kind::DisplayLost: out << "lost"; break;
     case Kind::NothingLeft: out << "nothing"; break;
     }

@@ -76,16 +76,19 @@ Screenshot XServer::screenshot() const {
     uint32_t bytesPerLine = bigEndian(dump, 48);
     uint32_t colours = bigEndian(dump, 76);
     size_t start = headerSize + size_t(colours) * 12;
-    if (bitsPerPixel != 32 || dump.size() < start + size_t(bytesPerLine) * size_t(height)) return shot;
+    // With windows of more than one visual on the screen, xwd writes three bytes a pixel.
+    size_t bytesPerPixel = bitsPerPixel / 8;
+    if (bytesPerPixel != 4 && bytesPerPixel != 3) return shot;
+    if (dump.size() < start + size_t(bytesPerLine) * size_t(height)) return shot;
     shot.width = width;
     shot.height = height;
     shot.pixels.resize(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            size_t at = start + size_t(y) * bytesPerLine + size_t(x) * 4;
+            size_t at = start + size_t(y) * bytesPerLine + size_t(x) * bytesPerPixel;
             uint32_t pixel = byteOrder == 0 ? uint32_t(uint8_t(dump[at])) | uint32_t(uint8_t(dump[at + 1])) << 8 |
                                                   uint32_t(uint8_t(dump[at + 2])) << 16
-                                            : bigEndian(dump, at);
+                                            : bigEndian(dump, at) >> (bytesPerPixel == 3 ? 8 : 0);
             shot.pixels[size_t(y) * size_t(width) + size_t(x)] = pixel & 0xFFFFFF;
         }
     }

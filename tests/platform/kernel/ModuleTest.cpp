@@ -2,6 +2,8 @@
 // the pen extension.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "kernel/Kernel.h"
 #include "support/TestPlatform.h"
 #include "windows.h"
@@ -95,8 +97,15 @@ TEST_F(Task, LoadsTheProgramsIconAndTheSystemsOwn) {
     HICON program = LoadIcon(instance(), MAKEINTRESOURCE(100));
     HICON exclamation = LoadIcon(HINSTANCE(), IDI_EXCLAMATION);
     HICON hand = LoadIcon(HINSTANCE(), IDI_HAND);
-    ASSERT_TRUE(program && exclamation && hand);
-    EXPECT_FALSE(program == exclamation || program == hand || exclamation == hand);
+    HICON question = LoadIcon(HINSTANCE(), IDI_QUESTION);
+    HICON asterisk = LoadIcon(HINSTANCE(), IDI_ASTERISK);
+    HICON application = LoadIcon(HINSTANCE(), IDI_APPLICATION);
+    std::set<WORD> handles;
+    for (HICON each : {program, exclamation, hand, question, asterisk, application}) {
+        ASSERT_TRUE(each);
+        handles.insert(each.value);
+    }
+    EXPECT_EQ(handles.size(), 6u) << "each icon its own handle";
     EXPECT_EQ(kernel().icon(program), &kIcon);
     EXPECT_FALSE(LoadIcon(instance(), MAKEINTRESOURCE(101)));
     EXPECT_FALSE(LoadIcon(instance(), IDI_HAND));
@@ -104,7 +113,8 @@ TEST_F(Task, LoadsTheProgramsIconAndTheSystemsOwn) {
     EXPECT_EQ(kernel().icon(HICON()), nullptr);
 
     // Shapes, not pictures: corners clear, the sign's colour around a black
-    // (exclamation) or white (hand) middle. Palette: 0 black, 9 red, 11 yellow, 15 white.
+    // (exclamation), white (hand) or blue (question, information) middle.
+    // Palette: 0 black, 4 navy, 9 red, 11 yellow, 15 white; 16 and up clear.
     struct Pixel {
         HICON icon;
         int x, y;
@@ -115,12 +125,16 @@ TEST_F(Task, LoadsTheProgramsIconAndTheSystemsOwn) {
         {exclamation, 16, 22, 11}, {exclamation, 6, 27, 11}, {exclamation, 16, 30, 0}, {exclamation, 4, 4, 16},
         {hand, 0, 0, 16},        {hand, 31, 31, 16},        {hand, 16, 16, 15},        {hand, 16, 4, 9},
         {hand, 4, 16, 9},        {hand, 0, 16, 0},
+        {question, 0, 0, 16},    {question, 16, 2, 0},      {question, 16, 4, 15},     {question, 16, 21, 4},
+        {question, 8, 16, 15},   {question, 31, 16, 16},
+        {asterisk, 31, 31, 16},  {asterisk, 15, 8, 4},      {asterisk, 15, 16, 4},     {asterisk, 20, 16, 15},
+        {application, 0, 0, 16}, {application, 1, 16, 0},   {application, 16, 6, 4},   {application, 16, 20, 15},
     };
     for (const auto& p : pixels) {
         const ICONRESOURCE* image = kernel().icon(p.icon);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->pixels[p.y][p.x], p.colour)
-            << (p.icon == hand ? "hand" : "exclamation") << " at " << p.x << "," << p.y;
+            << "icon " << p.icon.value << " at " << p.x << "," << p.y;
     }
 }
 

@@ -179,7 +179,7 @@ TEST_F(Input, ThePointerStartsInTheCentreAndStaysOnTheScreen) {
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 48);
     pumpUntilIdle();
-    EXPECT_EQ(describe(messagesOf(window)), "SETCURSOR MOUSEMOVE");
+    EXPECT_EQ(describe(messagesOf(window)), "NCHITTEST SETCURSOR MOUSEMOVE");
     EXPECT_EQ(deliveriesOf(WM_MOUSEMOVE).back().lParam, MAKELONG(0, 8));
     log.clear();
     SetCursorPos(0, 48);

@@ -28,7 +28,7 @@ TEST_F(WindowLifecycle, CreationSendsItsMessagesInsideTheCallAndQueuesThePaint) 
          {},
          {},
          shown,
-         {WM_SETCURSOR, WM_MOUSEMOVE, WM_PAINT, WM_ERASEBKGND}},
+         {WM_NCHITTEST, WM_SETCURSOR, WM_MOUSEMOVE, WM_PAINT, WM_ERASEBKGND}},
         {"visible away from the pointer",
          {0, 0, 10, 10},
          WS_POPUP | WS_VISIBLE,

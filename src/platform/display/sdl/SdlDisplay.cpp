@@ -8,6 +8,7 @@
 #include "DesktopCapture.h"
 #include "InputWait.h"
 #include "KeyMapping.h"
+#include "OrdinaryWindow.h"
 #include "core/CodePage1252.h"
 #include "gdi/Surface.h"
 
@@ -19,14 +20,16 @@ namespace {
 // platform says in its own words that the display is gone.
 extern "C" int quietIoError(::Display*) { return 0; }
 
-void setHints() {
+void setHints(bool ordinary) {
     // Our own handlers turn the signals into a Shutdown; SDL's would only
     // know SIGINT and SIGTERM.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window needs X11 underneath, whatever SDL_VIDEODRIVER says.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
-    // No window manager may move, decorate or stack the window below another.
-    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    // No window manager may move, decorate or stack the window below another,
+    // unless it is an ordinary window; closing that asks the program, and ends nothing at once.
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, ordinary ? "0" : "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, ordinary ? "0" : "1");
     // The window surface lives in client memory and goes to X rectangle by
     // rectangle; a texture would be sent whole on every present.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -61,14 +64,17 @@ bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) 
         error = std::string("cannot install the signal handlers: ") + std::strerror(errno);
         return false;
     }
-    setHints();
+    ordinary_ = options.ordinaryWindowTitle.has_value();
+    setHints(ordinary_);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return false;
     }
     sdlStarted_ = true;
     if (!chooseBounds(options, error)) return false;
-    Size program = options.programScreen.value_or(Size{bounds_.width(), bounds_.height()});
+    Size whole = ordinary_ ? kOrdinaryWindowScreen : Size{bounds_.width(), bounds_.height()};
+    Size program = options.programScreen.value_or(whole);
+    if (ordinary_) bounds_ = ordinaryWindowBounds(program, bounds_);
     if (program.width > gdi::Surface::kMaxWidth || program.height > gdi::Surface::kMaxHeight) {
         error = "the desktop of " + std::to_string(program.width) + "x" + std::to_string(program.height) +
                 " pixels is larger than the platform's screen can be; choose one monitor with --display=N";
@@ -77,9 +83,7 @@ bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) 
     scaling_ = ScreenScaling(program, {bounds_.width(), bounds_.height()});
     pointer_ = {program.width / 2, program.height / 2};
 
-    window_ = SDL_CreateWindow("Velquin", bounds_.left, bounds_.top, bounds_.width(), bounds_.height(),
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
-                                   SDL_WINDOW_SKIP_TASKBAR);
+    window_ = makeWindow(options);
     if (!window_) {
         error = std::string("cannot make the window: ") + SDL_GetError();
         return false;
@@ -96,7 +100,7 @@ bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) 
     // above ours; hearing that we are covered lets the window rise again.
     XWindowAttributes attributes;
     XGetWindowAttributes(connection_, xWindow_, &attributes);
-    XSelectInput(connection_, xWindow_, attributes.your_event_mask | VisibilityChangeMask);
+    if (!ordinary_) XSelectInput(connection_, xWindow_, attributes.your_event_mask | VisibilityChangeMask);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     previousIoErrorHandler_ = XSetIOErrorHandler(quietIoError);
     XSetIOErrorExitHandler(connection_, onConnectionLost, this);
@@ -111,7 +115,15 @@ bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) 
     return true;
 }
 
+SDL_Window* SdlDisplay::makeWindow(const WindowDisplayOptions& options) {
+    if (ordinary_) return makeOrdinaryWindow(*options.ordinaryWindowTitle, bounds_);
+    return SDL_CreateWindow("Velquin", bounds_.left, bounds_.top, bounds_.width(), bounds_.height(),
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
+                                SDL_WINDOW_SKIP_TASKBAR);
+}
+
 bool SdlDisplay::chooseBounds(const WindowDisplayOptions& options, std::string& error) {
+    if (options.ordinaryWindowTitle) return usableArea(options.monitor, bounds_, error);
     int count = SDL_GetNumVideoDisplays();
     if (count < 1) {
         error = std::string("the display has no monitors: ") + SDL_GetError();
@@ -143,7 +155,7 @@ SdlDisplay::~SdlDisplay() {
     if (window_) {
         releaseGrabs();
         SDL_ShowCursor(SDL_ENABLE);
-        if (shown_) SDL_WarpMouseGlobal(userPointer_.x, userPointer_.y);
+        if (shown_ && !ordinary_) SDL_WarpMouseGlobal(userPointer_.x, userPointer_.y);
         SDL_DestroyWindow(window_);
     }
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -237,10 +249,11 @@ void SdlDisplay::translate(const SDL_Event& event) {
         break;
     }
     case SDL_QUIT:
-        queue(InputEvent::Kind::Shutdown);
+        if (!ordinary_) queue(InputEvent::Kind::Shutdown);
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue(InputEvent::Kind::Shutdown);
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            queue(ordinary_ ? InputEvent::Kind::CloseRequested : InputEvent::Kind::Shutdown);
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) SDL_UpdateWindowSurface(window_);
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) repaintAll_ = true;
         break;
@@ -331,6 +344,13 @@ void SdlDisplay::drawScaled(SDL_Surface& framebuffer, const Rect& programArea) {
 
 void SdlDisplay::show() {
     shown_ = true;
+    if (ordinary_) {
+        // The pointer stays where the person has it; the window is one among others.
+        SDL_ShowWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
     // The platform's pointer starts where the program's screen says (its
     // centre); the real one is put there and given back at the end.
     SDL_GetGlobalMouseState(&userPointer_.x, &userPointer_.y);
@@ -369,7 +389,10 @@ void SdlDisplay::movePointer(int x, int y) {
     if (lost_) return;
     pointer_ = {x, y};
     Point at = scaling_.toDisplay(pointer_);
-    SDL_WarpMouseGlobal(bounds_.left + at.x, bounds_.top + at.y);
+    if (ordinary_)
+        SDL_WarpMouseInWindow(window_, at.x, at.y);
+    else
+        SDL_WarpMouseGlobal(bounds_.left + at.x, bounds_.top + at.y);
 }
 
 void SdlDisplay::showPointer(bool visible) {
@@ -378,13 +401,20 @@ void SdlDisplay::showPointer(bool visible) {
 }
 
 void SdlDisplay::captureInput(bool capture) {
-    wantsInput_ = capture;
+    // An ordinary window shares the keyboard and the pointer with the others.
+    wantsInput_ = capture && !ordinary_;
     if (lost_) return;
-    if (!capture) {
+    if (!wantsInput_) {
         releaseGrabs();
     } else if (shown_) {
         grab();
     }
+}
+
+void SdlDisplay::beep() {
+    if (lost_) return;
+    XBell(connection_, 0);
+    XFlush(connection_);
 }
 
 bool SdlDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {

@@ -41,6 +41,7 @@ public:
     void movePointer(int x, int y) override;
     void showPointer(bool visible) override;
     void captureInput(bool capture) override;
+    void beep() override;
 
     bool captureDesktop(gdi::Surface& screen, std::string& reason);
 
@@ -54,6 +55,7 @@ private:
     SdlDisplay() = default;
     bool start(const WindowDisplayOptions& options, std::string& error);
     bool chooseBounds(const WindowDisplayOptions& options, std::string& error);
+    SDL_Window* makeWindow(const WindowDisplayOptions& options);
     void show();
     void grab();
     void releaseGrabs();
@@ -76,6 +78,8 @@ private:
     ::Display* connection_ = nullptr;
     ::Window xWindow_ = 0;
     bool shown_ = false;
+    // An ordinary window of the desktop (OrdinaryWindow.h), not one over everything.
+    bool ordinary_ = false;
     bool repaintAll_ = false;
     bool lost_ = false;
     bool wantsInput_ = false;

@@ -1,0 +1,17 @@
+// The platform's system font, bold, which captions, menus and message boxes
+// write in. Liberation Sans Bold stands in for it, found as bold "Arial".
+#pragma once
+
+namespace velquin {
+class Platform;
+}
+namespace velquin::text {
+class Font;
+}
+
+namespace velquin::user {
+
+// Null when no font can be found (the font library has said why).
+const text::Font* systemFont(Platform& platform);
+
+}  // namespace velquin::user
