@@ -70,6 +70,45 @@ std::string argumentsAfterTheFirst(const TraceRecord& call) {
     return joined;
 }
 
+// The values typed into the six fields, the interval's first; a field's
+// text is selected when Tab brings the focus, so typing replaces it, and an
+// empty entry is the text deleted. The limits of the values, in order:
+// velocities 1 to 25, lines 1 to 32, the rest as read.
+struct EntryCase {
+    std::vector<std::string> typed;
+    std::string stored;  // the seven lines of the section, in the order they are written
+};
+
+std::string storedLines(const char* speed, const char* x, const char* y, const char* xv, const char* yv,
+                        const char* lines) {
+    return std::string("Speed=") + speed + "\r\nxPosition=" + x + "\r\nyPosition=" + y + "\r\nxVelocity=" + xv +
+           "\r\nyVelocity=" + yv + "\r\nusedLines=" + lines + "\r\nPWProtected=0\r\n";
+}
+
+const EntryCase entryCases[] = {
+    {{"250", "-10", "7", "0", "-3", "0"}, storedLines("250", "-10", "7", "1", "1", "1")},
+    {{"", "0", "0", "", "", ""}, storedLines("0", "0", "0", "1", "1", "1")},
+    {{"999", "-99", "999", "26", "300", "33"}, storedLines("999", "-99", "999", "25", "25", "32")},
+    // The fields are 16 units wide and do not scroll: what does not fit is refused.
+    {{"65535", "32767", "-32768", "25", "1", "32"}, storedLines("655", "327", "-32", "25", "1", "32")},
+    {{"100", "1", "2", "25", "1", "32"}, storedLines("100", "1", "2", "25", "1", "32")},
+    {{"7x", "abc", "+5", "3", "4", "-1"}, storedLines("0", "0", "0", "3", "4", "1")},
+};
+
+TEST(ConfigureDialog, StoresTheEntriesWithinTheirLimits) {
+    for (const auto& c : entryCases) {
+        std::vector<std::string> events;
+        for (const auto& typed : c.typed) {
+            events.push_back(typed.empty() ? "key Delete" : "type " + typed);
+            events.push_back("key Tab");
+        }
+        events.back() = "key Enter";
+        SCOPED_TRACE(timedScript(events));
+        ProcessRun run = runConfigure("", timedScript(events));
+        EXPECT_EQ(run.settingsAfter, "[Screen Saver.Velquin Zar4 Olv]\r\n" + c.stored) << run.output;
+    }
+}
+
 TEST(ConfigureDialog, OpensWithTheDefaultsWhenTheFileHasNoSectionOfTheSaver) {
     ProcessRun run = runConfigure(kBefore + kAfter, "1000 key Escape\n");
     int init = findEnter(run.trace, "SCREENSAVERCONFIGUREDIALOG", WM_INITDIALOG);
@@ -147,6 +186,8 @@ const HelpCase helpCases[] = {
     {"its OK button closes it", "1000 keys Alt+I\n1100 keys Alt+O\n1200 key Escape\n", {"150:1", "2003:0"}},
     {"F1 in the About box has no visible effect",
      "1000 keys Alt+I\n1100 key F1\n1200 key Enter\n1300 key Escape\n", {"150:1", "2003:0"}},
+    {"F1 in the system menu is not help", "1000 keys Alt+Space\n1100 key F1\n1200 key Escape\n1300 key Escape\n",
+     {"2003:0"}},
     {"the About box opens again and again", "1000 key F1\n1100 key Enter\n1200 keys Alt+I\n1300 key Enter\n1400 key Escape\n",
      {"150:1", "150:1", "2003:0"}},
 };

@@ -14,8 +14,9 @@ namespace {
 
 constexpr int kStillRunning = 124;  // --run-for ended the run
 
-// "Geheim" in its stored form.
+// "Geheim" and "abcdefghijklmnopqrst" in their stored forms.
 const char* kGeheim = "Ckc+n'";
+const char* kTwenty = ".>FhxV.si\\75ZkcJ)/Ah";
 
 std::string protectedSettings(std::optional<std::string> password) {
     std::string text = "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n";
@@ -39,20 +40,33 @@ struct OutcomeCase {
     const char* script;
     int exitStatus;
     std::vector<std::string> dialogs;  // template:end code, as they ended
+    std::vector<std::string> entries;  // the field's text at each OK, masked as the trace shows it
 };
 
 const OutcomeCase outcomeCases[] = {
-    {"no password stored: an empty entry is right", std::nullopt, "1000 key A\n1100 key Enter\n", 0, {"2001:1"}},
-    {"an empty stored password is no password", "", "1000 key A\n1100 key Enter\n", 0, {"2001:1"}},
-    {"Escape cancels without the notice", kGeheim, "1000 key A\n1100 key Escape\n", kStillRunning, {"2001:0"}},
-    {"... and so does the Cancel button", kGeheim, "1000 key A\n1100 keys Alt+A\n", kStillRunning, {"2001:0"}},
+    {"no password stored: an empty entry is right", std::nullopt, "1000 key A\n1100 key Enter\n", 0, {"2001:1"},
+     {"\"\""}},
+    {"... and a typed one wrong", std::nullopt, "1000 key A\n1100 type x\n1200 key Enter\n1300 key Enter\n",
+     kStillRunning, {"2002:1", "2001:0"}, {"\"*\""}},
+    {"an empty stored password is no password", "", "1000 key A\n1100 key Enter\n", 0, {"2001:1"}, {"\"\""}},
+    {"the right password in other letter case", kGeheim, "1000 key A\n1100 type gEhEIM\n1200 key Enter\n", 0,
+     {"2001:1"}, {"\"******\""}},
+    {"umlauts in other letter case", "\xAB\xA3\xDAz", "1000 key A\n1100 type \u00C4\u00F6\u00DC\u00DF\n1200 key Enter\n",
+     0, {"2001:1"}, {"\"****\""}},
+    {"the 21st character is refused", kTwenty, "1000 key A\n1100 type abcdefghijklmnopqrstu\n1200 key Enter\n", 0,
+     {"2001:1"}, {"\"********************\""}},
+    {"a stored value of more than 20 characters counts with its first 20", std::string(kTwenty) + "XYZ",
+     "1000 key A\n1100 type abcdefghijklmnopqrst\n1200 key Enter\n", 0, {"2001:1"}, {"\"********************\""}},
+    {"Escape cancels without the notice", kGeheim, "1000 key A\n1100 type Geheim\n1200 key Escape\n",
+     kStillRunning, {"2001:0"}, {}},
+    {"... and so does the Cancel button", kGeheim, "1000 key A\n1100 keys Alt+A\n", kStillRunning, {"2001:0"}, {}},
     {"a wrong entry shows the notice, closing it closes the prompt, the next key opens a fresh one", kGeheim,
-     "1000 key A\n1100 key Enter\n1200 key Enter\n1500 key B\n1600 key Escape\n", kStillRunning,
-     {"2002:1", "2001:0", "2001:0"}},
+     "1000 key A\n1100 type Falsch\n1200 key Enter\n1300 key Enter\n1500 key B\n1600 key Enter\n1700 key Enter\n",
+     kStillRunning, {"2002:1", "2001:0", "2002:1", "2001:0"}, {"\"******\"", "\"\""}},
     {"Escape closes the notice as well", kGeheim, "1000 key A\n1100 key Enter\n1200 key Escape\n", kStillRunning,
-     {"2002:1", "2001:0"}},
+     {"2002:1", "2001:0"}, {"\"\""}},
     {"... and its OK button", kGeheim, "1000 key A\n1100 key Enter\n1200 keys Alt+O\n", kStillRunning,
-     {"2002:1", "2001:0"}},
+     {"2002:1", "2001:0"}, {"\"\""}},
 };
 
 TEST(PasswordPrompt, EndsAsTheEntryAndTheStoredPasswordSay) {
@@ -61,6 +75,9 @@ TEST(PasswordPrompt, EndsAsTheEntryAndTheStoredPasswordSay) {
         ProcessRun run = runProtected(c.password, c.script);
         EXPECT_EQ(run.exitStatus, c.exitStatus) << run.output;
         EXPECT_EQ(dialogsEnded(run.trace), c.dialogs);
+        std::vector<std::string> entries;
+        for (const auto& read : callsNamed(run.trace, "GetDlgItemText")) entries.push_back(read.out);
+        EXPECT_EQ(entries, c.entries);
     }
 }
 
@@ -133,9 +150,11 @@ const CommandCase commandCases[] = {
     {"Alt+F4", false, {1300}},
     {"Alt+Tab", false, {1300}},
     {"Alt+Escape", false, {1300}},
+    {"Alt+Shift+Tab", false, {1300}},
     {"Alt+F4", true, {1200, 1200}},
     {"Alt+Tab", true, {1300, 1300}},
     {"Alt+Escape", true, {1300, 1300}},
+    {"Alt+Shift+Tab", true, {1300, 1300}},
 };
 
 TEST(PasswordPrompt, RefusesTheSystemCommandsThatSwitchAway) {

@@ -163,6 +163,12 @@ std::vector<std::string> namesOf(const std::vector<TraceRecord>& calls) {
     return names;
 }
 
+std::string timedScript(const std::vector<std::string>& events, int start, int step) {
+    std::string script;
+    for (size_t i = 0; i < events.size(); ++i) script += std::to_string(start + int(i) * step) + " " + events[i] + "\n";
+    return script;
+}
+
 std::vector<std::string> dialogsEnded(const std::vector<TraceRecord>& trace) {
     std::vector<std::string> ended;
     for (const auto& record : trace) {

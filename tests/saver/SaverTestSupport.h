@@ -55,6 +55,10 @@ int findEnter(const std::vector<TraceRecord>& trace, const std::string& procedur
 std::vector<TraceRecord> callsBefore(const std::vector<TraceRecord>& trace, size_t index, size_t count);
 std::vector<std::string> namesOf(const std::vector<TraceRecord>& calls);
 
+// An input script of one event every step milliseconds from start
+// ("key Tab", "type Geheim", ...).
+std::string timedScript(const std::vector<std::string>& events, int start = 1000, int step = 100);
+
 // The modal dialogs the program ran, as "template:end code", in the order
 // they ended (a dialog opened from another ends first).
 std::vector<std::string> dialogsEnded(const std::vector<TraceRecord>& trace);
