@@ -4,8 +4,10 @@
 // key at 1000 ms, which opens the prompt with the focus in its field.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <optional>
+#include <sstream>
 
 #include "saver/SaverTestSupport.h"
 
@@ -43,6 +45,22 @@ struct OutcomeCase {
     std::vector<std::string> entries;  // the field's text at each OK, masked as the trace shows it
 };
 
+// The texts of a script's "type" lines.
+std::vector<std::string> typedTexts(const std::string& script) {
+    std::vector<std::string> texts;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) {
+        size_t at = line.find(" type ");
+        if (at != std::string::npos) texts.push_back(line.substr(at + 6));
+    }
+    return texts;
+}
+
+std::string upperCased(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
 const OutcomeCase outcomeCases[] = {
     {"no password stored: an empty entry is right", std::nullopt, "1000 key A\n1100 key Enter\n", 0, {"2001:1"},
      {"\"\""}},
@@ -78,6 +96,12 @@ TEST(PasswordPrompt, EndsAsTheEntryAndTheStoredPasswordSay) {
         std::vector<std::string> entries;
         for (const auto& read : callsNamed(run.trace, "GetDlgItemText")) entries.push_back(read.out);
         EXPECT_EQ(entries, c.entries);
+        // What was typed never reaches the trace as a text, as typed or upper-cased.
+        for (const std::string& typed : typedTexts(c.script))
+            for (const TraceRecord& record : run.trace) {
+                EXPECT_EQ(record.raw.find('"' + typed + '"'), std::string::npos) << record.raw;
+                EXPECT_EQ(record.raw.find('"' + upperCased(typed) + '"'), std::string::npos) << record.raw;
+            }
     }
 }
 
@@ -151,10 +175,12 @@ const CommandCase commandCases[] = {
     {"Alt+Tab", false, {1300}},
     {"Alt+Escape", false, {1300}},
     {"Alt+Shift+Tab", false, {1300}},
+    {"Ctrl+Escape", false, {1300}},
     {"Alt+F4", true, {1200, 1200}},
     {"Alt+Tab", true, {1300, 1300}},
     {"Alt+Escape", true, {1300, 1300}},
     {"Alt+Shift+Tab", true, {1300, 1300}},
+    {"Ctrl+Escape", true, {1300, 1300}},
 };
 
 TEST(PasswordPrompt, RefusesTheSystemCommandsThatSwitchAway) {

@@ -115,6 +115,13 @@ short GetDlgItemText(HWND dialog, short id, LPSTR buffer, short size) {
         buffer[0] = '\0';
         if (item) length = windowSystem().windows().getText(item, buffer, size);
     }
+    // What the program copies out of a password field stays masked wherever it goes next.
+    if (buffer && size > 0) {
+        if (isPasswordField(item))
+            trace().markSecret(buffer, size_t(size));
+        else
+            trace().forgetSecret(buffer, size_t(size));
+    }
     json::Raw out{traced(item, size > 0 ? buffer : nullptr)};
     trace().callWithOut("GetDlgItemText", length, out, dialog, id, nullptr, size);
     return length;

@@ -128,20 +128,23 @@ LPSTR AnsiUpper(LPSTR text) {
     std::string before = text ? text : "";
     if (text)
         for (char* p = text; *p; ++p) *p = char(velquin::cp1252::toUpper(uint8_t(*p)));
-    trace().call("AnsiUpper", json::Text{text}, json::Text{text ? before.c_str() : nullptr});
+    // The text before and after: asterisks alike when it was typed into a password field.
+    json::Raw after{trace().text(text)};
+    json::Raw was{trace().holdsSecret(text) ? after.text : json::value(json::Text{text ? before.c_str() : nullptr})};
+    trace().call("AnsiUpper", after, was);
     return text;
 }
 
 short lstrcmpi(LPCSTR first, LPCSTR second) {
     int difference = velquin::cp1252::compareWithoutCase(first ? first : "", second ? second : "");
     short result = short(difference < 0 ? -1 : difference > 0 ? 1 : 0);
-    trace().call("lstrcmpi", result, json::Text{first}, json::Text{second});
+    trace().call("lstrcmpi", result, json::Raw{trace().text(first)}, json::Raw{trace().text(second)});
     return result;
 }
 
 short lstrlen(LPCSTR text) {
     auto result = short(text ? std::strlen(text) : 0);
-    trace().call("lstrlen", result, json::Text{text});
+    trace().call("lstrlen", result, json::Raw{trace().text(text)});
     return result;
 }
 

@@ -6,6 +6,25 @@
 
 namespace velquin {
 
+void Tracer::markSecret(const char* buffer, size_t size) {
+    if (!buffer || size == 0 || holdsSecret(buffer)) return;
+    secrets_.push_back({buffer, buffer + size});
+}
+
+void Tracer::forgetSecret(const char* buffer, size_t size) {
+    std::erase_if(secrets_, [&](const Range& r) { return r.begin < buffer + size && buffer < r.end; });
+}
+
+bool Tracer::holdsSecret(const char* text) const {
+    for (const Range& r : secrets_)
+        if (text >= r.begin && text < r.end) return true;
+    return false;
+}
+
+std::string Tracer::text(const char* text) const {
+    return holdsSecret(text) ? json::value(json::MaskedText{text}) : json::value(json::Text{text});
+}
+
 namespace json {
 
 std::string quote(std::string_view cp1252Text) {

@@ -28,6 +28,15 @@ public:
     void keepInMemory(bool keep) { keepLines_ = keep; }
     bool enabled() const { return writingFile() || keepLines_; }
     const std::vector<std::string>& lines() const { return lines_; }
+
+    // A buffer of the program that holds what was typed into a password
+    // field: a text that starts in it is recorded as asterisks. Over-masking a
+    // buffer that is later used for something else is harmless; the reverse is not.
+    void markSecret(const char* buffer, size_t size);
+    void forgetSecret(const char* buffer, size_t size);
+    bool holdsSecret(const char* text) const;
+    // A text argument as the trace shows it.
+    std::string text(const char* text) const;
     void clearLines() { lines_.clear(); }
 
     // A call into the platform: name, result and arguments in the operation's order.
@@ -81,6 +90,11 @@ private:
     kernel::OutputFile output_;
     bool keepLines_ = false;
     std::vector<std::string> lines_;
+    struct Range {
+        const char* begin;
+        const char* end;
+    };
+    std::vector<Range> secrets_;
 };
 
 }  // namespace velquin

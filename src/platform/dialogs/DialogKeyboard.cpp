@@ -47,7 +47,11 @@ bool DialogKeyboard::keyDown(const MSG& message, WORD code) {
             arrow(focus, message.wParam == VK_LEFT || message.wParam == VK_UP);
             return true;
         case VK_RETURN: enter(focus); return true;
-        case VK_ESCAPE: commandFor(IDCANCEL); return true;
+        case VK_ESCAPE:
+            // Ctrl+Esc is the task list's key, not the dialog's.
+            if (user_.keyboard().ctrlHeld()) return false;
+            commandFor(IDCANCEL);
+            return true;
         default: return false;
     }
 }

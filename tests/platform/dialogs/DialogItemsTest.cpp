@@ -82,6 +82,10 @@ TEST_F(DialogItems, APasswordFieldsTextShowsAsAsterisksInTheTrace) {
         char buffer[21];
         GetDlgItemText(dialog, kSecret, buffer, sizeof buffer);
         read = buffer;
+        // What the program does with the typed text next is masked too.
+        AnsiUpper(buffer);
+        lstrlen(buffer);
+        lstrcmpi("GEHEIM", buffer);
         SetDlgItemText(dialog, kPlain, "offen");
         EndDialog(dialog, 0);
         return TRUE;
@@ -93,7 +97,7 @@ TEST_F(DialogItems, APasswordFieldsTextShowsAsAsterisksInTheTrace) {
         EXPECT_EQ(line.find("geheim"), std::string::npos) << line;
         if (line.find("\"******\"") != std::string::npos) ++masked;
     }
-    EXPECT_EQ(masked, 2);
+    EXPECT_EQ(masked, 5);  // SetDlgItemText, GetDlgItemText, AnsiUpper, lstrlen, lstrcmpi
     bool plainShown = false;
     for (const std::string& line : platform().trace().lines()) plainShown |= line.find("\"offen\"") != std::string::npos;
     EXPECT_TRUE(plainShown);

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Enter on a disabled default button only beeps", {enter}, kField, {},
                 [](HWND d) { EnableWindow(GetDlgItem(d, IDOK), FALSE); }, 1},
         KeyCase{"Escape gives IDCANCEL", {{VK_ESCAPE, {}}}, kField, {IDCANCEL}},
+        KeyCase{"Ctrl+Esc is not the dialog's", {{VK_ESCAPE, {VK_CONTROL}}}, kField, {}},
         KeyCase{"Alt and a label's letter go to the control after it", {tab, alt('N')}, kField, {}},
         KeyCase{"Alt and a button's letter press it", {alt('C')}, kField, {IDCANCEL}},
         KeyCase{"Alt and a check box's letter focus and click it", {alt('T')}, kTick, {kTick}},
