@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "XServer.h"
 #include "core/Platform.h"
 #include "dialogs/DialogManager.h"
@@ -182,6 +183,33 @@ TEST_F(OrdinaryWindow, ADialogShowsInItTakesTypedTextAndEndsWhenTheWindowIsClose
     EXPECT_GT(captionPixels, 500) << "the dialog's caption bar shows in the window";
     EXPECT_EQ(typedIntoTheField, "250");
     EXPECT_EQ(result, IDCANCEL) << "closing the window is Close for the active dialog";
+}
+
+// On a German keyboard: the letters of other keys (z and y change places),
+// Shift, and characters that have no key of a US keyboard (umlauts, sharp s)
+// all reach the field as the characters typed, in code page 1252.
+TEST_F(OrdinaryWindow, TextTypedOnAGermanKeyboardReachesTheFieldAsTyped) {
+    open();
+    ChildProcess::run({"setxkbmap", "-display", server_.name(), "de"}, {server_.environment()});
+    char fieldText[32] = "";
+    int ticks = 0;
+    dialogs::DialogRequest request;
+    request.dialogTemplate = &kDialog;
+    request.platformProcedure = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> BOOL {
+        if (message == WM_INITDIALOG) {
+            SetTimer(dialog, 1, 200, nullptr);
+            return TRUE;
+        }
+        if (message != WM_TIMER) return FALSE;
+        if (++ticks == 1) server_.xdotool({"type", "Gr\u00F6\u00DFe zY \u00C4"});
+        if (ticks == 6) {
+            GetWindowText(GetDlgItem(dialog, 101), fieldText, sizeof fieldText);
+            EndDialog(dialog, 1);
+        }
+        return TRUE;
+    };
+    platform_->user().dialogs().run(request);
+    EXPECT_STREQ(fieldText, "Gr\xF6\xDF" "e zY \xC4");
 }
 
 }  // namespace
