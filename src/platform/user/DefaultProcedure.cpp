@@ -66,6 +66,13 @@ LRESULT DefaultProcedure::eraseBackground(const Window& window, HDC dc) {
 LRESULT DefaultProcedure::setCursor(const Window& window, WPARAM wParam, LPARAM lParam) {
     // A parent may choose the cursor for its children.
     if (window.isChild() && user_.sendMessage(window.parent, WM_SETCURSOR, wParam, lParam)) return TRUE;
+    if (short(LOWORD(DWORD(lParam))) == HTERROR) {
+        // A press on a window that is disabled, such as the owner of a modal dialog.
+        UINT mouse = HIWORD(DWORD(lParam));
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) user_.platform().beep();
+        user_.pointer().setCursor(Pointer::kArrow);
+        return TRUE;
+    }
     // The frame and the caption show the arrow, whatever the class's cursor.
     bool client = LOWORD(DWORD(lParam)) == kHitClient;
     user_.pointer().setCursor(client ? window.windowClass->cursor : Pointer::kArrow);

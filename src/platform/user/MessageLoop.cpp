@@ -168,6 +168,7 @@ std::optional<MSG> MessageLoop::takeInput(const MessageFilter& filter) {
         std::optional<MSG> message = describeInput(input);
         if (!message) {
             queue.dropNextInput();
+            if (isPointerInput(input)) refuseToDisabledWindow(input);
             continue;
         }
         // Input is taken in order: what waits for another window holds up the rest.
@@ -178,6 +179,24 @@ std::optional<MSG> MessageLoop::takeInput(const MessageFilter& filter) {
         return message;
     }
     return std::nullopt;
+}
+
+void MessageLoop::refuseToDisabledWindow(const InputRecord& input) {
+    HWND target = user_.tree().windowAt(input.point);
+    const Window* window = user_.tree().find(target);
+    if (!window || user_.mouse().capture() || user_.tree().acceptsInput(*window)) return;
+    // A disabled window hears only that the pointer is over it, with the
+    // error hit code: its default shows the arrow and beeps for a press.
+    UINT mouseMessage = WM_MOUSEMOVE;
+    if (input.kind == InputRecord::Kind::ButtonDown || input.kind == InputRecord::Kind::ButtonUp) {
+        bool down = input.kind == InputRecord::Kind::ButtonDown;
+        switch (input.button) {
+            case MouseButton::Left: mouseMessage = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+            case MouseButton::Right: mouseMessage = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+            case MouseButton::Middle: mouseMessage = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+        }
+    }
+    user_.sendMessage(target, WM_SETCURSOR, WPARAM(target.value), MAKELONG(WORD(HTERROR), WORD(mouseMessage)));
 }
 
 HWND MessageLoop::keyboardTarget() const {

@@ -48,6 +48,8 @@ private:
     // out; false when the message is eaten.
     bool prepareMouseMessage(const MSG& message);
     HWND keyboardTarget() const;
+    // Pointer input over a window that takes none: only WM_SETCURSOR with HTERROR.
+    void refuseToDisabledWindow(const InputRecord& input);
 
     User& user_;
 };

@@ -4,6 +4,7 @@
 #include "DialogFixture.h"
 #include "dialogs/DialogUnits.h"
 #include "text/FontLibrary.h"
+#include "user/Pointer.h"
 #include "user/User.h"
 #include "user/WindowTree.h"
 
@@ -142,15 +143,17 @@ TEST_F(DialogRuns, TheOwnerIsDisabledWhileTheDialogRunsAndActiveAgainAfterIt) {
     HWND parent = owner();
     BOOL enabledDuring = TRUE;
     onMessage = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
-        if (message == WM_INITDIALOG) PostMessage(dialog, WM_USER + 7, 0, 0);
-        if (message == WM_USER + 7) {
+        if (message == WM_INITDIALOG) SetTimer(dialog, 1, 100, nullptr);
+        if (message == WM_TIMER) {
             enabledDuring = IsWindowEnabled(parent);
             EndDialog(dialog, 3);
         }
         return std::nullopt;
     };
+    click(290, 190);  // on the owner, beside the dialog
     EXPECT_EQ(run(kProbeDialog, parent), 3);
     EXPECT_FALSE(enabledDuring);
+    EXPECT_EQ(beeps(), 1) << "a press on the disabled owner only beeps";
     EXPECT_TRUE(IsWindowEnabled(parent));
     EXPECT_EQ(GetActiveWindow(), parent);
     EXPECT_EQ(topLevelWindows(platform()), 1);
@@ -257,6 +260,51 @@ TEST_F(DialogRuns, OtherWindowsTimersGoOnWhileADialogRuns) {
     };
     run(kProbeDialog, parent);
     EXPECT_GE(ownerTicks, 15);
+}
+
+LRESULT CALLBACK hidingThePointer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETCURSOR) {
+        SetCursor(HCURSOR());
+        return TRUE;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// A saver hides the pointer over its window; over a dialog on top of it the
+// pointer shows as the platform's arrow, so that a person can click.
+TEST_F(DialogRuns, ThePointerShowsAsTheArrowOverADialogAboveAWindowThatHidesIt) {
+    WNDCLASS c{};
+    c.lpfnWndProc = hidingThePointer;
+    c.hInstance = instance();
+    c.lpszClassName = "HIDER";
+    RegisterClass(&c);
+    HWND saver = CreateWindowEx(WS_EX_TOPMOST, "HIDER", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, HWND(), HMENU(),
+                                instance(), nullptr);
+    std::vector<bool> shown;
+    auto moveAt = [&](uint64_t at, int x, int y) {
+        InputEvent move;
+        move.kind = InputEvent::Kind::PointerMove;
+        move.x = x;
+        move.y = y;
+        display().schedule(at, move);
+    };
+    onMessage = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (message == WM_INITDIALOG) {
+            RECT r;
+            GetWindowRect(dialog, &r);
+            moveAt(100, r.left + 20, r.top + 30);
+            moveAt(400, 600, 460);
+            SetTimer(dialog, 1, 250, nullptr);
+        }
+        if (message == WM_TIMER) {
+            shown.push_back(platform().user().pointer().visible());
+            if (shown.size() == 2) EndDialog(dialog, 1);
+        }
+        return std::nullopt;
+    };
+    run(kProbeDialog, saver);
+    EXPECT_EQ(shown, (std::vector<bool>{true, false})) << "over the dialog, then over the window that hides it";
+
 }
 
 }  // namespace
