@@ -12,6 +12,7 @@
 #include "host/ProgramData.h"
 #include "resources/Module.h"
 #include "settings/SettingsStore.h"
+#include "common/PolygonTrail.h"
 #include "common/RunTimes.h"
 #include "support/TestPlatform.h"
 
@@ -84,24 +85,6 @@ const MODULEDEFINITION kModule = {"DIALOGBENCH", "Dialog bench", 0x030A, 4000, 5
 enum class Subject { Open, TickAlone, TickBehind };
 Subject subject;
 
-HWND startTrail(HINSTANCE instance) {
-    WNDCLASS windowClass = {};
-    windowClass.lpfnWndProc = DefWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = "TrailBench";
-    RegisterClass(&windowClass);
-    HWND window = CreateWindowEx(WS_EX_TOPMOST, "TrailBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr,
-                                 nullptr, instance, nullptr);
-    SaverSettings.xPosition = 960;
-    SaverSettings.yPosition = 540;
-    SaverSettings.xVelocity = 2;
-    SaverSettings.yVelocity = 3;
-    SaverSettings.usedLines = 5;
-    PolygonStart();
-    for (int step = 0; step < 2000; ++step) PolygonStep(window);
-    return window;
-}
-
 WORD PASCAL BenchEntry(HINSTANCE instance, HINSTANCE, LPSTR, short) {
     benchmark::State& state = *runningState;
     if (subject == Subject::Open) {
@@ -109,7 +92,7 @@ WORD PASCAL BenchEntry(HINSTANCE instance, HINSTANCE, LPSTR, short) {
         for (auto _ : state) DialogBox(instance, MAKEINTRESOURCE(1), HWND(), procedure);
         return 0;
     }
-    trailWindow = startTrail(instance);
+    trailWindow = velquin::bench::startTrail(instance);
     if (subject == Subject::TickAlone) {
         for (auto _ : state) PolygonStep(trailWindow);
         return 0;

@@ -19,6 +19,8 @@
 #include "host/ProgramData.h"
 #include "resources/Module.h"
 #include "settings/SettingsStore.h"
+#include "common/PolygonTrail.h"
+#include "common/RunTimes.h"
 #include "support/TestPlatform.h"
 
 namespace {
@@ -28,28 +30,6 @@ constexpr int kCycle = 4096;
 benchmark::State* runningState = nullptr;
 bool bareOutline = false;
 double pixelsPerOutline = 0;
-
-LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
-HWND startTrail(HINSTANCE instance) {
-    WNDCLASS windowClass = {};
-    windowClass.lpfnWndProc = BenchWindowProc;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = "PolygonBench";
-    RegisterClass(&windowClass);
-    HWND window = CreateWindowEx(WS_EX_TOPMOST, "PolygonBench", "", WS_POPUP | WS_VISIBLE, 0, 0, 1920, 1080, nullptr,
-                                 nullptr, instance, nullptr);
-    SaverSettings.xPosition = 960;
-    SaverSettings.yPosition = 540;
-    SaverSettings.xVelocity = 2;
-    SaverSettings.yVelocity = 3;
-    SaverSettings.usedLines = 5;
-    PolygonStart();
-    for (int step = 0; step < 2000; ++step) PolygonStep(window);
-    return window;
-}
 
 // The outlines that the steps of the cycle draw, computed on the records alone.
 std::vector<std::vector<POINT>> outlinesOfCycle(HWND window) {
@@ -72,7 +52,7 @@ std::vector<std::vector<POINT>> outlinesOfCycle(HWND window) {
 }
 
 WORD PASCAL BenchEntry(HINSTANCE instance, HINSTANCE, LPSTR, short) {
-    HWND window = startTrail(instance);
+    HWND window = velquin::bench::startTrail(instance);
     benchmark::State& state = *runningState;
     PolygonTrailRecord cycleStart = PolygonTrail;
     DWORD cycleRandom = randomState;
@@ -119,37 +99,25 @@ void BM_BarePolyline(benchmark::State& state) { runInTask(state, true); }
 BENCHMARK(BM_PolygonStepTick)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BarePolyline)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                microseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> microseconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto tick = reporter.microseconds.find("BM_PolygonStepTick");
-    auto bare = reporter.microseconds.find("BM_BarePolyline");
-    if (tick != reporter.microseconds.end() && bare != reporter.microseconds.end() && bare->second > 0) {
+    velquin::bench::RunTimes times;
+    benchmark::RunSpecifiedBenchmarks(&times);
+    auto tick = times.of("BM_PolygonStepTick");
+    auto bare = times.of("BM_BarePolyline");
+    if (tick && bare && *bare > 0) {
         std::printf("PolygonStep tick at 1920x1080: %.2f us (goal under 10 us); one bare Polyline of the same "
                     "outline: %.2f us (%.0f pixels); ratio %.2f\n",
-                    tick->second, bare->second, pixelsPerOutline, tick->second / bare->second);
+                    *tick, *bare, pixelsPerOutline, *tick / *bare);
     }
-    auto encode = reporter.microseconds.find("BM_EncodePassword");
-    auto upper = reporter.microseconds.find("BM_AnsiUpperOnly");
-    if (encode != reporter.microseconds.end() && upper != reporter.microseconds.end() && upper->second > 0) {
+    auto encode = times.of("BM_EncodePassword");
+    auto upper = times.of("BM_AnsiUpperOnly");
+    if (encode && upper && *upper > 0) {
         std::printf("EncodePassword of 20 characters: %.3f us (goal under 1 us); AnsiUpper of the same text "
                     "alone: %.3f us; ratio %.2f\n",
-                    encode->second, upper->second, encode->second / upper->second);
+                    *encode, *upper, *encode / *upper);
     }
     benchmark::Shutdown();
     return 0;
