@@ -53,10 +53,13 @@ std::string SaverOnX::readSettings() const {
     return text.str();
 }
 
-std::unique_ptr<ChildProcess> SaverOnX::start(const std::string& commandLine) {
+std::unique_ptr<ChildProcess> SaverOnX::start(const std::string& commandLine, const std::vector<std::string>& options) {
     before_ = server_.mappedWindows();
+    std::vector<std::string> command{VELQUIN_EXECUTABLE, "--settings-dir=" + settings_.path().string()};
+    command.insert(command.end(), options.begin(), options.end());
+    command.push_back(commandLine);
     auto program = std::make_unique<ChildProcess>(
-        std::vector<std::string>{VELQUIN_EXECUTABLE, "--settings-dir=" + settings_.path().string(), commandLine},
+        command,
         // its own previous-instance lock, beside copies that other tests run
         std::vector<std::string>{server_.environment(), "XDG_RUNTIME_DIR=" + runtime_.path().string()});
     auto end = std::chrono::steady_clock::now() + 10s;

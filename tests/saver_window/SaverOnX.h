@@ -33,9 +33,9 @@ public:
     void writeSettings(const std::string& text) const;
     std::string readSettings() const;
 
-    // Starts the executable with this command line ("/s", "/c") and waits
-    // until its window is mapped.
-    std::unique_ptr<ChildProcess> start(const std::string& commandLine);
+    // Starts the executable with this command line ("/s", "/c") after the
+    // platform options, and waits until its window is mapped.
+    std::unique_ptr<ChildProcess> start(const std::string& commandLine, const std::vector<std::string>& options = {});
     // The topmost X window mapped since the start, 0 while there is none.
     ::Window programWindow() const;
 
