@@ -140,6 +140,30 @@ TEST_F(SaverWindowTest, SigtermEndsItCleanlyWithTheInputGivenBack) {
     EXPECT_EQ(server_.pointer(), before) << "the pointer is not back where it was";
 }
 
+TEST_F(SaverWindowTest, ItHoldsTheKeyboardAndThePointerWhenAnotherWindowTakesTheFocus) {
+    ::Display* x = server_.connection();
+    auto grabbable = [x] {
+        Window root = DefaultRootWindow(x);
+        bool keyboard = XGrabKeyboard(x, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        bool pointer = XGrabPointer(x, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+        XUngrabKeyboard(x, CurrentTime);
+        XUngrabPointer(x, CurrentTime);
+        XSync(x, False);
+        return keyboard || pointer;
+    };
+    auto saver = start();
+    EXPECT_FALSE(grabbable()) << "the input is not held once the window shows";
+    Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(x, other);
+    XSetInputFocus(x, other, RevertToParent, CurrentTime);
+    XSync(x, False);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(grabbable()) << "the input was let go with the focus";
+    EXPECT_TRUE(saver->running());
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(5s), 0);
+}
+
 TEST_F(SaverWindowTest, ALostDisplayEndsItWithStatusOneAndAMessage) {
     auto saver = start();
     server_.disconnect();

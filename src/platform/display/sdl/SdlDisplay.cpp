@@ -256,6 +256,8 @@ void SdlDisplay::translate(const SDL_Event& event) {
             queue(ordinary_ ? InputEvent::Kind::CloseRequested : InputEvent::Kind::Shutdown);
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) SDL_UpdateWindowSurface(window_);
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) repaintAll_ = true;
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            regrab();
         break;
     default:
         break;
@@ -374,6 +376,15 @@ void SdlDisplay::grab() {
         pointerGrabbed_ = XGrabPointer(connection_, xWindow_, True, mask, GrabModeAsync, GrabModeAsync, xWindow_,
                                        None, CurrentTime) == GrabSuccess;
     }
+}
+
+void SdlDisplay::regrab() {
+    // SDL lets go of the keyboard and the pointer whenever its window gains
+    // or loses the focus, since it keeps only grabs that it took itself (and
+    // another program may move the focus while we hold the keyboard).
+    keyboardGrabbed_ = false;
+    pointerGrabbed_ = false;
+    if (wantsInput_ && shown_) grab();
 }
 
 void SdlDisplay::releaseGrabs() {

@@ -58,6 +58,7 @@ private:
     SDL_Window* makeWindow(const WindowDisplayOptions& options);
     void show();
     void grab();
+    void regrab();
     void releaseGrabs();
     void upload(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything);
     void copyChangedPixels(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything,

@@ -1,0 +1,112 @@
+// The password prompt of a protected saver in its real window: woken with
+// the pointer, answered with xdotool's keys, seen on screenshots, while the
+// saver holds the keyboard and the pointer.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <csignal>
+#include <thread>
+
+#include "saver_window/SaverOnX.h"
+
+namespace saver::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PasswordPromptWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(desktop_.server().started()) << "Xvfb did not start";
+        // No intro, and a short trail at a fast pace: the lines never stay
+        // long enough to pass for a part of a dialog.
+        desktop_.writeSettings("[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
+                               "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
+                               "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+    }
+
+    // Wakes the saver with a pointer movement and waits for the prompt.
+    Rect wake() {
+        desktop_.server().xdotool({"mousemove_relative", "--", "20", "0"});
+        std::optional<Rect> prompt = desktop_.waitForActiveDialog([](const Rect&) { return true; });
+        EXPECT_TRUE(prompt) << "no prompt after a pointer movement";
+        return prompt.value_or(Rect{});
+    }
+
+    SaverOnX desktop_;
+};
+
+TEST_F(PasswordPromptWindow, StandsCentredOnTheScreenAndTheRightPasswordEndsTheSaver) {
+    auto saver = desktop_.start("/s");
+    ASSERT_TRUE(desktop_.programWindow()) << saver->errors();
+    EXPECT_FALSE(desktop_.activeDialog()) << "a dialog before the wake-up";
+    Rect prompt = wake();
+    Screenshot shot = desktop_.server().screenshot();
+    // The frame's band and the caption, in the active caption colour, around the white face.
+    EXPECT_NEAR(prompt.left + prompt.right, shot.width, 1) << "not centred across";
+    EXPECT_NEAR(prompt.top + prompt.bottom, shot.height, 1) << "not centred down";
+    EXPECT_GT(prompt.width(), 200);
+    EXPECT_GT(desktop_.windowColouredPixels(prompt), prompt.width() * prompt.height() / 2) << "no white face";
+
+    desktop_.server().xdotool({"type", "Geheim"});
+    desktop_.server().xdotool({"key", "Return"});
+    EXPECT_EQ(saver->wait(5s), 0) << saver->errors();
+    EXPECT_FALSE(desktop_.programWindow());
+}
+
+TEST_F(PasswordPromptWindow, NoKeyGetsPastThePromptAndAWrongPasswordOnlyShowsTheNotice) {
+    ::Display* x = desktop_.server().connection();
+    // Another program's window, which takes the keyboard's focus while the saver runs.
+    ::Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 0, 0, 200, 100, 0, 0, 0xFFFFFF);
+    XSelectInput(x, other, KeyPressMask | KeyReleaseMask);
+    XMapWindow(x, other);
+    XSync(x, False);
+    auto keysReachingTheOtherWindow = [&] {
+        XSync(x, False);
+        int count = 0;
+        for (XEvent event; XCheckWindowEvent(x, other, KeyPressMask | KeyReleaseMask, &event);) ++count;
+        return count;
+    };
+
+    auto saver = desktop_.start("/s");
+    ASSERT_TRUE(desktop_.programWindow()) << saver->errors();
+    EXPECT_FALSE(desktop_.keyboardFree()) << "the keyboard is not grabbed";
+    XSetInputFocus(x, other, RevertToParent, CurrentTime);
+    XSync(x, False);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(desktop_.keyboardFree()) << "the keyboard was let go when another window took the focus";
+    Rect prompt = wake();
+
+    const char* refused[] = {"alt+F4", "alt+Tab", "ctrl+Escape", "alt+Escape"};
+    for (const char* keys : refused) {
+        SCOPED_TRACE(keys);
+        desktop_.server().xdotool({"key", keys});
+        std::this_thread::sleep_for(200ms);
+        EXPECT_TRUE(saver->running()) << saver->errors();
+        EXPECT_EQ(desktop_.activeDialog(), prompt) << "the prompt did not stay as it was";
+        EXPECT_FALSE(desktop_.keyboardFree()) << "the keyboard was let go";
+    }
+
+    desktop_.server().xdotool({"type", "Falsch"});
+    desktop_.server().xdotool({"key", "Return"});
+    std::optional<Rect> notice = desktop_.waitForActiveDialog([&](const Rect& r) { return r != prompt; });
+    ASSERT_TRUE(notice) << "no notice after a wrong password";
+    EXPECT_GT(desktop_.windowColouredPixels(*notice), notice->width() * notice->height() / 3);
+    desktop_.server().xdotool({"key", "Return"});
+    EXPECT_TRUE(desktop_.waitForNoDialog()) << "the notice or the prompt stayed";
+    EXPECT_TRUE(saver->running()) << "a wrong password ended the saver";
+    EXPECT_FALSE(desktop_.keyboardFree()) << "the keyboard was let go after the notice";
+
+    // A fresh prompt, with an empty field: the right password alone ends it.
+    EXPECT_EQ(wake(), prompt);
+    desktop_.server().xdotool({"type", "Geheim"});
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(keysReachingTheOtherWindow(), 0) << "keys reached another program's window";
+    desktop_.server().xdotool({"key", "Return"});
+    EXPECT_EQ(saver->wait(5s), 0) << saver->errors();
+    EXPECT_TRUE(desktop_.keyboardFree()) << "the keyboard is still grabbed after the end";
+}
+
+}  // namespace
+}  // namespace saver::testing
