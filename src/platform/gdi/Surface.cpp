@@ -28,6 +28,15 @@ void Surface::markLine(Point a, Point b) {
     Rect clipped = intersect(box, bounds());
     if (clipped.empty()) return;
     changed_ = unite(changed_, clipped);
+    if (lines_.size() < kMaxLines) {
+        lines_.push_back({a, b});
+        return;
+    }
+    markLineTiles(a, b, box, clipped);
+}
+
+// The tiles along the line, both ends included, with a little to spare.
+void Surface::markLineTiles(Point a, Point b, const Rect& box, const Rect& clipped) {
     if (a.y > b.y) std::swap(a, b);
     // x along the line in 16.16 fixed point: one division a line, not one a
     // row of tiles; this runs for every segment a Polyline draws.
@@ -53,6 +62,7 @@ void Surface::markLine(Point a, Point b) {
 void Surface::clearChanges() {
     changed_ = {};
     std::fill(changedTiles_.begin(), changedTiles_.end(), 0);
+    lines_.clear();
 }
 
 Rect Surface::takeChanged() {
@@ -61,9 +71,10 @@ Rect Surface::takeChanged() {
     return r;
 }
 
-std::vector<Rect> Surface::takeChangedAreas() {
-    std::vector<Rect> areas;
-    if (changed_.empty()) return areas;
+Surface::Changes Surface::takeChanges() {
+    Changes changes;
+    if (changed_.empty()) return changes;
+    std::vector<Rect>& areas = changes.areas;
     for (int row = 0; row < tileRows_; ++row) {
         const uint8_t* tiles = &changedTiles_[size_t(row) * size_t(tileColumns_)];
         for (int column = 0; column < tileColumns_;) {
@@ -78,8 +89,9 @@ std::vector<Rect> Surface::takeChangedAreas() {
             column = end;
         }
     }
+    changes.lines = std::move(lines_);
     clearChanges();
-    return areas;
+    return changes;
 }
 
 }  // namespace velquin::gdi

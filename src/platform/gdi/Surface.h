@@ -45,19 +45,35 @@ public:
     const uint32_t* data() const { return pixels_.data(); }
 
     // Drawing reports what it changed, so that a display uploads only that.
-    // Changes are kept twice: as one bounding rectangle, and as tiles of
-    // kTileSize pixels, which follow a thin diagonal line closely where its
-    // bounding rectangle would be most of the screen.
+    // Changes are kept as one bounding rectangle, as tiles of kTileSize
+    // pixels, and as the lines drawn: a line's record is exact, where even
+    // the tiles along a thin diagonal hold mostly pixels that stayed.
     static constexpr int kTileShift = 4;
     static constexpr int kTileSize = 1 << kTileShift;
+    // Lines past this many between two takes mark their tiles instead.
+    static constexpr size_t kMaxLines = 512;
+
+    // The pixels that LineRasterizer lights from `from` toward `to`.
+    struct Line {
+        Point from;
+        Point to;
+        bool operator==(const Line&) const = default;
+    };
+    struct Changes {
+        // Tiles that changed, as rectangles that do not overlap, joined along
+        // each row of tiles, from the top.
+        std::vector<Rect> areas;
+        std::vector<Line> lines;
+        bool empty() const { return areas.empty() && lines.empty(); }
+    };
+
     void markChanged(const Rect& area);
-    // A line from a to b, both ends included.
+    // A line drawn from a to b, b not lit.
     void markLine(Point a, Point b);
     // The bounding rectangle of the changes since the last take; clears them.
     Rect takeChanged();
-    // The changed tiles since the last take, as rectangles that do not
-    // overlap, joined along each row of tiles; clears them.
-    std::vector<Rect> takeChangedAreas();
+    // The changes since the last take; clears them.
+    Changes takeChanges();
 
     static constexpr uint32_t fromColorRef(COLORREF c) {
         return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
@@ -70,6 +86,7 @@ private:
     int width_;
     int height_;
     void markTiles(int tileRow, int firstColumn, int lastColumn);
+    void markLineTiles(Point a, Point b, const Rect& box, const Rect& clipped);
     void clearChanges();
 
     std::vector<uint32_t, PixelMemory<uint32_t>> pixels_;
@@ -77,6 +94,7 @@ private:
     int tileColumns_;
     int tileRows_;
     std::vector<uint8_t> changedTiles_;
+    std::vector<Line> lines_;
 };
 
 // Marks columns first to last of one row of tiles. It runs for every row a

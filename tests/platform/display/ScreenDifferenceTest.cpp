@@ -27,10 +27,11 @@ protected:
     gdi::Gdi& gdi() { return test_.platform().gdi(); }
     gdi::Surface& screen() { return test_.platform().screen(); }
 
-    void line(std::vector<POINT> points, uint32_t color) {
-        HGDIOBJ old = SelectObject(dc, CreatePen(PS_SOLID, 1, gdi::Surface::toColorRef(color)));
-        Polyline(dc, points.data(), short(points.size()));
-        DeleteObject(SelectObject(dc, old));
+    void line(std::vector<POINT> points, uint32_t color, HDC into = nullptr) {
+        if (!into) into = dc;
+        HGDIOBJ old = SelectObject(into, CreatePen(PS_SOLID, 1, gdi::Surface::toColorRef(color)));
+        Polyline(into, points.data(), short(points.size()));
+        DeleteObject(SelectObject(into, old));
     }
     void fill(RECT r, uint32_t color) {
         HBRUSH brush = CreateSolidBrush(gdi::Surface::toColorRef(color));
@@ -43,7 +44,7 @@ protected:
     void frame() {
         const int width = screen().width(), height = screen().height();
         const std::vector<uint32_t> before = shown_;
-        difference_.update(screen(), screen().takeChangedAreas(), {shown_.data(), size_t(width)}, false);
+        difference_.update(screen(), screen().takeChanges(), {shown_.data(), size_t(width)}, false);
         std::vector<int> inRun(before.size(), 0), inRectangle(before.size(), 0);
         for (const ScreenDifference::Run& run : difference_.runs()) {
             ASSERT_TRUE(run.left < run.right && run.left >= 0 && run.right <= width);
@@ -118,6 +119,22 @@ TEST_F(ScreenDifferenceTest, EveryFrameOfADrawingSequenceSendsEveryChangedPixel)
              line({{0, short(step * 11)}, {199, short(step * 11)}}, 0xFFFFFFu - uint32_t(step));
              line({{short(step * 23), 0}, {short(step * 23), 119}}, 0x00FF00u + uint32_t(step));
              line({{short(step * 3), 0}, {199, short(119 - step)}}, 0x0000FFu + uint32_t(step));
+         }},
+        {"lines cut by a clip, whose kept ends reach past what was drawn",
+         [this](int step) {
+             const HDC clipped = gdi().createDC({0, 0}, {Rect{30, 20, 130, 90}});
+             line({{0, short(step * 13)}, {199, short(119 - step * 13)}}, 0xFF00FFu - uint32_t(step), clipped);
+             line({{short(190 - step * 20), 0}, {short(step * 20), 119}}, 0x808000u + uint32_t(step), clipped);
+             gdi().releaseDC(clipped);
+         }},
+        {"more lines in a frame than are kept, over a fill",
+         [this](int step) {
+             fill({0, 0, 200, 60}, 0x0000FFu * uint32_t(step % 2));
+             for (int i = 0; i < int(gdi::Surface::kMaxLines) + 40; ++i) {
+                 const POINT from{short((i * 7 + step) % 200), short(i % 120)};
+                 const POINT to{short((i * 13) % 200), short((i * 5 + step) % 120)};
+                 line({from, to}, 0x010101u * uint32_t(i % 256 + step));
+             }
          }},
     };
     for (const Sequence& sequence : sequences) {

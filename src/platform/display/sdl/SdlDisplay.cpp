@@ -262,23 +262,23 @@ void SdlDisplay::pointerAt(int windowX, int windowY) {
 
 void SdlDisplay::present(gdi::Surface& screen) {
     if (lost_) return;
-    std::vector<Rect> changed = screen.takeChangedAreas();
+    gdi::Surface::Changes changes = screen.takeChanges();
     bool everything = repaintAll_;
-    if (!shown_ || repaintAll_) changed = {screen.bounds()};
+    if (!shown_ || repaintAll_) changes = {{screen.bounds()}, {}};
     repaintAll_ = false;
-    if (!changed.empty()) upload(screen, changed, everything);
+    if (!changes.empty()) upload(screen, changes, everything);
     if (!shown_) show();
     if (wantsInput_ && !holdsInput()) grab();
 }
 
-void SdlDisplay::upload(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything) {
+void SdlDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
     SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
     if (!framebuffer) return;
     if (everything) SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
     if (!(nativeFormat(*framebuffer) && scaling_.identity()) && shownCopy_.empty())
         shownCopy_.assign(size_t(scaling_.program().width) * size_t(scaling_.program().height), 0);
     if (SDL_MUSTLOCK(framebuffer)) SDL_LockSurface(framebuffer);
-    copyChangedPixels(screen, changed, everything, *framebuffer);
+    copyChangedPixels(screen, changes, everything, *framebuffer);
     if (SDL_MUSTLOCK(framebuffer)) SDL_UnlockSurface(framebuffer);
     if (!shown_ || sentRects_.empty()) return;
     if (everything) {
@@ -288,8 +288,8 @@ void SdlDisplay::upload(const gdi::Surface& screen, const std::vector<Rect>& cha
     }
 }
 
-void SdlDisplay::copyChangedPixels(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything,
-                                   SDL_Surface& framebuffer) {
+void SdlDisplay::copyChangedPixels(const gdi::Surface& screen, const gdi::Surface::Changes& changes,
+                                   bool everything, SDL_Surface& framebuffer) {
     // Unscaled, in the screen's own pixel format, the window's pixels are the
     // program's, and the framebuffer is the record of what is shown; else a
     // copy of the program's screen as last shown is kept beside it.
@@ -297,7 +297,7 @@ void SdlDisplay::copyChangedPixels(const gdi::Surface& screen, const std::vector
     const ScreenDifference::Shown shown =
         direct ? ScreenDifference::Shown{static_cast<uint32_t*>(framebuffer.pixels), size_t(framebuffer.pitch) / 4}
                : ScreenDifference::Shown{shownCopy_.data(), size_t(scaling_.program().width)};
-    difference_.update(screen, changed, shown, everything);
+    difference_.update(screen, changes, shown, everything);
     if (!direct)
         for (const ScreenDifference::Run& run : difference_.runs())
             drawScaled(framebuffer, {run.left, run.y, run.right, run.y + 1});

@@ -57,8 +57,8 @@ private:
     void show();
     void grab();
     void releaseGrabs();
-    void upload(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything);
-    void copyChangedPixels(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything,
+    void upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything);
+    void copyChangedPixels(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything,
                            SDL_Surface& framebuffer);
     void drawScaled(SDL_Surface& framebuffer, const Rect& programArea);
     void translate(const SDL_Event& event);
