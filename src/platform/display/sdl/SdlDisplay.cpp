@@ -27,20 +27,9 @@ void setHints() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     // No window manager may move, decorate or stack the window below another.
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-    // The window surface lives in client memory and goes to X rectangle by
-    // rectangle; a texture would be sent whole on every present.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The server's own blanking and power saving go on as the user set them.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-}
-
-bool nativeFormat(const SDL_Surface& surface) {
-    return surface.format->format == SDL_PIXELFORMAT_RGB888 || surface.format->format == SDL_PIXELFORMAT_ARGB8888;
-}
-
-uint32_t* framebufferRow(SDL_Surface& surface, int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch));
 }
 
 }  // namespace
@@ -101,13 +90,12 @@ bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) 
     previousIoErrorHandler_ = XSetIOErrorHandler(quietIoError);
     XSetIOErrorExitHandler(connection_, onConnectionLost, this);
 
-    SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
-    if (!framebuffer) {
-        error = std::string("cannot draw into the window: ") + SDL_GetError();
-        return false;
-    }
-    SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
-    if (!nativeFormat(*framebuffer)) rowBuffer_.resize(size_t(bounds_.width()));
+    // The picture goes to the window rectangle by rectangle, without waiting
+    // for the server to have taken each: SDL's window surface would wait.
+    if (!WindowImage::supports(attributes, error)) return false;
+    picture_ = std::make_unique<WindowImage>(connection_, xWindow_, attributes);
+    picture_->resize({bounds_.width(), bounds_.height()});
+    if (!scaling_.identity()) scaledShown_.emplace(program);
     return true;
 }
 
@@ -140,6 +128,8 @@ SdlDisplay::~SdlDisplay() {
     // With the server gone, closing would make Xlib end the process through
     // SDL's other connections; the process is about to end anyway.
     if (lost_) return;
+    // Its memory and drawing state belong to the connection that SDL closes.
+    picture_.reset();
     if (window_) {
         releaseGrabs();
         SDL_ShowCursor(SDL_ENABLE);
@@ -241,7 +231,7 @@ void SdlDisplay::translate(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue(InputEvent::Kind::Shutdown);
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) SDL_UpdateWindowSurface(window_);
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) putAll();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) repaintAll_ = true;
         break;
     default:
@@ -272,61 +262,26 @@ void SdlDisplay::present(gdi::Surface& screen) {
 }
 
 void SdlDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
-    SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
-    if (!framebuffer) return;
-    if (everything) SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
-    if (!(nativeFormat(*framebuffer) && scaling_.identity()) && shownCopy_.empty())
-        shownCopy_.assign(size_t(scaling_.program().width) * size_t(scaling_.program().height), 0);
-    if (SDL_MUSTLOCK(framebuffer)) SDL_LockSurface(framebuffer);
-    copyChangedPixels(screen, changes, everything, *framebuffer);
-    if (SDL_MUSTLOCK(framebuffer)) SDL_UnlockSurface(framebuffer);
-    if (!shown_ || sentRects_.empty()) return;
-    if (everything) {
-        SDL_UpdateWindowSurface(window_);
+    sent_.clear();
+    if (scaledShown_ && everything) {
+        scaledShown_->takeAll(screen);
+        scaledShown_->drawAll(scaling_, *picture_);
+        sent_.push_back({0, 0, bounds_.width(), bounds_.height()});
+    } else if (scaledShown_) {
+        scaledShown_->update(screen, changes, scaling_, *picture_, sent_);
     } else {
-        SDL_UpdateWindowSurfaceRects(window_, sentRects_.data(), int(sentRects_.size()));
+        const size_t pitch = picture_->size().height > 1 ? size_t(picture_->row(1) - picture_->row(0)) : 0;
+        difference_.update(screen, changes, {picture_->row(0), pitch}, everything);
+        sent_ = difference_.rectangles();
     }
+    if (!shown_ || sent_.empty()) return;
+    for (const Rect& area : sent_) picture_->put(area);
+    XFlush(connection_);
 }
 
-void SdlDisplay::copyChangedPixels(const gdi::Surface& screen, const gdi::Surface::Changes& changes,
-                                   bool everything, SDL_Surface& framebuffer) {
-    // Unscaled, in the screen's own pixel format, the window's pixels are the
-    // program's, and the framebuffer is the record of what is shown; else a
-    // copy of the program's screen as last shown is kept beside it.
-    const bool direct = nativeFormat(framebuffer) && scaling_.identity();
-    const ScreenDifference::Shown shown =
-        direct ? ScreenDifference::Shown{static_cast<uint32_t*>(framebuffer.pixels), size_t(framebuffer.pitch) / 4}
-               : ScreenDifference::Shown{shownCopy_.data(), size_t(scaling_.program().width)};
-    difference_.update(screen, changes, shown, everything);
-    if (!direct)
-        for (const ScreenDifference::Run& run : difference_.runs())
-            drawScaled(framebuffer, {run.left, run.y, run.right, run.y + 1});
-    sentRects_.clear();
-    for (const Rect& rectangle : difference_.rectangles()) {
-        const Rect area = scaling_.toDisplay(rectangle);
-        if (!area.empty()) sentRects_.push_back({area.left, area.top, area.width(), area.height()});
-    }
-}
-
-void SdlDisplay::drawScaled(SDL_Surface& framebuffer, const Rect& programArea) {
-    Rect area = scaling_.toDisplay(programArea);
-    if (area.empty()) return;
-    const int* column = scaling_.sourceColumns().data() + (area.left - scaling_.area().left);
-    const uint32_t* source = shownCopy_.data() + size_t(programArea.top) * size_t(scaling_.program().width);
-    const size_t count = size_t(area.width());
-    const bool native = nativeFormat(framebuffer);
-    uint32_t* first = native ? framebufferRow(framebuffer, area.top) + area.left : rowBuffer_.data();
-    for (size_t x = 0; x < count; ++x) first[x] = source[column[x]];
-    for (int y = area.top; y < area.bottom; ++y) {
-        if (native) {
-            if (y != area.top) std::memcpy(framebufferRow(framebuffer, y) + area.left, first, count * 4);
-        } else {
-            SDL_ConvertPixels(int(count), 1, SDL_PIXELFORMAT_RGB888, first, int(count * 4), framebuffer.format->format,
-                              static_cast<uint8_t*>(framebuffer.pixels) + size_t(y) * size_t(framebuffer.pitch) +
-                                  size_t(area.left) * framebuffer.format->BytesPerPixel,
-                              framebuffer.pitch);
-        }
-    }
+void SdlDisplay::putAll() {
+    picture_->put({0, 0, picture_->size().width, picture_->size().height});
+    XFlush(connection_);
 }
 
 void SdlDisplay::show() {
@@ -339,7 +294,7 @@ void SdlDisplay::show() {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_SetWindowInputFocus(window_);
-    SDL_UpdateWindowSurface(window_);
+    putAll();
 }
 
 void SdlDisplay::grab() {
