@@ -4,15 +4,41 @@
 
 namespace velquin::gdi {
 
-Surface::Surface(int width, int height)
+Surface::Surface(int width, int height) : Surface(width, height, nullptr) {}
+
+Surface::Surface(int width, int height, uint32_t* memory)
     : width_(width),
       height_(height),
+      pixels_(memory),
       tileColumns_((width + kTileSize - 1) / kTileSize),
       tileRows_((height + kTileSize - 1) / kTileSize) {
     assert(width >= 1 && width <= kMaxWidth && height >= 1 && height <= kMaxHeight);
-    pixels_.assign(size_t(width) * size_t(height), 0);
+    const size_t count = size_t(width) * size_t(height);
+    if (pixels_) {
+        std::fill(pixels_, pixels_ + count, 0u);
+    } else {
+        ownPixels_.assign(count, 0);
+        pixels_ = ownPixels_.data();
+    }
     changedTiles_.assign(size_t(tileColumns_) * size_t(tileRows_), 0);
     markChanged(bounds());
+}
+
+Surface::Surface(const Surface& other)
+    : width_(other.width_),
+      height_(other.height_),
+      changed_(other.changed_),
+      tileColumns_(other.tileColumns_),
+      tileRows_(other.tileRows_),
+      changedTiles_(other.changedTiles_),
+      lines_(other.lines_) {
+    ownPixels_.assign(other.pixels_, other.pixels_ + size_t(width_) * size_t(height_));
+    pixels_ = ownPixels_.data();
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) *this = Surface(other);
+    return *this;
 }
 
 void Surface::markChanged(const Rect& area) {

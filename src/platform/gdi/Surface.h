@@ -19,6 +19,15 @@ public:
 
     // A black surface; the size must lie in 1 x 1 to kMaxWidth x kMaxHeight.
     Surface(int width, int height);
+    // The same in memory that someone else owns and keeps for the surface's
+    // life: width x height pixels, rows width apart (a display's picture,
+    // which then shows what is drawn without a copy).
+    Surface(int width, int height, uint32_t* memory);
+    // A copy keeps its pixels in memory of its own.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&&) = default;
+    Surface& operator=(Surface&&) = default;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -27,11 +36,11 @@ public:
 
     uint32_t* row(int y) {
         assert(y >= 0 && y < height_);
-        return pixels_.data() + size_t(y) * size_t(width_);
+        return pixels_ + size_t(y) * size_t(width_);
     }
     const uint32_t* row(int y) const {
         assert(y >= 0 && y < height_);
-        return pixels_.data() + size_t(y) * size_t(width_);
+        return pixels_ + size_t(y) * size_t(width_);
     }
     uint32_t& at(int x, int y) {
         assert(x >= 0 && x < width_);
@@ -41,8 +50,8 @@ public:
         assert(x >= 0 && x < width_);
         return row(y)[x];
     }
-    uint32_t* data() { return pixels_.data(); }
-    const uint32_t* data() const { return pixels_.data(); }
+    uint32_t* data() { return pixels_; }
+    const uint32_t* data() const { return pixels_; }
 
     // Drawing reports what it changed, so that a display uploads only that.
     // Changes are kept as one bounding rectangle, as tiles of kTileSize
@@ -89,7 +98,8 @@ private:
     void markLineTiles(Point a, Point b, const Rect& box, const Rect& clipped);
     void clearChanges();
 
-    std::vector<uint32_t, PixelMemory<uint32_t>> pixels_;
+    std::vector<uint32_t, PixelMemory<uint32_t>> ownPixels_;  // unless the memory is someone else's
+    uint32_t* pixels_;
     Rect changed_;
     int tileColumns_;
     int tileRows_;

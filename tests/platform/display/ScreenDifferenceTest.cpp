@@ -1,6 +1,6 @@
 // What the window display sends: after each frame of a drawing sequence the
 // shown record equals the whole screen, every pixel that changed lies in a
-// run and in a rectangle, and lines far apart are sent apart.
+// rectangle (and, when copied, in a run), and lines far apart are sent apart.
 #include "display/sdl/ScreenDifference.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,10 @@ namespace {
 
 class ScreenDifferenceTest : public ::testing::Test {
 protected:
-    ScreenDifferenceTest() : test_({200, 120}), shown_(size_t(screen().width()) * size_t(screen().height())) {
+    ScreenDifferenceTest()
+        : test_({200, 120}),
+          shown_(size_t(screen().width()) * size_t(screen().height())),
+          before_(shown_.size()) {
         dc = gdi().createDC({0, 0}, {screen().bounds()});
         frame();  // the first frame sends everything
     }
@@ -40,16 +43,19 @@ protected:
     }
 
     // Sends one frame and checks it against a full comparison of the screen
-    // with what was shown before.
-    void frame() {
+    // with the one before. In place, the screen's memory is what is shown.
+    void frame(bool inPlace = false) {
         const int width = screen().width(), height = screen().height();
-        const std::vector<uint32_t> before = shown_;
-        difference_.update(screen(), screen().takeChanges(), {shown_.data(), size_t(width)}, false);
-        std::vector<int> inRun(before.size(), 0), inRectangle(before.size(), 0);
+        uint32_t* shown = inPlace ? screen().data() : shown_.data();
+        difference_.update(screen(), screen().takeChanges(), {shown, size_t(width)}, false);
+        if (inPlace) {
+            EXPECT_TRUE(difference_.runs().empty()) << "nothing is copied";
+        }
+        std::vector<int> inRun(before_.size(), 0), inRectangle(before_.size(), 0);
         for (const ScreenDifference::Run& run : difference_.runs()) {
             ASSERT_TRUE(run.left < run.right && run.left >= 0 && run.right <= width);
-            EXPECT_NE(before[size_t(run.y * width + run.left)], screen().at(run.left, run.y)) << "run starts unchanged";
-            EXPECT_NE(before[size_t(run.y * width + run.right - 1)], screen().at(run.right - 1, run.y))
+            EXPECT_NE(before_[size_t(run.y * width + run.left)], screen().at(run.left, run.y)) << "run starts unchanged";
+            EXPECT_NE(before_[size_t(run.y * width + run.right - 1)], screen().at(run.right - 1, run.y))
                 << "run ends unchanged";
             for (int x = run.left; x < run.right; ++x) inRun[size_t(run.y * width + x)]++;
         }
@@ -62,14 +68,17 @@ protected:
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const size_t at = size_t(y * width + x);
-                ASSERT_EQ(shown_[at], screen().at(x, y)) << "shown differs at " << x << ", " << y;
+                ASSERT_EQ(shown[at], screen().at(x, y)) << "shown differs at " << x << ", " << y;
                 ASSERT_LE(inRun[at], 1) << "runs overlap at " << x << ", " << y;
                 ASSERT_LE(inRectangle[at], 1) << "rectangles overlap at " << x << ", " << y;
-                if (before[at] == shown_[at]) continue;
+                if (before_[at] == screen().at(x, y)) continue;
                 ++changedPixels_;
-                ASSERT_EQ(inRun[at], 1) << "changed but in no run: " << x << ", " << y;
+                if (!inPlace) {
+                    ASSERT_EQ(inRun[at], 1) << "changed but in no run: " << x << ", " << y;
+                }
                 ASSERT_EQ(inRectangle[at], 1) << "changed but in no rectangle: " << x << ", " << y;
             }
+        before_.assign(screen().data(), screen().data() + before_.size());
     }
 
     size_t sentArea() const {
@@ -85,6 +94,7 @@ protected:
 private:
     testing::TestPlatform test_;
     std::vector<uint32_t> shown_;
+    std::vector<uint32_t> before_;  // the screen at the frame before
 };
 
 TEST_F(ScreenDifferenceTest, EveryFrameOfADrawingSequenceSendsEveryChangedPixel) {
@@ -137,12 +147,15 @@ TEST_F(ScreenDifferenceTest, EveryFrameOfADrawingSequenceSendsEveryChangedPixel)
              }
          }},
     };
-    for (const Sequence& sequence : sequences) {
-        SCOPED_TRACE(sequence.name);
-        for (int step = 0; step < 8; ++step) {
-            SCOPED_TRACE("frame " + std::to_string(step));
-            sequence.draw(step);
-            frame();
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "into a copy");
+        for (const Sequence& sequence : sequences) {
+            SCOPED_TRACE(sequence.name);
+            for (int step = 0; step < 8; ++step) {
+                SCOPED_TRACE("frame " + std::to_string(step));
+                sequence.draw(step);
+                frame(inPlace);
+            }
         }
     }
 }

@@ -26,10 +26,18 @@ void ScreenDifference::update(const gdi::Surface& screen, const gdi::Surface::Ch
     runs_.clear();
     pieces_.clear();
     rectangles_.clear();
-    for (const Rect& area : changes.areas)
-        for (int y = area.top; y < area.bottom; ++y)
-            compareRow(screen.row(y), shown.pixels + size_t(y) * shown.pitch, y, area.left, area.right, everything);
-    for (const gdi::Surface::Line& line : changes.lines) compareLine(screen, line, shown);
+    const bool inPlace = shown.pixels == screen.data();
+    for (const Rect& area : changes.areas) {
+        // An area is a row of tiles, which is a band.
+        if (inPlace) pieces_.push_back(area);
+        else
+            for (int y = area.top; y < area.bottom; ++y)
+                compareRow(screen.row(y), shown.pixels + size_t(y) * shown.pitch, y, area.left, area.right, everything);
+    }
+    for (const gdi::Surface::Line& line : changes.lines) {
+        if (inPlace) takeLine(screen, line);
+        else compareLine(screen, line, shown);
+    }
     coverBands(screen.height());
 }
 
@@ -68,6 +76,24 @@ void ScreenDifference::compareLine(const gdi::Surface& screen, const gdi::Surfac
         to = pixel;
         addRun(y, x, x + 1);
     });
+}
+
+// The line's pixels in pieces, as addRun would gather them, without runs:
+// nothing is copied.
+void ScreenDifference::takeLine(const gdi::Surface& screen, const gdi::Surface::Line& line) {
+    const gdi::LineRasterizer path(line.from, line.to);
+    Rect piece;
+    path.forEachPixel(path.stepsInside(screen.bounds()), [&](int x, int y) {
+        if (!piece.empty() && piece.top / kBand == y / kBand && x + kJoinDistance >= piece.left &&
+            x < piece.right + kJoinDistance) {
+            piece = {std::min(piece.left, x), std::min(piece.top, y), std::max(piece.right, x + 1),
+                     std::max(piece.bottom, y + 1)};
+            return;
+        }
+        if (!piece.empty()) pieces_.push_back(piece);
+        piece = {x, y, x + 1, y + 1};
+    });
+    if (!piece.empty()) pieces_.push_back(piece);
 }
 
 // Pixels [left, right) of row y now copied. Runs that meet join, so that a

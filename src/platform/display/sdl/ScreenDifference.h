@@ -38,20 +38,23 @@ public:
     };
 
     // Compares the changes with shown and copies what differs; everything
-    // copies the areas whole, without comparing.
+    // copies the areas whole, without comparing. Where shown is the screen's
+    // own memory, what changed is what is sent.
     void update(const gdi::Surface& screen, const gdi::Surface::Changes& changes, Shown shown, bool everything);
 
+    // What was copied; nothing where shown is the screen's own memory.
     const std::vector<Run>& runs() const { return runs_; }
     // Rectangles in program pixels that cover every run, none overlapping.
     const std::vector<Rect>& rectangles() const { return rectangles_; }
 
     // Runs of a band closer than this many pixels share a rectangle.
     static constexpr int kJoinDistance = 48;
-    static constexpr int kBand = 16;
+    static constexpr int kBand = gdi::Surface::kTileSize;
 
 private:
     void compareRow(const uint32_t* source, uint32_t* shown, int y, int left, int right, bool everything);
     void compareLine(const gdi::Surface& screen, const gdi::Surface::Line& line, Shown shown);
+    void takeLine(const gdi::Surface& screen, const gdi::Surface::Line& line);
     void addRun(int y, int left, int right);
     void coverBands(int height);
     void coverBand(Rect* first, Rect* last);

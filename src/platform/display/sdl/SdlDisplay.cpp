@@ -279,6 +279,13 @@ void SdlDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes&
     XFlush(connection_);
 }
 
+// Unscaled, the program draws straight into the window's picture.
+uint32_t* SdlDisplay::screenMemory() {
+    if (scaledShown_ || picture_->size().height < 2) return nullptr;
+    if (picture_->row(1) - picture_->row(0) != picture_->size().width) return nullptr;
+    return picture_->row(0);
+}
+
 void SdlDisplay::putAll() {
     picture_->put({0, 0, picture_->size().width, picture_->size().height});
     XFlush(connection_);

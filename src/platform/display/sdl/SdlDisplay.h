@@ -38,6 +38,7 @@ public:
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
     Size screenSize() const override { return scaling_.program(); }
+    uint32_t* screenMemory() override;
     uint64_t now() override;
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
