@@ -22,7 +22,7 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Display> display)
     assert(!currentInstance && "one platform instance at a time");
     currentInstance = this;
     Size size = display_->screenSize();
-    screen_ = std::make_unique<gdi::Surface>(size.width, size.height);
+    screen_ = std::make_unique<gdi::Surface>(size.width, size.height, display_->screenMemory());
     kernel_ = std::make_unique<kernel::Kernel>(*this);
     gdi_ = std::make_unique<gdi::Gdi>(*this);
     fonts_ = config_.fontFolders ? std::make_unique<text::FontLibrary>(*config_.fontFolders)

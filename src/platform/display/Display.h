@@ -44,6 +44,9 @@ public:
 
     // The program's screen in pixels.
     virtual Size screenSize() const = 0;
+    // Memory for the screen's pixels, rows screenSize().width apart, that the
+    // display shows from without a copy; null where it keeps its own.
+    virtual uint32_t* screenMemory() { return nullptr; }
 
     // Milliseconds since the run began: virtual in headless runs, real otherwise.
     virtual uint64_t now() = 0;

@@ -210,7 +210,7 @@ bool Gdi::polyline(HDC dc, std::span<const Point> points) {
                        std::max(from.y, to.y) + 1};
         if (intersect(box, clip.bounds()).empty()) continue;
         drawSegment(from, to, pen.color, clip);
-        // Along the segment, not its box: a long diagonal changes a thin band.
+        // The segment itself, not its box: a display compares along its pixels.
         screen_.markLine(from, to);
     }
     return true;

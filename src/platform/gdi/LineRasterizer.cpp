@@ -44,7 +44,7 @@ LineRasterizer::Steps LineRasterizer::stepsInside(const Rect& area) const {
     return {std::max({int64_t(0), along.first, across.first}), std::min({major_, along.end, across.end})};
 }
 
-LineRasterizer::Cursor LineRasterizer::cursorAt(const Surface& surface, int64_t t) const {
+LineRasterizer::Position LineRasterizer::positionAt(int64_t t) const {
     const int64_t offset = offsetAt(t);
     const int alongMajor = int(t) * majorDirection_;
     const int alongMinor = int(offset) * minorDirection_;
@@ -52,7 +52,12 @@ LineRasterizer::Cursor LineRasterizer::cursorAt(const Surface& surface, int64_t 
     const int y = from_.y + (alongX_ ? alongMinor : alongMajor);
     // The numerator of the offset less 2 major (offset + 1): below 0 until
     // the next step across.
-    return {2 * t * minor_ + tieStart_ - 2 * major_ * (offset + 1), surface.row(y) + x - surface.data()};
+    return {x, y, 2 * t * minor_ + tieStart_ - 2 * major_ * (offset + 1)};
+}
+
+LineRasterizer::Cursor LineRasterizer::cursorAt(const Surface& surface, int64_t t) const {
+    const Position at = positionAt(t);
+    return {at.error, surface.row(at.y) + at.x - surface.data()};
 }
 
 void LineRasterizer::draw(Surface& surface, Steps steps, uint32_t color) const {

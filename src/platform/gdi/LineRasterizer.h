@@ -37,9 +37,18 @@ public:
     Steps stepsInside(const Rect& area) const;
     // Callers clip: every pixel of the steps lies on the surface.
     void draw(Surface& surface, Steps steps, uint32_t color) const;
+    // Calls visit(x, y) for the pixel of each step, in order.
+    template <typename Visit>
+    void forEachPixel(Steps steps, Visit&& visit) const;
 
 private:
     // Where step t lies, and how far it is from the next step across.
+    struct Position {
+        int x;
+        int y;
+        int64_t error;
+    };
+    Position positionAt(int64_t t) const;
     struct Cursor {
         int64_t error;
         ptrdiff_t at;  // index of the pixel in the surface
@@ -61,5 +70,22 @@ private:
     int64_t minor_;
     int64_t tieStart_;  // major - tieBias: the numerator of the offset at step 0
 };
+
+template <typename Visit>
+void LineRasterizer::forEachPixel(Steps steps, Visit&& visit) const {
+    if (steps.empty()) return;
+    Position at = positionAt(steps.first);
+    int& major = alongX_ ? at.x : at.y;
+    int& minor = alongX_ ? at.y : at.x;
+    for (int64_t n = steps.end - steps.first; n > 0; --n) {
+        visit(at.x, at.y);
+        major += majorDirection_;
+        at.error += 2 * minor_;
+        if (at.error >= 0) {
+            minor += minorDirection_;
+            at.error -= 2 * major_;
+        }
+    }
+}
 
 }  // namespace velquin::gdi

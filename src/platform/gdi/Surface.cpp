@@ -4,15 +4,41 @@
 
 namespace velquin::gdi {
 
-Surface::Surface(int width, int height)
+Surface::Surface(int width, int height) : Surface(width, height, nullptr) {}
+
+Surface::Surface(int width, int height, uint32_t* memory)
     : width_(width),
       height_(height),
+      pixels_(memory),
       tileColumns_((width + kTileSize - 1) / kTileSize),
       tileRows_((height + kTileSize - 1) / kTileSize) {
     assert(width >= 1 && width <= kMaxWidth && height >= 1 && height <= kMaxHeight);
-    pixels_.assign(size_t(width) * size_t(height), 0);
+    const size_t count = size_t(width) * size_t(height);
+    if (pixels_) {
+        std::fill(pixels_, pixels_ + count, 0u);
+    } else {
+        ownPixels_.assign(count, 0);
+        pixels_ = ownPixels_.data();
+    }
     changedTiles_.assign(size_t(tileColumns_) * size_t(tileRows_), 0);
     markChanged(bounds());
+}
+
+Surface::Surface(const Surface& other)
+    : width_(other.width_),
+      height_(other.height_),
+      changed_(other.changed_),
+      tileColumns_(other.tileColumns_),
+      tileRows_(other.tileRows_),
+      changedTiles_(other.changedTiles_),
+      lines_(other.lines_) {
+    ownPixels_.assign(other.pixels_, other.pixels_ + size_t(width_) * size_t(height_));
+    pixels_ = ownPixels_.data();
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) *this = Surface(other);
+    return *this;
 }
 
 void Surface::markChanged(const Rect& area) {
@@ -28,6 +54,15 @@ void Surface::markLine(Point a, Point b) {
     Rect clipped = intersect(box, bounds());
     if (clipped.empty()) return;
     changed_ = unite(changed_, clipped);
+    if (lines_.size() < kMaxLines) {
+        lines_.push_back({a, b});
+        return;
+    }
+    markLineTiles(a, b, box, clipped);
+}
+
+// The tiles along the line, both ends included, with a little to spare.
+void Surface::markLineTiles(Point a, Point b, const Rect& box, const Rect& clipped) {
     if (a.y > b.y) std::swap(a, b);
     // x along the line in 16.16 fixed point: one division a line, not one a
     // row of tiles; this runs for every segment a Polyline draws.
@@ -53,6 +88,7 @@ void Surface::markLine(Point a, Point b) {
 void Surface::clearChanges() {
     changed_ = {};
     std::fill(changedTiles_.begin(), changedTiles_.end(), 0);
+    lines_.clear();
 }
 
 Rect Surface::takeChanged() {
@@ -61,9 +97,10 @@ Rect Surface::takeChanged() {
     return r;
 }
 
-std::vector<Rect> Surface::takeChangedAreas() {
-    std::vector<Rect> areas;
-    if (changed_.empty()) return areas;
+Surface::Changes Surface::takeChanges() {
+    Changes changes;
+    if (changed_.empty()) return changes;
+    std::vector<Rect>& areas = changes.areas;
     for (int row = 0; row < tileRows_; ++row) {
         const uint8_t* tiles = &changedTiles_[size_t(row) * size_t(tileColumns_)];
         for (int column = 0; column < tileColumns_;) {
@@ -78,8 +115,9 @@ std::vector<Rect> Surface::takeChangedAreas() {
             column = end;
         }
     }
+    changes.lines = std::move(lines_);
     clearChanges();
-    return areas;
+    return changes;
 }
 
 }  // namespace velquin::gdi

@@ -19,6 +19,15 @@ public:
 
     // A black surface; the size must lie in 1 x 1 to kMaxWidth x kMaxHeight.
     Surface(int width, int height);
+    // The same in memory that someone else owns and keeps for the surface's
+    // life: width x height pixels, rows width apart (a display's picture,
+    // which then shows what is drawn without a copy).
+    Surface(int width, int height, uint32_t* memory);
+    // A copy keeps its pixels in memory of its own.
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&&) = default;
+    Surface& operator=(Surface&&) = default;
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -27,11 +36,11 @@ public:
 
     uint32_t* row(int y) {
         assert(y >= 0 && y < height_);
-        return pixels_.data() + size_t(y) * size_t(width_);
+        return pixels_ + size_t(y) * size_t(width_);
     }
     const uint32_t* row(int y) const {
         assert(y >= 0 && y < height_);
-        return pixels_.data() + size_t(y) * size_t(width_);
+        return pixels_ + size_t(y) * size_t(width_);
     }
     uint32_t& at(int x, int y) {
         assert(x >= 0 && x < width_);
@@ -41,23 +50,39 @@ public:
         assert(x >= 0 && x < width_);
         return row(y)[x];
     }
-    uint32_t* data() { return pixels_.data(); }
-    const uint32_t* data() const { return pixels_.data(); }
+    uint32_t* data() { return pixels_; }
+    const uint32_t* data() const { return pixels_; }
 
     // Drawing reports what it changed, so that a display uploads only that.
-    // Changes are kept twice: as one bounding rectangle, and as tiles of
-    // kTileSize pixels, which follow a thin diagonal line closely where its
-    // bounding rectangle would be most of the screen.
+    // Changes are kept as one bounding rectangle, as tiles of kTileSize
+    // pixels, and as the lines drawn: a line's record is exact, where even
+    // the tiles along a thin diagonal hold mostly pixels that stayed.
     static constexpr int kTileShift = 4;
     static constexpr int kTileSize = 1 << kTileShift;
+    // Lines past this many between two takes mark their tiles instead.
+    static constexpr size_t kMaxLines = 512;
+
+    // The pixels that LineRasterizer lights from `from` toward `to`.
+    struct Line {
+        Point from;
+        Point to;
+        bool operator==(const Line&) const = default;
+    };
+    struct Changes {
+        // Tiles that changed, as rectangles that do not overlap, joined along
+        // each row of tiles, from the top.
+        std::vector<Rect> areas;
+        std::vector<Line> lines;
+        bool empty() const { return areas.empty() && lines.empty(); }
+    };
+
     void markChanged(const Rect& area);
-    // A line from a to b, both ends included.
+    // A line drawn from a to b, b not lit.
     void markLine(Point a, Point b);
     // The bounding rectangle of the changes since the last take; clears them.
     Rect takeChanged();
-    // The changed tiles since the last take, as rectangles that do not
-    // overlap, joined along each row of tiles; clears them.
-    std::vector<Rect> takeChangedAreas();
+    // The changes since the last take; clears them.
+    Changes takeChanges();
 
     static constexpr uint32_t fromColorRef(COLORREF c) {
         return (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) | GetBValue(c);
@@ -70,13 +95,16 @@ private:
     int width_;
     int height_;
     void markTiles(int tileRow, int firstColumn, int lastColumn);
+    void markLineTiles(Point a, Point b, const Rect& box, const Rect& clipped);
     void clearChanges();
 
-    std::vector<uint32_t, PixelMemory<uint32_t>> pixels_;
+    std::vector<uint32_t, PixelMemory<uint32_t>> ownPixels_;  // unless the memory is someone else's
+    uint32_t* pixels_;
     Rect changed_;
     int tileColumns_;
     int tileRows_;
     std::vector<uint8_t> changedTiles_;
+    std::vector<Line> lines_;
 };
 
 // Marks columns first to last of one row of tiles. It runs for every row a

@@ -164,6 +164,11 @@ void Painting::saveBitsUnder(Window& window) {
     gdi::Surface& screen = user_.platform().screen();
     Rect area = intersect(user_.tree().screenRect(window), screen.bounds());
     SavedBits saved{area, {}};
+    if (showsDesktopPicture(area)) {
+        saved.desktop = true;
+        window.savedBits = std::move(saved);
+        return;
+    }
     saved.pixels.reserve(size_t(area.width()) * size_t(std::max(area.height(), 0)));
     for (int y = area.top; y < area.bottom; ++y) {
         const uint32_t* row = screen.row(y);
@@ -178,6 +183,11 @@ bool Painting::restoreSavedBits(Window& window, const Region& screenArea) {
     gdi::Surface& screen = user_.platform().screen();
     Region back = screenArea;
     back.intersect(saved.area);
+    if (saved.desktop) {
+        paintDesktop(back);
+        window.savedBits.reset();
+        return true;
+    }
     for (const Rect& r : back.rects()) {
         for (int y = r.top; y < r.bottom; ++y) {
             const uint32_t* from = saved.pixels.data() + size_t(y - saved.area.top) * size_t(saved.area.width()) +
@@ -209,6 +219,16 @@ HDC Painting::getDC(HWND handle) {
 }
 
 bool Painting::releaseDC(HDC dc) { return user_.platform().gdi().releaseDC(dc); }
+
+bool Painting::showsDesktopPicture(const Rect& area) const {
+    if (!desktopPicture_) return false;
+    const gdi::Surface& screen = user_.platform().screen();
+    for (int y = area.top; y < area.bottom; ++y) {
+        if (!std::equal(screen.row(y) + area.left, screen.row(y) + area.right, desktopPicture_->row(y) + area.left))
+            return false;
+    }
+    return true;
+}
 
 void Painting::setDesktopPicture() { desktopPicture_ = user_.platform().screen(); }
 

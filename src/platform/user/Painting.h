@@ -75,6 +75,8 @@ public:
 
 private:
     void paintDesktop(const Region& screenArea);
+    // True when the screen shows the desktop picture all over area.
+    bool showsDesktopPicture(const Rect& area) const;
     bool ancestorStillPaints(const Window& window) const;
     void addToUpdate(Window& window, const Region& screenArea, bool erase);
 

@@ -26,6 +26,9 @@ struct WindowClass;
 struct SavedBits {
     Rect area;  // on the screen
     std::vector<uint32_t> pixels;
+    // The area showed the desktop picture, which stands in for the pixels: a
+    // full-screen saver would otherwise keep a second copy of the desktop.
+    bool desktop = false;
 };
 
 // What a platform window class (a dialog, a control) keeps with each of its

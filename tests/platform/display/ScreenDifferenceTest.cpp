@@ -1,6 +1,6 @@
 // What the window display sends: after each frame of a drawing sequence the
 // shown record equals the whole screen, every pixel that changed lies in a
-// run and in a rectangle, and lines far apart are sent apart.
+// rectangle (and, when copied, in a run), and lines far apart are sent apart.
 #include "display/sdl/ScreenDifference.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,10 @@ namespace {
 
 class ScreenDifferenceTest : public ::testing::Test {
 protected:
-    ScreenDifferenceTest() : test_({200, 120}), shown_(size_t(screen().width()) * size_t(screen().height())) {
+    ScreenDifferenceTest()
+        : test_({200, 120}),
+          shown_(size_t(screen().width()) * size_t(screen().height())),
+          before_(shown_.size()) {
         dc = gdi().createDC({0, 0}, {screen().bounds()});
         frame();  // the first frame sends everything
     }
@@ -27,10 +30,11 @@ protected:
     gdi::Gdi& gdi() { return test_.platform().gdi(); }
     gdi::Surface& screen() { return test_.platform().screen(); }
 
-    void line(std::vector<POINT> points, uint32_t color) {
-        HGDIOBJ old = SelectObject(dc, CreatePen(PS_SOLID, 1, gdi::Surface::toColorRef(color)));
-        Polyline(dc, points.data(), short(points.size()));
-        DeleteObject(SelectObject(dc, old));
+    void line(std::vector<POINT> points, uint32_t color, HDC into = nullptr) {
+        if (!into) into = dc;
+        HGDIOBJ old = SelectObject(into, CreatePen(PS_SOLID, 1, gdi::Surface::toColorRef(color)));
+        Polyline(into, points.data(), short(points.size()));
+        DeleteObject(SelectObject(into, old));
     }
     void fill(RECT r, uint32_t color) {
         HBRUSH brush = CreateSolidBrush(gdi::Surface::toColorRef(color));
@@ -39,16 +43,19 @@ protected:
     }
 
     // Sends one frame and checks it against a full comparison of the screen
-    // with what was shown before.
-    void frame() {
+    // with the one before. In place, the screen's memory is what is shown.
+    void frame(bool inPlace = false) {
         const int width = screen().width(), height = screen().height();
-        const std::vector<uint32_t> before = shown_;
-        difference_.update(screen(), screen().takeChangedAreas(), {shown_.data(), size_t(width)}, false);
-        std::vector<int> inRun(before.size(), 0), inRectangle(before.size(), 0);
+        uint32_t* shown = inPlace ? screen().data() : shown_.data();
+        difference_.update(screen(), screen().takeChanges(), {shown, size_t(width)}, false);
+        if (inPlace) {
+            EXPECT_TRUE(difference_.runs().empty()) << "nothing is copied";
+        }
+        std::vector<int> inRun(before_.size(), 0), inRectangle(before_.size(), 0);
         for (const ScreenDifference::Run& run : difference_.runs()) {
             ASSERT_TRUE(run.left < run.right && run.left >= 0 && run.right <= width);
-            EXPECT_NE(before[size_t(run.y * width + run.left)], screen().at(run.left, run.y)) << "run starts unchanged";
-            EXPECT_NE(before[size_t(run.y * width + run.right - 1)], screen().at(run.right - 1, run.y))
+            EXPECT_NE(before_[size_t(run.y * width + run.left)], screen().at(run.left, run.y)) << "run starts unchanged";
+            EXPECT_NE(before_[size_t(run.y * width + run.right - 1)], screen().at(run.right - 1, run.y))
                 << "run ends unchanged";
             for (int x = run.left; x < run.right; ++x) inRun[size_t(run.y * width + x)]++;
         }
@@ -61,14 +68,17 @@ protected:
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const size_t at = size_t(y * width + x);
-                ASSERT_EQ(shown_[at], screen().at(x, y)) << "shown differs at " << x << ", " << y;
+                ASSERT_EQ(shown[at], screen().at(x, y)) << "shown differs at " << x << ", " << y;
                 ASSERT_LE(inRun[at], 1) << "runs overlap at " << x << ", " << y;
                 ASSERT_LE(inRectangle[at], 1) << "rectangles overlap at " << x << ", " << y;
-                if (before[at] == shown_[at]) continue;
+                if (before_[at] == screen().at(x, y)) continue;
                 ++changedPixels_;
-                ASSERT_EQ(inRun[at], 1) << "changed but in no run: " << x << ", " << y;
+                if (!inPlace) {
+                    ASSERT_EQ(inRun[at], 1) << "changed but in no run: " << x << ", " << y;
+                }
                 ASSERT_EQ(inRectangle[at], 1) << "changed but in no rectangle: " << x << ", " << y;
             }
+        before_.assign(screen().data(), screen().data() + before_.size());
     }
 
     size_t sentArea() const {
@@ -84,6 +94,7 @@ protected:
 private:
     testing::TestPlatform test_;
     std::vector<uint32_t> shown_;
+    std::vector<uint32_t> before_;  // the screen at the frame before
 };
 
 TEST_F(ScreenDifferenceTest, EveryFrameOfADrawingSequenceSendsEveryChangedPixel) {
@@ -119,13 +130,32 @@ TEST_F(ScreenDifferenceTest, EveryFrameOfADrawingSequenceSendsEveryChangedPixel)
              line({{short(step * 23), 0}, {short(step * 23), 119}}, 0x00FF00u + uint32_t(step));
              line({{short(step * 3), 0}, {199, short(119 - step)}}, 0x0000FFu + uint32_t(step));
          }},
+        {"lines cut by a clip, whose kept ends reach past what was drawn",
+         [this](int step) {
+             const HDC clipped = gdi().createDC({0, 0}, {Rect{30, 20, 130, 90}});
+             line({{0, short(step * 13)}, {199, short(119 - step * 13)}}, 0xFF00FFu - uint32_t(step), clipped);
+             line({{short(190 - step * 20), 0}, {short(step * 20), 119}}, 0x808000u + uint32_t(step), clipped);
+             gdi().releaseDC(clipped);
+         }},
+        {"more lines in a frame than are kept, over a fill",
+         [this](int step) {
+             fill({0, 0, 200, 60}, 0x0000FFu * uint32_t(step % 2));
+             for (int i = 0; i < int(gdi::Surface::kMaxLines) + 40; ++i) {
+                 const POINT from{short((i * 7 + step) % 200), short(i % 120)};
+                 const POINT to{short((i * 13) % 200), short((i * 5 + step) % 120)};
+                 line({from, to}, 0x010101u * uint32_t(i % 256 + step));
+             }
+         }},
     };
-    for (const Sequence& sequence : sequences) {
-        SCOPED_TRACE(sequence.name);
-        for (int step = 0; step < 8; ++step) {
-            SCOPED_TRACE("frame " + std::to_string(step));
-            sequence.draw(step);
-            frame();
+    for (bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "into a copy");
+        for (const Sequence& sequence : sequences) {
+            SCOPED_TRACE(sequence.name);
+            for (int step = 0; step < 8; ++step) {
+                SCOPED_TRACE("frame " + std::to_string(step));
+                sequence.draw(step);
+                frame(inPlace);
+            }
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "XServer.h"
 #include "display/WindowDisplay.h"
 #include "display/sdl/SdlDisplay.h"
+#include "gdi/LineRasterizer.h"
 #include "gdi/Surface.h"
 
 namespace velquin::testing {
@@ -148,6 +149,34 @@ TEST_F(WindowDisplayTest, PresentUploadsOnlyTheChangedAreaScaledWithBlackBars) {
     expectScreen(after, {48, 160, 64, 176}, [](int, int) { return 0xFF0000u; });
     EXPECT_EQ(after.at(50 * 16, 128 + 20 * 16), checkerboard(50 * 16, 20 * 16))
         << "a pixel outside the changed area was uploaded";
+}
+
+// Unscaled, the program draws into the window's own picture, and what the
+// change record names is all that the window is sent.
+TEST_F(WindowDisplayTest, AScreenInTheWindowsMemoryShowsWhatTheChangesName) {
+    EXPECT_EQ(open(scaledTo({64, 32}))->screenMemory(), nullptr) << "a scaled window keeps its own picture";
+    auto display = open();
+    ASSERT_NE(display->screenMemory(), nullptr);
+    gdi::Surface screen(1024, 768, display->screenMemory());
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) screen.at(x, y) = checkerboard(x, y);
+    display->present(screen);
+    expectScreen(server_.screenshot(), {0, 0, 1024, 768}, [&](int x, int y) { return screen.at(x, y); });
+
+    struct Segment {
+        Point from, to;
+    };
+    const Segment segments[] = {{{-30, 5}, {1100, 700}}, {{1000, 0}, {20, 767}}, {{5, 400}, {900, 401}}};
+    for (const Segment& segment : segments) {
+        const gdi::LineRasterizer line(segment.from, segment.to);
+        line.draw(screen, line.stepsInside(screen.bounds()), 0xFF8000);
+        screen.markLine(segment.from, segment.to);
+    }
+    screen.at(600, 100) = 0x00FF00;  // behind the display's back: not sent
+    display->present(screen);
+    expectScreen(server_.screenshot(), {0, 0, 1024, 768}, [&](int x, int y) {
+        return x == 600 && y == 100 ? checkerboard(x, y) : screen.at(x, y);
+    });
 }
 
 TEST_F(WindowDisplayTest, TheDesktopCaptureIsWhatTheScreenShowedScaledIntoTheProgramsScreen) {

@@ -19,7 +19,20 @@ int64_t totalArea(const std::vector<Rect>& areas) {
     return total;
 }
 
-TEST(SurfaceChanges, ALineMarksTheTilesAlongItNotItsWholeBox) {
+TEST(SurfaceChanges, LinesAreKeptAsDrawnAndOnlyThoseThatReachTheSurface) {
+    Surface screen(64, 48);
+    (void)screen.takeChanges();
+    screen.markLine({-5, 3}, {70, 40});
+    screen.markLine({-20, -20}, {-1, -1});  // wholly off the surface
+    screen.markLine({10, 10}, {10, 10});
+    const Surface::Changes changes = screen.takeChanges();
+    EXPECT_TRUE(changes.areas.empty());
+    EXPECT_EQ(changes.lines, (std::vector<Surface::Line>{{{-5, 3}, {70, 40}}, {{10, 10}, {10, 10}}}));
+    EXPECT_TRUE(screen.takeChanges().empty()) << "taking clears";
+}
+
+// Past the lines a take can hold, a line marks the tiles along it.
+TEST(SurfaceChanges, ALineBeyondTheLastKeptMarksTheTilesAlongItNotItsWholeBox) {
     struct Case {
         Point a, b;
     };
@@ -28,9 +41,12 @@ TEST(SurfaceChanges, ALineMarksTheTilesAlongItNotItsWholeBox) {
                           {{42, 115}, {160, 111}}};  // shallow, with a long run of a row past a band's edge
     for (const auto& c : cases) {
         Surface screen(256, 192);
-        (void)screen.takeChangedAreas();
+        (void)screen.takeChanges();
+        for (size_t i = 0; i < Surface::kMaxLines; ++i) screen.markLine({0, 0}, {0, 0});
         screen.markLine(c.a, c.b);
-        auto areas = screen.takeChangedAreas();
+        const Surface::Changes changes = screen.takeChanges();
+        ASSERT_EQ(changes.lines.size(), Surface::kMaxLines);
+        const std::vector<Rect>& areas = changes.areas;
         // Every pixel of the ideal line lies in a changed area.
         int steps = std::max(std::abs(c.b.x - c.a.x), std::abs(c.b.y - c.a.y));
         for (int i = 0; i <= steps; ++i) {
@@ -42,7 +58,7 @@ TEST(SurfaceChanges, ALineMarksTheTilesAlongItNotItsWholeBox) {
         }
         for (const Rect& r : areas) EXPECT_EQ(intersect(r, screen.bounds()), r);
         EXPECT_LE(totalArea(areas), 256 * 192 / 2) << "a diagonal marks far less than its box";
-        EXPECT_TRUE(screen.takeChangedAreas().empty()) << "taking clears";
+        EXPECT_TRUE(screen.takeChanges().empty()) << "taking clears";
     }
 }
 
@@ -50,7 +66,7 @@ TEST(SurfaceChanges, BothRecordsAreClearedByEitherTake) {
     Surface screen(100, 70);
     EXPECT_EQ(screen.takeChanged(), screen.bounds()) << "a new surface counts as changed";
     screen.markChanged({90, 60, 200, 200});
-    auto areas = screen.takeChangedAreas();
+    auto areas = screen.takeChanges().areas;
     // The tiles of 90..99 x 60..69, one area a row of tiles.
     const int t = Surface::kTileSize;
     std::vector<Rect> expected;
@@ -61,7 +77,10 @@ TEST(SurfaceChanges, BothRecordsAreClearedByEitherTake) {
 
     screen.markChanged({3, 4, 5, 6});
     EXPECT_EQ(screen.takeChanged(), (Rect{3, 4, 5, 6}));
-    EXPECT_TRUE(screen.takeChangedAreas().empty());
+    EXPECT_TRUE(screen.takeChanges().empty());
+    screen.markLine({1, 1}, {8, 3});
+    EXPECT_EQ(screen.takeChanged(), (Rect{1, 1, 9, 4}));
+    EXPECT_TRUE(screen.takeChanges().empty());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "user/MessageLoop.h"
 #include "user/Painting.h"
 #include "user/User.h"
+#include "user/Window.h"
+#include "user/WindowTree.h"
 
 namespace velquin::testing {
 namespace {
@@ -122,6 +124,24 @@ TEST_F(Painting, SavedBitsGoStaleWhenAWindowBelowChanges) {
     ShowWindow(lower, SW_HIDE);  // under the upper window: what it kept is out of date
     DestroyWindow(upper);
     EXPECT_EQ(firstWrongPixel([](int x, int y) { return desktop(x, y); }), "");
+}
+
+// Over the desktop alone the desktop picture stands in for the saved pixels;
+// over anything else they are copied. Either way the screen comes back.
+TEST_F(Painting, SavedBitsOverTheDesktopAloneKeepNoCopy) {
+    for (bool overLower : {false, true}) {
+        SCOPED_TRACE(overLower ? "over a window" : "over the desktop");
+        if (overLower) openLower();
+        openUpper(CS_SAVEBITS);
+        const user::Window& saver = *platform().user().tree().find(upper);
+        ASSERT_TRUE(saver.savedBits);
+        EXPECT_EQ(saver.savedBits->desktop, !overLower);
+        EXPECT_EQ(saver.savedBits->pixels.empty(), !overLower);
+        DestroyWindow(upper);
+        pumpUntilIdle();
+        EXPECT_EQ(firstWrongPixel([&](int x, int y) { return overLower && in(kLower, x, y) ? kRed : desktop(x, y); }),
+                  "");
+    }
 }
 
 TEST_F(Painting, ValidatingWithoutEraseAndUpdateWindow) {

@@ -191,7 +191,7 @@ void ForeignWindowDisplay::handle(const XEvent& event) {
 
 void ForeignWindowDisplay::present(gdi::Surface& screen) {
     if (lost_ || gone_) return;
-    std::vector<Rect> changed = screen.takeChangedAreas();
+    const gdi::Surface::Changes changes = screen.takeChanges();
     if (!presented_) {
         shown_.takeAll(screen);
         presented_ = true;
@@ -199,7 +199,7 @@ void ForeignWindowDisplay::present(gdi::Surface& screen) {
         return;
     }
     sent_.clear();
-    for (const Rect& area : changed) shown_.update(screen, area, scaling_, *picture_, sent_);
+    shown_.update(screen, changes, scaling_, *picture_, sent_);
     for (const Rect& area : sent_) picture_->put(area);
     if (!sent_.empty()) XFlush(connection_);
 }

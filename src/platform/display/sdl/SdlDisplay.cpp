@@ -30,20 +30,9 @@ void setHints(bool ordinary) {
     // unless it is an ordinary window; closing that asks the program, and ends nothing at once.
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, ordinary ? "0" : "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, ordinary ? "0" : "1");
-    // The window surface lives in client memory and goes to X rectangle by
-    // rectangle; a texture would be sent whole on every present.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // The server's own blanking and power saving go on as the user set them.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-}
-
-bool nativeFormat(const SDL_Surface& surface) {
-    return surface.format->format == SDL_PIXELFORMAT_RGB888 || surface.format->format == SDL_PIXELFORMAT_ARGB8888;
-}
-
-uint32_t* framebufferRow(SDL_Surface& surface, int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface.pixels) + size_t(y) * size_t(surface.pitch));
 }
 
 }  // namespace
@@ -105,13 +94,12 @@ bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) 
     previousIoErrorHandler_ = XSetIOErrorHandler(quietIoError);
     XSetIOErrorExitHandler(connection_, onConnectionLost, this);
 
-    SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
-    if (!framebuffer) {
-        error = std::string("cannot draw into the window: ") + SDL_GetError();
-        return false;
-    }
-    SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
-    if (!nativeFormat(*framebuffer)) rowBuffer_.resize(size_t(bounds_.width()));
+    // The picture goes to the window rectangle by rectangle, without waiting
+    // for the server to have taken each: SDL's window surface would wait.
+    if (!WindowImage::supports(attributes, error)) return false;
+    picture_ = std::make_unique<WindowImage>(connection_, xWindow_, attributes);
+    picture_->resize({bounds_.width(), bounds_.height()});
+    if (!scaling_.identity()) scaledShown_.emplace(program);
     return true;
 }
 
@@ -152,6 +140,8 @@ SdlDisplay::~SdlDisplay() {
     // With the server gone, closing would make Xlib end the process through
     // SDL's other connections; the process is about to end anyway.
     if (lost_) return;
+    // Its memory and drawing state belong to the connection that SDL closes.
+    picture_.reset();
     if (window_) {
         releaseGrabs();
         SDL_ShowCursor(SDL_ENABLE);
@@ -254,7 +244,7 @@ void SdlDisplay::translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             queue(ordinary_ ? InputEvent::Kind::CloseRequested : InputEvent::Kind::Shutdown);
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) SDL_UpdateWindowSurface(window_);
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) putAll();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) repaintAll_ = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             regrab();
@@ -277,71 +267,43 @@ void SdlDisplay::pointerAt(int windowX, int windowY) {
 
 void SdlDisplay::present(gdi::Surface& screen) {
     if (lost_) return;
-    std::vector<Rect> changed = screen.takeChangedAreas();
+    gdi::Surface::Changes changes = screen.takeChanges();
     bool everything = repaintAll_;
-    if (!shown_ || repaintAll_) changed = {screen.bounds()};
+    if (!shown_ || repaintAll_) changes = {{screen.bounds()}, {}};
     repaintAll_ = false;
-    if (!changed.empty()) upload(screen, changed, everything);
+    if (!changes.empty()) upload(screen, changes, everything);
     if (!shown_) show();
     if (wantsInput_ && !holdsInput()) grab();
 }
 
-void SdlDisplay::upload(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything) {
-    SDL_Surface* framebuffer = SDL_GetWindowSurface(window_);
-    if (!framebuffer) return;
-    if (everything) SDL_FillRect(framebuffer, nullptr, SDL_MapRGB(framebuffer->format, 0, 0, 0));
-    if (!(nativeFormat(*framebuffer) && scaling_.identity()) && shownCopy_.empty())
-        shownCopy_.assign(size_t(scaling_.program().width) * size_t(scaling_.program().height), 0);
-    if (SDL_MUSTLOCK(framebuffer)) SDL_LockSurface(framebuffer);
-    copyChangedPixels(screen, changed, everything, *framebuffer);
-    if (SDL_MUSTLOCK(framebuffer)) SDL_UnlockSurface(framebuffer);
-    if (!shown_ || sentRects_.empty()) return;
-    if (everything) {
-        SDL_UpdateWindowSurface(window_);
+void SdlDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
+    sent_.clear();
+    if (scaledShown_ && everything) {
+        scaledShown_->takeAll(screen);
+        scaledShown_->drawAll(scaling_, *picture_);
+        sent_.push_back({0, 0, bounds_.width(), bounds_.height()});
+    } else if (scaledShown_) {
+        scaledShown_->update(screen, changes, scaling_, *picture_, sent_);
     } else {
-        SDL_UpdateWindowSurfaceRects(window_, sentRects_.data(), int(sentRects_.size()));
+        const size_t pitch = picture_->size().height > 1 ? size_t(picture_->row(1) - picture_->row(0)) : 0;
+        difference_.update(screen, changes, {picture_->row(0), pitch}, everything);
+        sent_ = difference_.rectangles();
     }
+    if (!shown_ || sent_.empty()) return;
+    for (const Rect& area : sent_) picture_->put(area);
+    XFlush(connection_);
 }
 
-void SdlDisplay::copyChangedPixels(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything,
-                                   SDL_Surface& framebuffer) {
-    // Unscaled, in the screen's own pixel format, the window's pixels are the
-    // program's, and the framebuffer is the record of what is shown; else a
-    // copy of the program's screen as last shown is kept beside it.
-    const bool direct = nativeFormat(framebuffer) && scaling_.identity();
-    const ScreenDifference::Shown shown =
-        direct ? ScreenDifference::Shown{static_cast<uint32_t*>(framebuffer.pixels), size_t(framebuffer.pitch) / 4}
-               : ScreenDifference::Shown{shownCopy_.data(), size_t(scaling_.program().width)};
-    difference_.update(screen, changed, shown, everything);
-    if (!direct)
-        for (const ScreenDifference::Run& run : difference_.runs())
-            drawScaled(framebuffer, {run.left, run.y, run.right, run.y + 1});
-    sentRects_.clear();
-    for (const Rect& rectangle : difference_.rectangles()) {
-        const Rect area = scaling_.toDisplay(rectangle);
-        if (!area.empty()) sentRects_.push_back({area.left, area.top, area.width(), area.height()});
-    }
+// Unscaled, the program draws straight into the window's picture.
+uint32_t* SdlDisplay::screenMemory() {
+    if (scaledShown_ || picture_->size().height < 2) return nullptr;
+    if (picture_->row(1) - picture_->row(0) != picture_->size().width) return nullptr;
+    return picture_->row(0);
 }
 
-void SdlDisplay::drawScaled(SDL_Surface& framebuffer, const Rect& programArea) {
-    Rect area = scaling_.toDisplay(programArea);
-    if (area.empty()) return;
-    const int* column = scaling_.sourceColumns().data() + (area.left - scaling_.area().left);
-    const uint32_t* source = shownCopy_.data() + size_t(programArea.top) * size_t(scaling_.program().width);
-    const size_t count = size_t(area.width());
-    const bool native = nativeFormat(framebuffer);
-    uint32_t* first = native ? framebufferRow(framebuffer, area.top) + area.left : rowBuffer_.data();
-    for (size_t x = 0; x < count; ++x) first[x] = source[column[x]];
-    for (int y = area.top; y < area.bottom; ++y) {
-        if (native) {
-            if (y != area.top) std::memcpy(framebufferRow(framebuffer, y) + area.left, first, count * 4);
-        } else {
-            SDL_ConvertPixels(int(count), 1, SDL_PIXELFORMAT_RGB888, first, int(count * 4), framebuffer.format->format,
-                              static_cast<uint8_t*>(framebuffer.pixels) + size_t(y) * size_t(framebuffer.pitch) +
-                                  size_t(area.left) * framebuffer.format->BytesPerPixel,
-                              framebuffer.pitch);
-        }
-    }
+void SdlDisplay::putAll() {
+    picture_->put({0, 0, picture_->size().width, picture_->size().height});
+    XFlush(connection_);
 }
 
 void SdlDisplay::show() {
@@ -361,7 +323,7 @@ void SdlDisplay::show() {
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_SetWindowInputFocus(window_);
-    SDL_UpdateWindowSurface(window_);
+    putAll();
 }
 
 void SdlDisplay::grab() {

@@ -1,7 +1,8 @@
 // The real screen: one borderless window over the whole desktop (or one
-// monitor), drawn through SDL, with X11 underneath for what SDL leaves out:
-// override-redirect stacking, the root window's picture, grabs, and noticing
-// that the server has gone.
+// monitor), made and fed input through SDL, with X11 underneath for what SDL
+// leaves out: override-redirect stacking, the root window's picture, grabs,
+// noticing that the server has gone, and the pixels, which go to the window
+// as a WindowImage.
 //
 // The window is made hidden and appears at the first present, so that the
 // desktop can still be read before it covers it. It holds the keyboard and
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,9 @@
 
 #include "ScreenDifference.h"
 #include "ScreenScaling.h"
+#include "ShownScreen.h"
 #include "ShutdownSignals.h"
+#include "WindowImage.h"
 #include "display/Display.h"
 #include "display/WindowDisplay.h"
 
@@ -34,6 +38,7 @@ public:
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
     Size screenSize() const override { return scaling_.program(); }
+    uint32_t* screenMemory() override;
     uint64_t now() override;
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
@@ -60,10 +65,8 @@ private:
     void grab();
     void regrab();
     void releaseGrabs();
-    void upload(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything);
-    void copyChangedPixels(const gdi::Surface& screen, const std::vector<Rect>& changed, bool everything,
-                           SDL_Surface& framebuffer);
-    void drawScaled(SDL_Surface& framebuffer, const Rect& programArea);
+    void upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything);
+    void putAll();
     void translate(const SDL_Event& event);
     void pointerAt(int windowX, int windowY);
     void queue(InputEvent::Kind kind);
@@ -89,10 +92,12 @@ private:
     Point pointer_;           // where the program last heard the pointer is
     SDL_Point userPointer_{};  // where the user left it, given back at the end
     std::deque<InputEvent> pending_;
-    std::vector<uint32_t> shownCopy_;  // the program's screen as the window shows it, when scaled or converted
-    std::vector<uint32_t> rowBuffer_;  // one row before conversion, for framebuffers of other formats
+    // The window's picture. Unscaled it is the record of what the window
+    // shows; scaled, a copy of the program's screen as shown is kept beside it.
+    std::unique_ptr<WindowImage> picture_;
     ScreenDifference difference_;
-    std::vector<SDL_Rect> sentRects_;
+    std::optional<ShownScreen> scaledShown_;
+    std::vector<Rect> sent_;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
 

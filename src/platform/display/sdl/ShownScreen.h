@@ -1,17 +1,15 @@
 // What a window shows of the program's screen: a copy of the program's pixels
-// as last shown, so that a present sends only the pixels that really changed,
-// and the drawing of them, scaled, into the window's picture.
+// as last shown, so that a present sends only the pixels that really changed
+// (found by a ScreenDifference against the copy), and the drawing of them,
+// scaled, into the window's picture.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "ScreenDifference.h"
 #include "ScreenScaling.h"
 #include "core/Geometry.h"
-
-namespace velquin::gdi {
-class Surface;
-}
 
 namespace velquin::sdl {
 
@@ -21,10 +19,10 @@ class ShownScreen {
 public:
     explicit ShownScreen(Size program);
 
-    // Takes the pixels inside `changed` that differ from the copy, draws them
-    // into the picture and adds the picture's rectangles that changed to `sent`.
-    void update(const gdi::Surface& screen, const Rect& changed, const ScreenScaling& scaling, WindowImage& picture,
-                std::vector<Rect>& sent);
+    // Takes the changed pixels that differ from the copy, draws them into
+    // the picture and adds the picture's rectangles that changed to `sent`.
+    void update(const gdi::Surface& screen, const gdi::Surface::Changes& changes, const ScreenScaling& scaling,
+                WindowImage& picture, std::vector<Rect>& sent);
     // Takes the whole screen, changed or not.
     void takeAll(const gdi::Surface& screen);
     // Draws the whole copy into the picture; the bars are left as they are.
@@ -34,17 +32,10 @@ private:
     uint32_t* row(int y) { return pixels_.data() + size_t(y) * size_t(program_.width); }
     const uint32_t* row(int y) const { return pixels_.data() + size_t(y) * size_t(program_.width); }
     void drawScaled(const Rect& programArea, const ScreenScaling& scaling, WindowImage& picture) const;
-    void addToCluster(const Rect& run);
-
-    // Changed runs of one band gathered into a rectangle to send.
-    struct Cluster {
-        Rect area;
-        int64_t pixels;  // of the runs in it
-    };
 
     Size program_;
     std::vector<uint32_t> pixels_;
-    std::vector<Cluster> clusters_;
+    ScreenDifference difference_;
 };
 
 }  // namespace velquin::sdl
