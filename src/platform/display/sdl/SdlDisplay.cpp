@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <poll.h>
 
 #include "DesktopCapture.h"
 #include "InputWait.h"
@@ -175,8 +176,26 @@ void SdlDisplay::queue(InputEvent::Kind kind) {
     pending_.push_back(event);
 }
 
+// The message loop asks for input several times a frame, and SDL's reading
+// of the queues costs a few system calls each time, also when nothing came;
+// one poll tells whether anything did. SDL still reads at least every
+// kPumpInterval, for the events it holds back to deliver later.
+bool SdlDisplay::anythingToRead() {
+    const uint64_t time = now();
+    if (!lastPump_ || time - *lastPump_ >= kPumpInterval || XEventsQueued(connection_, QueuedAlready) > 0 ||
+        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        lastPump_ = time;
+        return true;
+    }
+    pollfd waits[2] = {{ConnectionNumber(connection_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+    if (poll(waits, 2, 0) == 0) return false;
+    lastPump_ = time;
+    return true;
+}
+
 std::optional<InputEvent> SdlDisplay::pollInput() {
     if (lost_) return lostEvent();
+    if (pending_.empty() && !anythingToRead()) return std::nullopt;
     if (signals_.take()) queue(InputEvent::Kind::Shutdown);
     SDL_Event event;
     while (pending_.empty() && !lost_ && SDL_PollEvent(&event)) translate(event);

@@ -67,6 +67,7 @@ private:
     void releaseGrabs();
     void upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything);
     void putAll();
+    bool anythingToRead();
     void translate(const SDL_Event& event);
     void pointerAt(int windowX, int windowY);
     void queue(InputEvent::Kind kind);
@@ -92,6 +93,9 @@ private:
     Point pointer_;           // where the program last heard the pointer is
     SDL_Point userPointer_{};  // where the user left it, given back at the end
     std::deque<InputEvent> pending_;
+    // When SDL last read the server's events, in now()'s milliseconds.
+    std::optional<uint64_t> lastPump_;
+    static constexpr uint64_t kPumpInterval = 50;
     // The window's picture. Unscaled it is the record of what the window
     // shows; scaled, a copy of the program's screen as shown is kept beside it.
     std::unique_ptr<WindowImage> picture_;
