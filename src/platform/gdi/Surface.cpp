@@ -31,6 +31,8 @@ Surface::Surface(const Surface& other)
       tileColumns_(other.tileColumns_),
       tileRows_(other.tileRows_),
       changedTiles_(other.changedTiles_),
+      firstMarkedRow_(other.firstMarkedRow_),
+      lastMarkedRow_(other.lastMarkedRow_),
       lines_(other.lines_) {
     ownPixels_.assign(other.pixels_, other.pixels_ + size_t(width_) * size_t(height_));
     pixels_ = ownPixels_.data();
@@ -87,7 +89,11 @@ void Surface::markLineTiles(Point a, Point b, const Rect& box, const Rect& clipp
 
 void Surface::clearChanges() {
     changed_ = {};
-    std::fill(changedTiles_.begin(), changedTiles_.end(), 0);
+    if (firstMarkedRow_ <= lastMarkedRow_)
+        std::fill(changedTiles_.begin() + ptrdiff_t(firstMarkedRow_) * tileColumns_,
+                  changedTiles_.begin() + ptrdiff_t(lastMarkedRow_ + 1) * tileColumns_, 0);
+    firstMarkedRow_ = std::numeric_limits<int>::max();
+    lastMarkedRow_ = -1;
     lines_.clear();
 }
 
@@ -101,7 +107,7 @@ Surface::Changes Surface::takeChanges() {
     Changes changes;
     if (changed_.empty()) return changes;
     std::vector<Rect>& areas = changes.areas;
-    for (int row = 0; row < tileRows_; ++row) {
+    for (int row = firstMarkedRow_; row <= lastMarkedRow_; ++row) {
         const uint8_t* tiles = &changedTiles_[size_t(row) * size_t(tileColumns_)];
         for (int column = 0; column < tileColumns_;) {
             if (!tiles[column]) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "PixelMemory.h"
@@ -104,6 +105,10 @@ private:
     int tileColumns_;
     int tileRows_;
     std::vector<uint8_t> changedTiles_;
+    // The rows of tiles that hold marks: only they are read and cleared at
+    // a take, and none when only lines were drawn.
+    int firstMarkedRow_ = std::numeric_limits<int>::max();
+    int lastMarkedRow_ = -1;
     std::vector<Line> lines_;
 };
 
@@ -114,6 +119,8 @@ inline void Surface::markTiles(int tileRow, int firstColumn, int lastColumn) {
     firstColumn = std::max(firstColumn, 0);
     lastColumn = std::min(lastColumn, tileColumns_ - 1);
     if (tileRow < 0 || tileRow >= tileRows_ || firstColumn > lastColumn) return;
+    firstMarkedRow_ = std::min(firstMarkedRow_, tileRow);
+    lastMarkedRow_ = std::max(lastMarkedRow_, tileRow);
     uint8_t* tiles = changedTiles_.data() + size_t(tileRow) * size_t(tileColumns_);
     tiles[firstColumn] = 1;
     tiles[lastColumn] = 1;

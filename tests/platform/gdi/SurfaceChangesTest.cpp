@@ -83,5 +83,23 @@ TEST(SurfaceChanges, BothRecordsAreClearedByEitherTake) {
     EXPECT_TRUE(screen.takeChanges().empty());
 }
 
+// Marks in rows of tiles far apart, then elsewhere: a take holds only the
+// tiles marked since the one before, wherever the earlier ones lay.
+TEST(SurfaceChanges, ATakeHoldsOnlyTheTilesMarkedSinceTheLast) {
+    Surface screen(200, 150);
+    const int t = Surface::kTileSize;
+    (void)screen.takeChanges();
+    screen.markChanged({0, 0, 200, 1});
+    screen.markChanged({5, 149, 6, 150});
+    EXPECT_EQ(screen.takeChanges().areas, (std::vector<Rect>{{0, 0, 200, t}, {0, 149 / t * t, t, 150}}));
+    screen.markChanged({3 * t + 1, 4 * t + 2, 3 * t + 3, 4 * t + 4});
+    screen.markLine({0, 0}, {199, 149});
+    const Surface::Changes changes = screen.takeChanges();
+    EXPECT_EQ(changes.areas, (std::vector<Rect>{{3 * t, 4 * t, 4 * t, 5 * t}}));
+    EXPECT_EQ(changes.lines.size(), 1u);
+    screen.markLine({0, 0}, {199, 149});
+    EXPECT_TRUE(screen.takeChanges().areas.empty()) << "lines alone mark no tiles";
+}
+
 }  // namespace
 }  // namespace velquin::gdi
