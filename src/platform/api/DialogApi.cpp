@@ -42,14 +42,7 @@ short runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dia
     return windowSystem().dialogs().run(request);
 }
 
-HWND itemOf(HWND dialog, short id) {
-    const velquin::user::WindowTree& tree = windowSystem().tree();
-    const velquin::user::Window* window = tree.find(dialog);
-    if (!window) return HWND();
-    for (HWND child : window->children)
-        if (tree.find(child)->id == WORD(id)) return child;
-    return HWND();
-}
+HWND itemOf(HWND dialog, short id) { return dialogs::DialogNavigation(windowSystem(), dialog).item(id); }
 
 bool isPasswordField(HWND control) {
     const velquin::user::Window* window = windowSystem().tree().find(control);

@@ -47,19 +47,11 @@ Rect raisedFace(const Rect& inner) {
 }  // namespace
 
 void fillArea(const Canvas& canvas, const Rect& area, int colorIndex) {
-    if (area.empty()) return;
-    HBRUSH brush = canvas.gdi.createSolidBrush(user::systemColor(colorIndex));
-    canvas.gdi.fillRect(canvas.dc, area, brush);
-    canvas.gdi.deleteObject(brush);
+    user::fillWithSystemColor(canvas.gdi, canvas.dc, area, colorIndex);
 }
 
 void frameArea(const Canvas& canvas, const Rect& area, int thickness, int colorIndex) {
-    if (thickness <= 0 || area.empty()) return;
-    fillArea(canvas, {area.left, area.top, area.right, area.top + thickness}, colorIndex);
-    fillArea(canvas, {area.left, area.bottom - thickness, area.right, area.bottom}, colorIndex);
-    fillArea(canvas, {area.left, area.top + thickness, area.left + thickness, area.bottom - thickness}, colorIndex);
-    fillArea(canvas, {area.right - thickness, area.top + thickness, area.right, area.bottom - thickness},
-             colorIndex);
+    user::frameWithSystemColor(canvas.gdi, canvas.dc, area, thickness, colorIndex);
 }
 
 void drawFocusRect(const Canvas& canvas, const Rect& area, int colorIndex) {

@@ -37,8 +37,8 @@ void DialogFocus::updateDefaultLook() {
     if (isPushButton(focus)) {
         holder = focus;
     } else if (state->defaultId) {
-        for (HWND child : dialog->children)
-            if (user_.tree().find(child)->id == state->defaultId && isPushButton(child)) holder = child;
+        HWND button = DialogNavigation(user_, dialog_).item(short(state->defaultId));
+        if (isPushButton(button)) holder = button;
     }
     // The button that had the look gives it up before the new one takes it.
     std::vector<HWND> children = dialog->children;

@@ -78,16 +78,8 @@ void DialogKeyboard::arrow(HWND from, bool previous) {
     if ((focus.dialogCode(next) & DLGC_RADIOBUTTON) && next != from) user_.sendMessage(next, kButtonClick, 0, 0);
 }
 
-HWND DialogKeyboard::itemWithId(short id) const {
-    const user::Window* dialog = user_.tree().find(dialog_);
-    if (!dialog) return HWND();
-    for (HWND child : dialog->children)
-        if (user_.tree().find(child)->id == WORD(id)) return child;
-    return HWND();
-}
-
 void DialogKeyboard::commandFor(short id) {
-    HWND button = itemWithId(id);
+    HWND button = DialogNavigation(user_, dialog_).item(id);
     const user::Window* window = user_.tree().find(button);
     // A disabled button's command cannot be given: the platform only beeps.
     if (window && !window->enabled()) {

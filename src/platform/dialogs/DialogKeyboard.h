@@ -31,7 +31,6 @@ private:
     void commandFor(short id);
     void enter(HWND focus);
     bool mnemonic(BYTE letter);
-    HWND itemWithId(short id) const;
 
     user::User& user_;
     HWND dialog_;

@@ -42,6 +42,14 @@ std::vector<HWND> DialogNavigation::controls() const {
     return inOrder;
 }
 
+HWND DialogNavigation::item(short id) const {
+    const user::Window* dialog = user_.tree().find(dialog_);
+    if (!dialog) return HWND();
+    for (HWND child : dialog->children)
+        if (user_.tree().find(child)->id == WORD(id)) return child;
+    return HWND();
+}
+
 std::optional<BYTE> mnemonicOf(std::string_view text) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '&') continue;

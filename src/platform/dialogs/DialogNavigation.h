@@ -32,6 +32,8 @@ public:
     // The first tab stop after a control, for a static text's mnemonic.
     HWND tabStopAfter(HWND control) const;
 
+    // The dialog's control with this id (GetDlgItem), or none.
+    HWND item(short id) const;
     // The dialog's controls in template order.
     std::vector<HWND> controls() const;
     // The dialog's control that holds a window (the window or its ancestor below the dialog).

@@ -34,10 +34,7 @@ BOOL callDialogProcedure(user::User& user, DialogState& state, HWND dialog, UINT
 
 LRESULT eraseFace(user::User& user, HWND dialog, HDC dc) {
     const user::Window* window = user.tree().find(dialog);
-    gdi::Gdi& gdi = user.platform().gdi();
-    HBRUSH face = gdi.createSolidBrush(user::systemColor(COLOR_WINDOW));
-    gdi.fillRect(dc, window->clientRect(), face);
-    gdi.deleteObject(face);
+    user::fillWithSystemColor(user.platform().gdi(), dc, window->clientRect(), COLOR_WINDOW);
     return 1;
 }
 
@@ -79,9 +76,7 @@ LRESULT DialogWindow::defaultHandling(user::User& user, HWND dialog, UINT messag
     switch (message) {
         case WM_ERASEBKGND: return eraseFace(user, dialog, HDC(wParam));
         case WM_CLOSE: {
-            HWND cancel;
-            for (HWND child : user.tree().find(dialog)->children)
-                if (user.tree().find(child)->id == WORD(IDCANCEL)) cancel = child;
+            HWND cancel = DialogNavigation(user, dialog).item(IDCANCEL);
             user.sendMessage(dialog, WM_COMMAND, IDCANCEL, MAKELONG(cancel.value, BN_CLICKED));
             return 0;
         }

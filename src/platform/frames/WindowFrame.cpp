@@ -17,15 +17,7 @@ namespace velquin::frames {
 namespace {
 
 constexpr auto fill = user::fillWithSystemColor;
-
-// A ring of the given thickness just inside the rectangle.
-void fillRing(gdi::Gdi& gdi, HDC dc, const Rect& outer, int thickness, int colorIndex) {
-    if (thickness <= 0) return;
-    fill(gdi, dc, {outer.left, outer.top, outer.right, outer.top + thickness}, colorIndex);
-    fill(gdi, dc, {outer.left, outer.bottom - thickness, outer.right, outer.bottom}, colorIndex);
-    fill(gdi, dc, {outer.left, outer.top, outer.left + thickness, outer.bottom}, colorIndex);
-    fill(gdi, dc, {outer.right - thickness, outer.top, outer.right, outer.bottom}, colorIndex);
-}
+constexpr auto fillRing = user::frameWithSystemColor;
 
 Rect shrunk(const Rect& r, int by) { return {r.left + by, r.top + by, r.right - by, r.bottom - by}; }
 

@@ -6,6 +6,7 @@
 #include "MessageBoxLayout.h"
 #include "core/Platform.h"
 #include "dialogs/DialogManager.h"
+#include "dialogs/DialogNavigation.h"
 #include "gdi/Surface.h"
 #include "kernel/Kernel.h"
 #include "user/SystemFont.h"
@@ -103,11 +104,7 @@ struct RunningBox {
     size_t defaultButton = 0;
     UINT style = 0;
 
-    HWND child(HWND dialog, short id) const {
-        for (HWND each : user.tree().find(dialog)->children)
-            if (user.tree().find(each)->id == WORD(id)) return each;
-        return HWND();
-    }
+    HWND child(HWND dialog, short id) const { return dialogs::DialogNavigation(user, dialog).item(id); }
 
     // Centred on the screen, its parts where the layout puts them.
     void place(HWND dialog) {

@@ -40,9 +40,16 @@ COLORREF systemColor(int index) {
 }
 
 void fillWithSystemColor(gdi::Gdi& gdi, HDC dc, const Rect& area, int index) {
-    HBRUSH brush = gdi.createSolidBrush(systemColor(index));
-    gdi.fillRect(dc, area, brush);
-    gdi.deleteObject(brush);
+    if (!area.empty()) gdi.fillColor(dc, area, systemColor(index));
+}
+
+void frameWithSystemColor(gdi::Gdi& gdi, HDC dc, const Rect& area, int thickness, int index) {
+    if (thickness <= 0 || area.empty()) return;
+    fillWithSystemColor(gdi, dc, {area.left, area.top, area.right, area.top + thickness}, index);
+    fillWithSystemColor(gdi, dc, {area.left, area.bottom - thickness, area.right, area.bottom}, index);
+    fillWithSystemColor(gdi, dc, {area.left, area.top + thickness, area.left + thickness, area.bottom - thickness}, index);
+    fillWithSystemColor(gdi, dc, {area.right - thickness, area.top + thickness, area.right, area.bottom - thickness},
+                        index);
 }
 
 }  // namespace velquin::user

@@ -14,8 +14,9 @@ namespace velquin::user {
 // The colour of a COLOR_ index; black for an index the table does not know.
 COLORREF systemColor(int index);
 
-// Fills a rectangle of the DC with a colour of the scheme, through a brush
-// of the platform's own that is gone again when this returns.
+// Fills a rectangle of the DC with a colour of the scheme.
 void fillWithSystemColor(gdi::Gdi& gdi, HDC dc, const Rect& area, int index);
+// A ring of the thickness just inside the rectangle, in a system colour.
+void frameWithSystemColor(gdi::Gdi& gdi, HDC dc, const Rect& area, int thickness, int index);
 
 }  // namespace velquin::user
