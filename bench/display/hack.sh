@@ -21,16 +21,8 @@ qix="$(command -v qix || echo /usr/libexec/xscreensaver/qix)"
 [ -x "$qix" ] || { echo "no qix (apt-get install xscreensaver-data-extra)" >&2; exit 1; }
 seconds="${SECONDS_MEASURED:-10}"
 
-work="$(mktemp -d)"
-pids=""
-finish() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT INT TERM
-
 . bench/display/xvfb.sh
+make_work
 mkdir -p "$work/saver" "$work/qix" "$work/home"
 start_xvfb "$work/saver"
 saverServer=$server saverDisplay=$display

@@ -20,16 +20,8 @@ for candidate in /usr/libexec/xscreensaver/qix /usr/lib/xscreensaver/qix; do
     [ -x "$candidate" ] && qix="$candidate" && break
 done
 
-work="$(mktemp -d)"
-pids=""
-finish() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT INT TERM
-
 . bench/display/xvfb.sh
+make_work
 
 mkdir -p "$work/saver"; start_xvfb "$work/saver"
 saverServer=$server

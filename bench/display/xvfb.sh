@@ -1,6 +1,19 @@
 # Shared by the display measurements: sourced, not run. A private Xvfb and the
 # processor time of a process.
 
+# A temporary folder $work, removed at the end with every process listed in
+# $pids (started with none), killed first.
+make_work() {
+    work="$(mktemp -d)"
+    pids=""
+    trap finish_work EXIT INT TERM
+}
+finish_work() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
 # Processor time of every thread of a process, in nanoseconds.
 cpu_ns() {
     total=0
