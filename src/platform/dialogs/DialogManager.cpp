@@ -11,6 +11,7 @@
 #include "core/Platform.h"
 #include "kernel/Kernel.h"
 #include "user/Activation.h"
+#include "user/DisabledWindows.h"
 #include "user/MessageLoop.h"
 #include "user/User.h"
 #include "user/Window.h"
@@ -21,26 +22,6 @@
 namespace velquin::dialogs {
 
 namespace {
-
-// The owner a dialog is given: the top-level window of the window named, enabled again at the end.
-class DisabledOwner {
-public:
-    DisabledOwner(user::User& user, HWND owner) : user_(user), owner_(owner) {
-        const user::Window* window = user_.tree().find(owner_);
-        disabled_ = window && window->enabled();
-        if (disabled_) user_.windows().enable(owner_, false);
-    }
-    ~DisabledOwner() {
-        if (disabled_ && user_.tree().find(owner_)) user_.windows().enable(owner_, true);
-    }
-    DisabledOwner(const DisabledOwner&) = delete;
-    DisabledOwner& operator=(const DisabledOwner&) = delete;
-
-private:
-    user::User& user_;
-    HWND owner_;
-    bool disabled_ = false;
-};
 
 // The id of the first control that looks like the default push button, or 0.
 WORD firstDefaultPushButton(user::User& user, HWND dialog) {
@@ -91,7 +72,7 @@ short DialogManager::run(const DialogRequest& request) {
 
     bool quit = false;
     {
-        DisabledOwner disabled(user_, owner);
+        user::DisabledWindows disabledOwner(user_, {owner});
         if ((request.dialogTemplate->style & WS_VISIBLE) && !running->ended) user_.windows().show(dialog, SW_SHOWNORMAL);
         quit = !runLoop(dialog, request.filterCode);
     }

@@ -9,6 +9,7 @@
 #include "dialogs/DialogNavigation.h"
 #include "gdi/Surface.h"
 #include "kernel/Kernel.h"
+#include "user/DisabledWindows.h"
 #include "user/SystemFont.h"
 #include "user/SystemMenus.h"
 #include "user/User.h"
@@ -72,28 +73,14 @@ short escapeResult(const std::vector<Button>& buttons) {
     return buttons.size() == 1 && buttons[0].id == IDOK ? short(IDOK) : short(0);
 }
 
-// A system-modal box keeps every other top-level window from input while it runs.
-class OthersDisabled {
-public:
-    OthersDisabled(user::User& user, bool active) : user_(user) {
-        if (!active) return;
-        for (HWND top : user.tree().topLevel()) {
-            const user::Window* window = user.tree().find(top);
-            if (window->enabled() && user.tree().isShown(*window)) disabled_.push_back(top);
-        }
-        for (HWND each : disabled_) user.windows().enable(each, false);
-    }
-    ~OthersDisabled() {
-        for (HWND each : disabled_)
-            if (user_.tree().find(each)) user_.windows().enable(each, true);
-    }
-    OthersDisabled(const OthersDisabled&) = delete;
-    OthersDisabled& operator=(const OthersDisabled&) = delete;
-
-private:
-    user::User& user_;
-    std::vector<HWND> disabled_;
-};
+// A system-modal box keeps every other shown top-level window from input while it runs.
+std::vector<HWND> othersToDisable(user::User& user, bool systemModal) {
+    std::vector<HWND> others;
+    if (!systemModal) return others;
+    for (HWND top : user.tree().topLevel())
+        if (user.tree().isShown(*user.tree().find(top))) others.push_back(top);
+    return others;
+}
 
 // One box while it runs: what its procedure needs to place, start and end it.
 struct RunningBox {
@@ -203,7 +190,7 @@ MessageBoxOutcome MessageBoxDialog::run(HWND owner, LPCSTR text, LPCSTR caption,
         return box.procedure(dialog, message, wParam);
     };
     request.filterCode = MSGF_MESSAGEBOX;
-    OthersDisabled others(user_, (style & (MB_SYSTEMMODAL | MB_TASKMODAL)) != 0);
+    user::DisabledWindows others(user_, othersToDisable(user_, (style & (MB_SYSTEMMODAL | MB_TASKMODAL)) != 0));
     short result = user_.dialogs().run(request);
     if (result <= 0) return {0, "the dialog could not be made, or a quit message ended it"};
     return {result, ""};
