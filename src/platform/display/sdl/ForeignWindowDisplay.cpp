@@ -164,7 +164,7 @@ void ForeignWindowDisplay::readEvents() {
     }
     newSize_.reset();
     if (presented_) {
-        for (const Rect& area : exposed_) picture_->put(area);
+        picture_->put(exposed_);
         if (!exposed_.empty()) XFlush(connection_);
     }
     exposed_.clear();
@@ -200,7 +200,7 @@ void ForeignWindowDisplay::present(gdi::Surface& screen) {
     }
     sent_.clear();
     shown_.update(screen, changes, scaling_, *picture_, sent_);
-    for (const Rect& area : sent_) picture_->put(area);
+    picture_->put(sent_);
     if (!sent_.empty()) XFlush(connection_);
 }
 

@@ -309,7 +309,7 @@ void SdlDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes&
         sent_ = difference_.rectangles();
     }
     if (!shown_ || sent_.empty()) return;
-    for (const Rect& area : sent_) picture_->put(area);
+    picture_->put(sent_);
     XFlush(connection_);
 }
 

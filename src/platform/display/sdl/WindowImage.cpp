@@ -147,4 +147,26 @@ void WindowImage::put(const Rect& area) {
               unsigned(clipped.width()), unsigned(clipped.height()));
 }
 
+void WindowImage::put(const std::vector<Rect>& areas) {
+    if (!shared_ || areas.size() < 2) {
+        for (const Rect& area : areas) put(area);
+        return;
+    }
+    const Rect picture{0, 0, size_.width, size_.height};
+    clip_.clear();
+    Rect bounds;
+    for (const Rect& area : areas) {
+        const Rect clipped = intersect(area, picture);
+        if (clipped.empty()) continue;
+        clip_.push_back({short(clipped.left), short(clipped.top), static_cast<unsigned short>(clipped.width()),
+                         static_cast<unsigned short>(clipped.height())});
+        bounds = unite(bounds, clipped);
+    }
+    if (clip_.empty()) return;
+    XSetClipRectangles(connection_, gc_, 0, 0, clip_.data(), int(clip_.size()), Unsorted);
+    XShmPutImage(connection_, window_, gc_, image_, bounds.left, bounds.top, bounds.left, bounds.top,
+                 unsigned(bounds.width()), unsigned(bounds.height()), False);
+    XSetClipMask(connection_, gc_, None);
+}
+
 }  // namespace velquin::sdl

@@ -1,9 +1,9 @@
 // A picture of a whole window in client memory, 0x00RRGGBB a pixel, sent to
-// the window rectangle by rectangle. Where the window's visual keeps its
-// pixels that way (24-bit true colour, the usual case) the picture is the X
-// image itself, in memory shared with a server on the same machine, which
-// then reads a rectangle straight from it; other true-colour visuals get each
-// rectangle converted and sent over the connection.
+// the window by rectangles. Where the window's visual keeps its pixels that
+// way (24-bit true colour, the usual case) the picture is the X image itself,
+// in memory shared with a server on the same machine, which then reads the
+// rectangles straight from it; other true-colour visuals get each rectangle
+// converted and sent over the connection.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,12 @@ public:
     // that changes meanwhile shows its new value a request early, which the
     // next put of it sends anyway.
     void put(const Rect& area);
+    // Sends the parts inside the areas, which may overlap. From shared
+    // memory that is one request for all of them, the areas as its clip,
+    // which spares the server the work of a request for each (about half a
+    // microsecond a rectangle under Xvfb, a hundred rectangles a frame of
+    // the saver's lines).
+    void put(const std::vector<Rect>& areas);
 
 private:
     bool makeShared(Size size);
@@ -59,6 +65,7 @@ private:
     XShmSegmentInfo segment_{};
     bool shared_ = false;
     bool direct_ = false;
+    std::vector<XRectangle> clip_;  // the areas of the last put of several
 };
 
 }  // namespace velquin::sdl
