@@ -5,7 +5,8 @@
 # seconds once the saver's intro is over. Reports for each the processor time
 # of the program and of its X server as a share of one core, and its peak
 # resident memory. Goal: the saver and its X server at most half of qix and
-# its X server; the saver at most 40 MB.
+# its X server; the saver at most 40 MB. Beside them, where it is built,
+# wake_only_client: the same frame rate without drawing, the floor under both.
 #
 # qix comes with XScreenSaver's hacks (Debian: xscreensaver-data-extra).
 # Without it the saver is measured alone, and the script says so.
@@ -47,6 +48,17 @@ else
     echo "XScreenSaver's qix is not installed (Debian package xscreensaver-data-extra): measuring the saver alone."
 fi
 
+# The floor: a client that wakes as often and draws nothing (built beside the saver).
+floor="$(dirname "$executable")/wake_only_client"
+if [ -x "$floor" ]; then
+    mkdir -p "$work/floor"; start_xvfb "$work/floor"
+    floorServer=$server
+    pids="$floorServer $pids"
+    DISPLAY="$display" "$floor" 2>"$work/floor.log" &
+    floorProgram=$!
+    pids="$floorProgram $pids"
+fi
+
 sleep 4
 for pid in $pids; do
     kill -0 "$pid" 2>/dev/null || { echo "a program ended early:" >&2; cat "$work"/*.log >&2; exit 1; }
@@ -71,10 +83,17 @@ echo "1920x1080, 10 frames a second, processor time from 4 s to 10 s, as % of on
 saverTotal=$(echo "$(share_of "$saver") $(share_of "$saverServer")" | awk '{printf "%.3f", $1 + $2}')
 printf "  zarn4olv /s  %6.3f %% + X server %6.3f %% = %6.3f %%   peak resident %5.1f MB\n" \
     "$(share_of "$saver")" "$(share_of "$saverServer")" "$saverTotal" "$(peak_mb "$saver")"
+if [ -x "$floor" ]; then
+    floorTotal=$(echo "$(share_of "$floorProgram") $(share_of "$floorServer")" | awk '{printf "%.3f", $1 + $2}')
+    printf "  wake only     %6.3f %% + X server %6.3f %% = %6.3f %%   (wakes and sends one pixel a frame, draws nothing)\n" \
+        "$(share_of "$floorProgram")" "$(share_of "$floorServer")" "$floorTotal"
+fi
 if [ -n "$qix" ]; then
     qixTotal=$(echo "$(share_of "$qixProgram") $(share_of "$qixServer")" | awk '{printf "%.3f", $1 + $2}')
     printf "  qix -root    %6.3f %% + X server %6.3f %% = %6.3f %%   peak resident %5.1f MB\n" \
         "$(share_of "$qixProgram")" "$(share_of "$qixServer")" "$qixTotal" "$(peak_mb "$qixProgram")"
     echo "$saverTotal $qixTotal" | awk '{ printf "  saver and its server / qix and its server = %.2f   goal <= 0.5: %s\n",
         $1 / $2, $1 <= $2 / 2 ? "met" : "MISSED" }'
+    [ -x "$floor" ] && echo "$floorTotal $qixTotal" | awk '{
+        printf "  wake only and its server / qix and its server = %.2f: the frame rate alone, before any drawing\n", $1 / $2 }'
 fi
