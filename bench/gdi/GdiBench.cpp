@@ -86,6 +86,22 @@ void memsetBytes(benchmark::State& state, Size size, size_t bytes) {
     }
 }
 
+// Another reference, of the memory a shrink must touch: each destination row
+// of the shrink by 32 pixels at each side copied whole from the start of the
+// source row it mostly reads, in one buffer of the screen's size. No stretch
+// can read and write less; the memmove of the destination area alone stays
+// in a cache of the destination's size where this does not.
+void copyShrinkRows(benchmark::State& state, Size size) {
+    auto& buffer = BenchScreen::of(size).scratch;
+    const size_t w = size_t(size.width), h = size_t(size.height);
+    const size_t rowBytes = (w - 64) * sizeof(uint32_t);
+    for (auto _ : state) {
+        for (size_t y = 0; y < h - 64; ++y)
+            std::memcpy(buffer.data() + (y + 32) * w + 32, buffer.data() + (y * h / (h - 64)) * w, rowBytes);
+        benchmark::ClobberMemory();
+    }
+}
+
 struct Comparison {
     std::string subject;
     std::string reference;
@@ -159,7 +175,9 @@ void registerSize(Size size) {
                            s.height(), SRCCOPY);
         });
         compare(subject, "memmove_shrink32" + tag, 3.0);
+        compare(subject, "copy_rows_shrink32" + tag, 0);
     }
+    add("copy_rows_shrink32" + tag, [size](benchmark::State& state) { copyShrinkRows(state, size); });
 
     add("FillRect_screen" + tag, [size](benchmark::State& state) {
         BenchScreen& s = BenchScreen::of(size);
