@@ -95,7 +95,10 @@ private:
     std::deque<InputEvent> pending_;
     // When SDL last read the server's events, in now()'s milliseconds.
     std::optional<uint64_t> lastPump_;
-    static constexpr uint64_t kPumpInterval = 50;
+    // Longer than a frame at the saver's usual speeds, so that most frames
+    // read nothing; short enough that what SDL holds back to deliver later
+    // (a focus change, for one) still arrives within a fraction of a second.
+    static constexpr uint64_t kPumpInterval = 250;
     // The window's picture. Unscaled it is the record of what the window
     // shows; scaled, a copy of the program's screen as shown is kept beside it.
     std::unique_ptr<WindowImage> picture_;
