@@ -7,7 +7,6 @@
 //
 //   wake_only_client     (on $DISPLAY; runs until killed)
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
