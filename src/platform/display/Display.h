@@ -1,6 +1,7 @@
 // The display: where the screen is shown, where input and time come from.
-// Two back ends stand behind it: a headless one on virtual time with scripted
-// input, and a real window. Nothing outside a back end's folder sees how it works.
+// Each back end is a folder beside this header: headless/ on virtual time with
+// scripted input, x11/ a real window; shared/ holds what the real ones have in
+// common. Nothing outside a back end's folder sees how it works.
 #pragma once
 
 #include <cstdint>

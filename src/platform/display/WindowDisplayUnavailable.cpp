@@ -1,5 +1,5 @@
-// A build without the window back end: every run is headless.
-#ifndef VELQUIN_HAVE_SDL
+// A build without the X11 window: every run is headless.
+#ifndef VELQUIN_HAVE_X11
 
 #include "WindowDisplay.h"
 

@@ -15,7 +15,7 @@
 
 #include "ScreenSaverDaemon.h"
 #include "XServer.h"
-#include "display/sdl/ScreenScaling.h"
+#include "display/shared/ScreenScaling.h"
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/Surface.h"
 #include "support/TestPlatform.h"
@@ -40,7 +40,7 @@ std::string hex(unsigned long id) {
 // What a window of this size shows of the program's screen: scaled as the
 // platform scales, black bars around.
 Screenshot shownIn(Size window, const std::function<uint32_t(int x, int y)>& programPixel) {
-    sdl::ScreenScaling scaling(kProgram, window);
+    shared::ScreenScaling scaling(kProgram, window);
     Screenshot picture{window.width, window.height, std::vector<uint32_t>(size_t(window.width * window.height), 0)};
     Rect area = scaling.area();
     for (int y = area.top; y < area.bottom; ++y) {
@@ -315,7 +315,7 @@ std::string linesOfTheHack(const std::string& log) {
 TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) {
     if (!ScreenSaverDaemon::installed()) GTEST_SKIP() << "XScreenSaver is not installed";
     server_.paintRoot(stripes);
-    sdl::ScreenScaling fullScreen(kProgram, kServer);
+    shared::ScreenScaling fullScreen(kProgram, kServer);
     // The program's screen holds the desktop as the daemon saw it, each pixel
     // taken from the first display pixel that shows it.
     Screenshot desktop = shownIn(kServer, [&](int x, int y) {

@@ -1,7 +1,7 @@
 // What the window display sends: after each frame of a drawing sequence the
 // shown record equals the whole screen, every pixel that changed lies in a
 // rectangle (and, when copied, in a run), and lines far apart are sent apart.
-#include "display/sdl/ScreenDifference.h"
+#include "display/shared/ScreenDifference.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "gdi/Surface.h"
 #include "support/TestPlatform.h"
 
-namespace velquin::sdl {
+namespace velquin::shared {
 namespace {
 
 class ScreenDifferenceTest : public ::testing::Test {
@@ -176,4 +176,4 @@ TEST_F(ScreenDifferenceTest, LinesFarApartInOneBandAreSentApartAndAFrameWithoutC
 }
 
 }  // namespace
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

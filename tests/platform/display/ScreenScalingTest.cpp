@@ -1,8 +1,8 @@
-#include "display/sdl/ScreenScaling.h"
+#include "display/shared/ScreenScaling.h"
 
 #include <gtest/gtest.h>
 
-namespace velquin::sdl {
+namespace velquin::shared {
 namespace {
 
 TEST(ScreenScaling, LargestFactorThatFitsWithTheAspectKeptAndCentred) {
@@ -58,4 +58,4 @@ TEST(ScreenScaling, AChangedRectangleCoversExactlyTheDisplayPixelsThatShowIt) {
 }
 
 }  // namespace
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

@@ -12,7 +12,7 @@
 
 #include "XServer.h"
 #include "display/WindowDisplay.h"
-#include "display/sdl/SdlDisplay.h"
+#include "display/x11/OwnWindowDisplay.h"
 #include "gdi/LineRasterizer.h"
 #include "gdi/Surface.h"
 
@@ -63,11 +63,11 @@ protected:
         setenv("DISPLAY", server_.name().c_str(), 1);
     }
 
-    std::unique_ptr<sdl::SdlDisplay> open(WindowDisplayOptions options = {}) {
+    std::unique_ptr<x11::OwnWindowDisplay> open(WindowDisplayOptions options = {}) {
         std::string error;
         std::unique_ptr<Display> display = openWindowDisplay(options, error);
         EXPECT_TRUE(display) << error;
-        return std::unique_ptr<sdl::SdlDisplay>(static_cast<sdl::SdlDisplay*>(display.release()));
+        return std::unique_ptr<x11::OwnWindowDisplay>(static_cast<x11::OwnWindowDisplay*>(display.release()));
     }
 
     // What arrives within `ms` milliseconds, as text, one event a line.

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdint>
 
-namespace velquin::sdl {
+namespace velquin::shared {
 
 namespace {
 
@@ -69,4 +69,4 @@ Rect ScreenScaling::toDisplay(const Rect& programArea) const {
             firstRows_[size_t(r.bottom)]};
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

@@ -20,22 +20,22 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
-#include "ScreenDifference.h"
-#include "ScreenScaling.h"
-#include "ShownScreen.h"
-#include "ShutdownSignals.h"
+#include "display/shared/ScreenDifference.h"
+#include "display/shared/ScreenScaling.h"
+#include "display/shared/ShownScreen.h"
+#include "display/shared/ShutdownSignals.h"
 #include "WindowImage.h"
 #include "display/Display.h"
 #include "display/WindowDisplay.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
-class SdlDisplay : public velquin::Display {
+class OwnWindowDisplay : public velquin::Display {
 public:
-    static std::unique_ptr<SdlDisplay> open(const WindowDisplayOptions& options, std::string& error);
-    ~SdlDisplay() override;
-    SdlDisplay(const SdlDisplay&) = delete;
-    SdlDisplay& operator=(const SdlDisplay&) = delete;
+    static std::unique_ptr<OwnWindowDisplay> open(const WindowDisplayOptions& options, std::string& error);
+    ~OwnWindowDisplay() override;
+    OwnWindowDisplay(const OwnWindowDisplay&) = delete;
+    OwnWindowDisplay& operator=(const OwnWindowDisplay&) = delete;
 
     Size screenSize() const override { return scaling_.program(); }
     uint32_t* screenMemory() override;
@@ -52,12 +52,12 @@ public:
 
     // Where the window lies on the X screen, and how the program's screen sits in it.
     Rect bounds() const { return bounds_; }
-    const ScreenScaling& scaling() const { return scaling_; }
+    const shared::ScreenScaling& scaling() const { return scaling_; }
     bool shown() const { return shown_; }
     bool holdsInput() const { return keyboardGrabbed_ && pointerGrabbed_; }
 
 private:
-    SdlDisplay() = default;
+    OwnWindowDisplay() = default;
     bool start(const WindowDisplayOptions& options, std::string& error);
     bool chooseBounds(const WindowDisplayOptions& options, std::string& error);
     SDL_Window* makeWindow(const WindowDisplayOptions& options);
@@ -74,9 +74,9 @@ private:
     static void onConnectionLost(::Display*, void* self);
     static InputEvent lostEvent();
 
-    ShutdownSignals signals_;
+    shared::ShutdownSignals signals_;
     Rect bounds_;
-    ScreenScaling scaling_{{1, 1}, {1, 1}};
+    shared::ScreenScaling scaling_{{1, 1}, {1, 1}};
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
@@ -102,10 +102,10 @@ private:
     // The window's picture. Unscaled it is the record of what the window
     // shows; scaled, a copy of the program's screen as shown is kept beside it.
     std::unique_ptr<WindowImage> picture_;
-    ScreenDifference difference_;
-    std::optional<ShownScreen> scaledShown_;
+    shared::ScreenDifference difference_;
+    std::optional<shared::ShownScreen> scaledShown_;
     std::vector<Rect> sent_;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

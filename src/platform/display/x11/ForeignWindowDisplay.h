@@ -17,14 +17,14 @@
 
 #include <X11/Xlib.h>
 
-#include "ScreenScaling.h"
-#include "ShownScreen.h"
-#include "ShutdownSignals.h"
+#include "display/shared/ScreenScaling.h"
+#include "display/shared/ShownScreen.h"
+#include "display/shared/ShutdownSignals.h"
 #include "WindowImage.h"
 #include "display/Display.h"
 #include "display/WindowDisplay.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 class ForeignWindowDisplay : public velquin::Display {
 public:
@@ -45,7 +45,7 @@ public:
     bool captureDesktop(gdi::Surface& screen, std::string& reason);
 
     ::Window window() const { return window_; }
-    const ScreenScaling& scaling() const { return scaling_; }
+    const shared::ScreenScaling& scaling() const { return scaling_; }
 
 private:
     explicit ForeignWindowDisplay(Size program) : shown_(program), program_(program) {}
@@ -57,10 +57,10 @@ private:
     static int onError(::Display*, XErrorEvent* error);
     static void onConnectionLost(::Display*, void* self);
 
-    ShutdownSignals signals_;
-    ShownScreen shown_;
+    shared::ShutdownSignals signals_;
+    shared::ShownScreen shown_;
     Size program_;
-    ScreenScaling scaling_{{1, 1}, {1, 1}};
+    shared::ScreenScaling scaling_{{1, 1}, {1, 1}};
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     ::Display* connection_ = nullptr;
     ::Window window_ = 0;
@@ -79,4 +79,4 @@ private:
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

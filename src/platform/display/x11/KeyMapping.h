@@ -5,7 +5,7 @@
 
 #include "windows.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 // The platform's code of a key that has none of its own (media keys and the like),
 // so that such a key still reaches the program as a key press.
@@ -18,4 +18,4 @@ WORD virtualKeyOf(const SDL_Keysym& key);
 // character reaches the program as a character of its own.
 bool comesFromItsKey(unsigned char character);
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

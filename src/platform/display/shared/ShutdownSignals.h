@@ -6,7 +6,7 @@
 
 #include <csignal>
 
-namespace velquin::sdl {
+namespace velquin::shared {
 
 class ShutdownSignals {
 public:
@@ -28,4 +28,4 @@ private:
     struct sigaction previous_[3] = {};
 };
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <poll.h>
 
-namespace velquin::sdl {
+namespace velquin::shared {
 
 std::optional<InputEvent> waitForInput(velquin::Display& display, int connectionFd, int signalFd,
                                        std::optional<uint64_t> deadline) {
@@ -27,4 +27,4 @@ std::optional<InputEvent> waitForInput(velquin::Display& display, int connection
     }
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

@@ -9,19 +9,20 @@
 
 #include <X11/Xlib.h>
 
-#include "ScreenScaling.h"
+#include "display/shared/ScreenScaling.h"
 
 namespace velquin::gdi {
 class Surface;
 }
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 // Puts the daemon's picture of the desktop behind `window` into the screen,
 // as captureRootWindow does with the root window. False with the reason when
 // the daemon offers none; a shutdown signal (readable on shutdownFd) stops the
 // wait for the helper.
 bool captureDaemonDesktop(::Display* connection, ::Window window, const XWindowAttributes& attributes,
-                          const ScreenScaling& scaling, int shutdownFd, gdi::Surface& screen, std::string& reason);
+                          const shared::ScreenScaling& scaling, int shutdownFd, gdi::Surface& screen,
+                          std::string& reason);
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

@@ -6,7 +6,7 @@
 
 #include <X11/Xlib.h>
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 class XErrorTrap {
 public:
@@ -23,4 +23,4 @@ private:
     int (*previous_)(::Display*, XErrorEvent*) = nullptr;
 };
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

@@ -15,8 +15,9 @@
 #include <X11/extensions/XShm.h>
 
 #include "core/Geometry.h"
+#include "display/shared/PixelRows.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 class WindowImage {
 public:
@@ -32,6 +33,7 @@ public:
     void resize(Size size);
     Size size() const { return size_; }
     uint32_t* row(int y) { return pixels_ + size_t(y) * stride_; }
+    shared::PixelRows rows() { return {pixels_, stride_}; }
 
     // Sends the part of the picture inside area (clipped to the picture).
     // Shared memory is read when the server gets to the request: a pixel
@@ -68,4 +70,4 @@ private:
     std::vector<XRectangle> clip_;  // the areas of the last put of several
 };
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

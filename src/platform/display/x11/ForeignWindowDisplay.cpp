@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "DaemonDesktop.h"
-#include "InputWait.h"
+#include "display/shared/InputWait.h"
 #include "gdi/Surface.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 namespace {
 
@@ -73,8 +73,8 @@ bool ForeignWindowDisplay::start(const ForeignWindow& target, std::string& error
                 " pixels is larger than the platform's screen can be; choose a smaller one with --screen=WxH";
         return false;
     }
-    shown_ = ShownScreen(program_);
-    scaling_ = ScreenScaling(program_, window);
+    shown_ = shared::ShownScreen(program_);
+    scaling_ = shared::ScreenScaling(program_, window);
     // Several clients may hear of a window's size and its destruction; only
     // its owner may take its clicks and keys, which are the daemon's anyway.
     XSelectInput(connection_, window_, StructureNotifyMask | ExposureMask);
@@ -145,7 +145,7 @@ std::optional<InputEvent> ForeignWindowDisplay::pollInput() {
 }
 
 std::optional<InputEvent> ForeignWindowDisplay::waitForInput(std::optional<uint64_t> deadline) {
-    return sdl::waitForInput(*this, ConnectionNumber(connection_), signals_.fd(), deadline);
+    return shared::waitForInput(*this, ConnectionNumber(connection_), signals_.fd(), deadline);
 }
 
 void ForeignWindowDisplay::readEvents() {
@@ -157,7 +157,7 @@ void ForeignWindowDisplay::readEvents() {
     if (lost_ || gone_) return;
     // A burst of size changes is drawn once, at the last size.
     if (newSize_ && *newSize_ != scaling_.display()) {
-        scaling_ = ScreenScaling(program_, *newSize_);
+        scaling_ = shared::ScreenScaling(program_, *newSize_);
         picture_->resize(*newSize_);
         exposed_.clear();
         if (presented_) showAll();
@@ -199,13 +199,13 @@ void ForeignWindowDisplay::present(gdi::Surface& screen) {
         return;
     }
     sent_.clear();
-    shown_.update(screen, changes, scaling_, *picture_, sent_);
+    shown_.update(screen, changes, scaling_, picture_->rows(), sent_);
     picture_->put(sent_);
     if (!sent_.empty()) XFlush(connection_);
 }
 
 void ForeignWindowDisplay::showAll() {
-    shown_.drawAll(scaling_, *picture_);
+    shown_.drawAll(scaling_, picture_->rows());
     picture_->put({0, 0, picture_->size().width, picture_->size().height});
     XFlush(connection_);
 }
@@ -218,4 +218,4 @@ bool ForeignWindowDisplay::captureDesktop(gdi::Surface& screen, std::string& rea
     return captureDaemonDesktop(connection_, window_, attributes_, scaling_, signals_.fd(), screen, reason);
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

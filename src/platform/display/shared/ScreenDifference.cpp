@@ -5,7 +5,7 @@
 
 #include "gdi/LineRasterizer.h"
 
-namespace velquin::sdl {
+namespace velquin::shared {
 
 namespace {
 
@@ -155,4 +155,4 @@ void ScreenDifference::coverBand(Rect* first, Rect* last) {
     rectangles_.push_back(cluster);
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

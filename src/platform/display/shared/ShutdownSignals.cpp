@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace velquin::sdl {
+namespace velquin::shared {
 
 namespace {
 
@@ -54,4 +54,4 @@ bool ShutdownSignals::take() {
     return any;
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

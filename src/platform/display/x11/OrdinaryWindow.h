@@ -11,7 +11,7 @@
 
 #include "core/Geometry.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 // The program's screen when none is asked for.
 constexpr Size kOrdinaryWindowScreen{640, 480};
@@ -25,4 +25,4 @@ bool usableArea(std::optional<int> monitor, Rect& area, std::string& error);
 // The window, hidden until the first picture; null when SDL cannot make it.
 SDL_Window* makeOrdinaryWindow(const std::string& title, const Rect& bounds);
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

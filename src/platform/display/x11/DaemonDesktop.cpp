@@ -18,7 +18,7 @@
 
 extern char** environ;
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 namespace {
 
@@ -103,7 +103,8 @@ std::string stringProperty(::Display* connection, ::Window window, Atom name) {
 }  // namespace
 
 bool captureDaemonDesktop(::Display* connection, ::Window window, const XWindowAttributes& attributes,
-                          const ScreenScaling& scaling, int shutdownFd, gdi::Surface& screen, std::string& reason) {
+                          const shared::ScreenScaling& scaling, int shutdownFd, gdi::Surface& screen,
+                          std::string& reason) {
     std::filesystem::path helper = findHelper();
     if (helper.empty()) {
         reason = std::string("there is no ") + kHelper + " to hand out the daemon's picture of the desktop";
@@ -129,4 +130,4 @@ bool captureDaemonDesktop(::Display* connection, ::Window window, const XWindowA
     return ok;
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

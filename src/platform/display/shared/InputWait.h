@@ -8,11 +8,11 @@
 
 #include "display/Display.h"
 
-namespace velquin::sdl {
+namespace velquin::shared {
 
 // `display` polls its own queues in pollInput() and tells the time in now();
 // a poll() that fails reports the display as lost.
 std::optional<InputEvent> waitForInput(velquin::Display& display, int connectionFd, int signalFd,
                                        std::optional<uint64_t> deadline);
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

@@ -1,5 +1,5 @@
 // The window back end's entry points for the launcher.
-#ifdef VELQUIN_HAVE_SDL
+#ifdef VELQUIN_HAVE_X11
 
 #include "display/WindowDisplay.h"
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "ForeignWindowDisplay.h"
-#include "SdlDisplay.h"
+#include "OwnWindowDisplay.h"
 
 namespace velquin {
 
@@ -21,13 +21,13 @@ bool windowDisplayAvailable() {
 }
 
 std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error) {
-    if (options.foreignWindow) return sdl::ForeignWindowDisplay::open(*options.foreignWindow, options.programScreen, error);
-    return sdl::SdlDisplay::open(options, error);
+    if (options.foreignWindow) return x11::ForeignWindowDisplay::open(*options.foreignWindow, options.programScreen, error);
+    return x11::OwnWindowDisplay::open(options, error);
 }
 
 bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason) {
-    if (auto* foreign = dynamic_cast<sdl::ForeignWindowDisplay*>(&display)) return foreign->captureDesktop(screen, reason);
-    auto* window = dynamic_cast<sdl::SdlDisplay*>(&display);
+    if (auto* foreign = dynamic_cast<x11::ForeignWindowDisplay*>(&display)) return foreign->captureDesktop(screen, reason);
+    auto* window = dynamic_cast<x11::OwnWindowDisplay*>(&display);
     if (!window) {
         reason = "the screen is not a window on a desktop";
         return false;

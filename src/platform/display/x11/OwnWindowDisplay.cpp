@@ -1,4 +1,4 @@
-#include "SdlDisplay.h"
+#include "OwnWindowDisplay.h"
 
 #include <SDL2/SDL_syswm.h>
 #include <algorithm>
@@ -7,13 +7,13 @@
 #include <poll.h>
 
 #include "DesktopCapture.h"
-#include "InputWait.h"
+#include "display/shared/InputWait.h"
 #include "KeyMapping.h"
 #include "OrdinaryWindow.h"
 #include "core/CodePage1252.h"
 #include "gdi/Surface.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 namespace {
 
@@ -43,13 +43,13 @@ void setHints(bool ordinary) {
 // sanitized builds should not count that as ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(const WindowDisplayOptions& options, std::string& error) {
-    std::unique_ptr<SdlDisplay> display(new SdlDisplay());
+std::unique_ptr<OwnWindowDisplay> OwnWindowDisplay::open(const WindowDisplayOptions& options, std::string& error) {
+    std::unique_ptr<OwnWindowDisplay> display(new OwnWindowDisplay());
     if (!display->start(options, error)) return nullptr;
     return display;
 }
 
-bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) {
+bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& error) {
     if (!signals_.installed()) {
         error = std::string("cannot install the signal handlers: ") + std::strerror(errno);
         return false;
@@ -70,7 +70,7 @@ bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) 
                 " pixels is larger than the platform's screen can be; choose one monitor with --display=N";
         return false;
     }
-    scaling_ = ScreenScaling(program, {bounds_.width(), bounds_.height()});
+    scaling_ = shared::ScreenScaling(program, {bounds_.width(), bounds_.height()});
     pointer_ = {program.width / 2, program.height / 2};
 
     window_ = makeWindow(options);
@@ -104,14 +104,14 @@ bool SdlDisplay::start(const WindowDisplayOptions& options, std::string& error) 
     return true;
 }
 
-SDL_Window* SdlDisplay::makeWindow(const WindowDisplayOptions& options) {
+SDL_Window* OwnWindowDisplay::makeWindow(const WindowDisplayOptions& options) {
     if (ordinary_) return makeOrdinaryWindow(*options.ordinaryWindowTitle, bounds_);
     return SDL_CreateWindow("Velquin", bounds_.left, bounds_.top, bounds_.width(), bounds_.height(),
                             SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                                 SDL_WINDOW_SKIP_TASKBAR);
 }
 
-bool SdlDisplay::chooseBounds(const WindowDisplayOptions& options, std::string& error) {
+bool OwnWindowDisplay::chooseBounds(const WindowDisplayOptions& options, std::string& error) {
     if (options.ordinaryWindowTitle) return usableArea(options.monitor, bounds_, error);
     int count = SDL_GetNumVideoDisplays();
     if (count < 1) {
@@ -137,7 +137,7 @@ bool SdlDisplay::chooseBounds(const WindowDisplayOptions& options, std::string& 
     return true;
 }
 
-SdlDisplay::~SdlDisplay() {
+OwnWindowDisplay::~OwnWindowDisplay() {
     // With the server gone, closing would make Xlib end the process through
     // SDL's other connections; the process is about to end anyway.
     if (lost_) return;
@@ -153,24 +153,24 @@ SdlDisplay::~SdlDisplay() {
     if (connection_) XSetIOErrorHandler(previousIoErrorHandler_);
 }
 
-uint64_t SdlDisplay::now() {
+uint64_t OwnWindowDisplay::now() {
     return uint64_t(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
 }
 
-InputEvent SdlDisplay::lostEvent() {
+InputEvent OwnWindowDisplay::lostEvent() {
     InputEvent event;
     event.kind = InputEvent::Kind::DisplayLost;
     return event;
 }
 
-void SdlDisplay::onConnectionLost(::Display*, void* self) {
+void OwnWindowDisplay::onConnectionLost(::Display*, void* self) {
     // Returning leaves the connection marked dead instead of ending the
     // process; from here on Xlib does nothing more with it.
-    static_cast<SdlDisplay*>(self)->lost_ = true;
+    static_cast<OwnWindowDisplay*>(self)->lost_ = true;
 }
 
-void SdlDisplay::queue(InputEvent::Kind kind) {
+void OwnWindowDisplay::queue(InputEvent::Kind kind) {
     InputEvent event;
     event.kind = kind;
     pending_.push_back(event);
@@ -180,7 +180,7 @@ void SdlDisplay::queue(InputEvent::Kind kind) {
 // of the queues costs a few system calls each time, also when nothing came;
 // one poll tells whether anything did. SDL still reads at least every
 // kPumpInterval, for the events it holds back to deliver later.
-bool SdlDisplay::anythingToRead() {
+bool OwnWindowDisplay::anythingToRead() {
     const uint64_t time = now();
     if (!lastPump_ || time - *lastPump_ >= kPumpInterval || XEventsQueued(connection_, QueuedAlready) > 0 ||
         SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -193,7 +193,7 @@ bool SdlDisplay::anythingToRead() {
     return true;
 }
 
-std::optional<InputEvent> SdlDisplay::pollInput() {
+std::optional<InputEvent> OwnWindowDisplay::pollInput() {
     if (lost_) return lostEvent();
     if (pending_.empty() && !anythingToRead()) return std::nullopt;
     if (signals_.take()) queue(InputEvent::Kind::Shutdown);
@@ -206,11 +206,11 @@ std::optional<InputEvent> SdlDisplay::pollInput() {
     return next;
 }
 
-std::optional<InputEvent> SdlDisplay::waitForInput(std::optional<uint64_t> deadline) {
-    return sdl::waitForInput(*this, ConnectionNumber(connection_), signals_.fd(), deadline);
+std::optional<InputEvent> OwnWindowDisplay::waitForInput(std::optional<uint64_t> deadline) {
+    return shared::waitForInput(*this, ConnectionNumber(connection_), signals_.fd(), deadline);
 }
 
-void SdlDisplay::translate(const SDL_Event& event) {
+void OwnWindowDisplay::translate(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
         pointerAt(event.motion.x, event.motion.y);
@@ -273,7 +273,7 @@ void SdlDisplay::translate(const SDL_Event& event) {
     }
 }
 
-void SdlDisplay::pointerAt(int windowX, int windowY) {
+void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
     Point position = scaling_.toProgram({windowX, windowY});
     if (position == pointer_) return;
     pointer_ = position;
@@ -284,7 +284,7 @@ void SdlDisplay::pointerAt(int windowX, int windowY) {
     pending_.push_back(move);
 }
 
-void SdlDisplay::present(gdi::Surface& screen) {
+void OwnWindowDisplay::present(gdi::Surface& screen) {
     if (lost_) return;
     gdi::Surface::Changes changes = screen.takeChanges();
     bool everything = repaintAll_;
@@ -295,17 +295,16 @@ void SdlDisplay::present(gdi::Surface& screen) {
     if (wantsInput_ && !holdsInput()) grab();
 }
 
-void SdlDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
+void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
     sent_.clear();
     if (scaledShown_ && everything) {
         scaledShown_->takeAll(screen);
-        scaledShown_->drawAll(scaling_, *picture_);
+        scaledShown_->drawAll(scaling_, picture_->rows());
         sent_.push_back({0, 0, bounds_.width(), bounds_.height()});
     } else if (scaledShown_) {
-        scaledShown_->update(screen, changes, scaling_, *picture_, sent_);
+        scaledShown_->update(screen, changes, scaling_, picture_->rows(), sent_);
     } else {
-        const size_t pitch = picture_->size().height > 1 ? size_t(picture_->row(1) - picture_->row(0)) : 0;
-        difference_.update(screen, changes, {picture_->row(0), pitch}, everything);
+        difference_.update(screen, changes, picture_->rows(), everything);
         sent_ = difference_.rectangles();
     }
     if (!shown_ || sent_.empty()) return;
@@ -314,18 +313,19 @@ void SdlDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes&
 }
 
 // Unscaled, the program draws straight into the window's picture.
-uint32_t* SdlDisplay::screenMemory() {
+uint32_t* OwnWindowDisplay::screenMemory() {
     if (scaledShown_ || picture_->size().height < 2) return nullptr;
-    if (picture_->row(1) - picture_->row(0) != picture_->size().width) return nullptr;
-    return picture_->row(0);
+    shared::PixelRows rows = picture_->rows();
+    if (rows.pitch != size_t(picture_->size().width)) return nullptr;
+    return rows.pixels;
 }
 
-void SdlDisplay::putAll() {
+void OwnWindowDisplay::putAll() {
     picture_->put({0, 0, picture_->size().width, picture_->size().height});
     XFlush(connection_);
 }
 
-void SdlDisplay::show() {
+void OwnWindowDisplay::show() {
     shown_ = true;
     if (ordinary_) {
         // The pointer stays where the person has it; the window is one among others.
@@ -345,7 +345,7 @@ void SdlDisplay::show() {
     putAll();
 }
 
-void SdlDisplay::grab() {
+void OwnWindowDisplay::grab() {
     if (!keyboardGrabbed_) {
         keyboardGrabbed_ =
             XGrabKeyboard(connection_, xWindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
@@ -359,7 +359,7 @@ void SdlDisplay::grab() {
     }
 }
 
-void SdlDisplay::regrab() {
+void OwnWindowDisplay::regrab() {
     // SDL lets go of the keyboard and the pointer whenever its window gains
     // or loses the focus, since it keeps only grabs that it took itself (and
     // another program may move the focus while we hold the keyboard).
@@ -368,7 +368,7 @@ void SdlDisplay::regrab() {
     if (wantsInput_ && shown_) grab();
 }
 
-void SdlDisplay::releaseGrabs() {
+void OwnWindowDisplay::releaseGrabs() {
     if (keyboardGrabbed_) XUngrabKeyboard(connection_, CurrentTime);
     if (pointerGrabbed_) XUngrabPointer(connection_, CurrentTime);
     // Synchronously, so that the input is free for others when this returns.
@@ -377,7 +377,7 @@ void SdlDisplay::releaseGrabs() {
     pointerGrabbed_ = false;
 }
 
-void SdlDisplay::movePointer(int x, int y) {
+void OwnWindowDisplay::movePointer(int x, int y) {
     if (lost_) return;
     pointer_ = {x, y};
     Point at = scaling_.toDisplay(pointer_);
@@ -387,12 +387,12 @@ void SdlDisplay::movePointer(int x, int y) {
         SDL_WarpMouseGlobal(bounds_.left + at.x, bounds_.top + at.y);
 }
 
-void SdlDisplay::showPointer(bool visible) {
+void OwnWindowDisplay::showPointer(bool visible) {
     if (lost_) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void SdlDisplay::captureInput(bool capture) {
+void OwnWindowDisplay::captureInput(bool capture) {
     // An ordinary window shares the keyboard and the pointer with the others.
     wantsInput_ = capture && !ordinary_;
     if (lost_) return;
@@ -403,13 +403,13 @@ void SdlDisplay::captureInput(bool capture) {
     }
 }
 
-void SdlDisplay::beep() {
+void OwnWindowDisplay::beep() {
     if (lost_) return;
     XBell(connection_, 0);
     XFlush(connection_);
 }
 
-bool SdlDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {
+bool OwnWindowDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {
     if (shown_) {
         reason = "the window already covers the desktop";
         return false;
@@ -422,4 +422,4 @@ bool SdlDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {
     return captureRootWindow(connection_, {bounds_.left, bounds_.top}, scaling_, screen, reason);
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

@@ -9,7 +9,7 @@
 #include "VisualChannel.h"
 #include "XErrorTrap.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 namespace {
 
@@ -169,4 +169,4 @@ void WindowImage::put(const std::vector<Rect>& areas) {
     XSetClipMask(connection_, gc_, None);
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

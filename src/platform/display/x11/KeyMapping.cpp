@@ -1,6 +1,6 @@
 #include "KeyMapping.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 namespace {
 
@@ -79,4 +79,4 @@ bool comesFromItsKey(unsigned char character) {
            (character >= '0' && character <= '9') || character == ' ';
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

@@ -3,10 +3,9 @@
 #include <cassert>
 #include <cstring>
 
-#include "WindowImage.h"
 #include "gdi/Surface.h"
 
-namespace velquin::sdl {
+namespace velquin::shared {
 
 ShownScreen::ShownScreen(Size program)
     : program_(program), pixels_(size_t(program.width) * size_t(program.height), 0) {}
@@ -17,7 +16,7 @@ void ShownScreen::takeAll(const gdi::Surface& screen) {
 }
 
 void ShownScreen::update(const gdi::Surface& screen, const gdi::Surface::Changes& changes,
-                         const ScreenScaling& scaling, WindowImage& picture, std::vector<Rect>& sent) {
+                         const ScreenScaling& scaling, PixelRows picture, std::vector<Rect>& sent) {
     difference_.update(screen, changes, {pixels_.data(), size_t(program_.width)}, false);
     for (const ScreenDifference::Run& run : difference_.runs())
         drawScaled({run.left, run.y, run.right, run.y + 1}, scaling, picture);
@@ -27,11 +26,11 @@ void ShownScreen::update(const gdi::Surface& screen, const gdi::Surface::Changes
     }
 }
 
-void ShownScreen::drawAll(const ScreenScaling& scaling, WindowImage& picture) const {
+void ShownScreen::drawAll(const ScreenScaling& scaling, PixelRows picture) const {
     for (int y = 0; y < program_.height; ++y) drawScaled({0, y, program_.width, y + 1}, scaling, picture);
 }
 
-void ShownScreen::drawScaled(const Rect& programArea, const ScreenScaling& scaling, WindowImage& picture) const {
+void ShownScreen::drawScaled(const Rect& programArea, const ScreenScaling& scaling, PixelRows picture) const {
     // One program row at a time: the display rows that show it are copies of the first.
     assert(programArea.height() == 1);
     Rect area = scaling.toDisplay(programArea);
@@ -44,4 +43,4 @@ void ShownScreen::drawScaled(const Rect& programArea, const ScreenScaling& scali
     for (int y = area.top + 1; y < area.bottom; ++y) std::memcpy(picture.row(y) + area.left, first, count * 4);
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

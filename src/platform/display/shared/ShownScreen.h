@@ -1,19 +1,18 @@
 // What a window shows of the program's screen: a copy of the program's pixels
 // as last shown, so that a present sends only the pixels that really changed
 // (found by a ScreenDifference against the copy), and the drawing of them,
-// scaled, into the window's picture.
+// scaled, into the picture the display shows from.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "PixelRows.h"
 #include "ScreenDifference.h"
 #include "ScreenScaling.h"
 #include "core/Geometry.h"
 
-namespace velquin::sdl {
-
-class WindowImage;
+namespace velquin::shared {
 
 class ShownScreen {
 public:
@@ -22,20 +21,20 @@ public:
     // Takes the changed pixels that differ from the copy, draws them into
     // the picture and adds the picture's rectangles that changed to `sent`.
     void update(const gdi::Surface& screen, const gdi::Surface::Changes& changes, const ScreenScaling& scaling,
-                WindowImage& picture, std::vector<Rect>& sent);
+                PixelRows picture, std::vector<Rect>& sent);
     // Takes the whole screen, changed or not.
     void takeAll(const gdi::Surface& screen);
     // Draws the whole copy into the picture; the bars are left as they are.
-    void drawAll(const ScreenScaling& scaling, WindowImage& picture) const;
+    void drawAll(const ScreenScaling& scaling, PixelRows picture) const;
 
 private:
     uint32_t* row(int y) { return pixels_.data() + size_t(y) * size_t(program_.width); }
     const uint32_t* row(int y) const { return pixels_.data() + size_t(y) * size_t(program_.width); }
-    void drawScaled(const Rect& programArea, const ScreenScaling& scaling, WindowImage& picture) const;
+    void drawScaled(const Rect& programArea, const ScreenScaling& scaling, PixelRows picture) const;
 
     Size program_;
     std::vector<uint32_t> pixels_;
     ScreenDifference difference_;
 };
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

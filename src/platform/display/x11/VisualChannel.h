@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 struct VisualChannel {
     unsigned long mask;
@@ -26,4 +26,4 @@ struct VisualChannel {
     }
 };
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

@@ -16,18 +16,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "PixelRows.h"
 #include "core/Geometry.h"
 #include "gdi/Surface.h"
 
-namespace velquin::sdl {
+namespace velquin::shared {
 
 class ScreenDifference {
 public:
-    // Rows of shown are pitch pixels apart, with one row for each of the screen's.
-    struct Shown {
-        uint32_t* pixels;
-        size_t pitch;
-    };
+    // One row of shown for each of the screen's.
+    using Shown = PixelRows;
 
     // One row's pixels [left, right) now copied: the first and the last
     // differed, and so may some between.
@@ -67,4 +65,4 @@ private:
     std::vector<size_t> bandStarts_;
 };
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

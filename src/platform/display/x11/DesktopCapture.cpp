@@ -11,7 +11,7 @@
 #include "XErrorTrap.h"
 #include "gdi/Surface.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 namespace {
 
@@ -55,8 +55,8 @@ std::unique_ptr<XImage, ImageDeleter> takeBand(::Display* connection, Drawable s
     return image;
 }
 
-bool capture(::Display* connection, Drawable source, const Visual* visual, Point origin, const ScreenScaling& scaling,
-             gdi::Surface& screen, std::string& reason) {
+bool capture(::Display* connection, Drawable source, const Visual* visual, Point origin,
+             const shared::ScreenScaling& scaling, gdi::Surface& screen, std::string& reason) {
     const Rect area = scaling.area();
     const Point corner{origin.x + area.left, origin.y + area.top};
     std::vector<int> sourceColumns(size_t(screen.width()));
@@ -91,14 +91,14 @@ bool capture(::Display* connection, Drawable source, const Visual* visual, Point
 
 }  // namespace
 
-bool captureRootWindow(::Display* connection, Point origin, const ScreenScaling& scaling, gdi::Surface& screen,
-                       std::string& reason) {
+bool captureRootWindow(::Display* connection, Point origin, const shared::ScreenScaling& scaling,
+                       gdi::Surface& screen, std::string& reason) {
     return capture(connection, DefaultRootWindow(connection), nullptr, origin, scaling, screen, reason);
 }
 
-bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual, const ScreenScaling& scaling,
-                   gdi::Surface& screen, std::string& reason) {
+bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual,
+                   const shared::ScreenScaling& scaling, gdi::Surface& screen, std::string& reason) {
     return capture(connection, source, visual, {0, 0}, scaling, screen, reason);
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

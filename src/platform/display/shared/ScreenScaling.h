@@ -8,7 +8,7 @@
 
 #include "core/Geometry.h"
 
-namespace velquin::sdl {
+namespace velquin::shared {
 
 class ScreenScaling {
 public:
@@ -44,4 +44,4 @@ private:
     std::vector<int> firstRows_;
 };
 
-}  // namespace velquin::sdl
+}  // namespace velquin::shared

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 namespace {
 
@@ -32,4 +32,4 @@ int XErrorTrap::error() {
     return trappedError.load();
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11

@@ -1,6 +1,6 @@
 #include "OrdinaryWindow.h"
 
-namespace velquin::sdl {
+namespace velquin::x11 {
 
 Rect ordinaryWindowBounds(Size program, const Rect& usable) {
     int factor = 2 * program.width <= usable.width() && 2 * program.height <= usable.height() ? 2 : 1;
@@ -29,4 +29,4 @@ SDL_Window* makeOrdinaryWindow(const std::string& title, const Rect& bounds) {
     return SDL_CreateWindow(title.c_str(), bounds.left, bounds.top, bounds.width(), bounds.height(), SDL_WINDOW_HIDDEN);
 }
 
-}  // namespace velquin::sdl
+}  // namespace velquin::x11
