@@ -8,7 +8,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-./scripts/build.sh default >&2
+# Only the program: the tests, benchmarks and fuzz programs are for scripts/test.sh.
+./scripts/build.sh default zarn4olv >&2
 saver=./build/zarn4olv
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && ! "$saver" --help | grep -q "every run is headless"; then
