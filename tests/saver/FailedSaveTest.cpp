@@ -13,12 +13,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "core/TraceJson.h"
 #include "gdi/PngFile.h"
@@ -57,10 +60,12 @@ public:
         held_ = holder_ > 0 && ::read(ready[0], &byte, 1) == 1;
         ::close(ready[0]);
     }
-    ~HeldLock() {
+    ~HeldLock() { release(); }
+    void release() {
         if (holder_ <= 0) return;
         ::kill(holder_, SIGKILL);
         ::waitpid(holder_, nullptr, 0);
+        holder_ = -1;
     }
     bool held() const { return held_; }
 
@@ -149,7 +154,10 @@ struct FailedRun {
 
 // Runs the configure mode with the fault in place and the script's events
 // one every 100 ms; with a screenshot, the run ends while the box is open.
-FailedRun runWithFault(Fault fault, const std::vector<std::string>& events, bool screenshot) {
+// With releaseOnFailure the held lock goes once the first write has failed
+// (the trace shows the program asking why), so that the next one succeeds.
+FailedRun runWithFault(Fault fault, const std::vector<std::string>& events, bool screenshot,
+                       bool releaseOnFailure = false) {
     FailedRun result;
     velquin::testing::TemporaryFolder root;
     fs::path settings = root.path() / "settings";
@@ -196,7 +204,20 @@ FailedRun runWithFault(Fault fault, const std::vector<std::string>& events, bool
                                       "--run-for=" + std::to_string(1000 + 100 * events.size() + 1000)};
     if (screenshot) words.push_back("--screenshot=" + (out / "shot.png").string());
     words.insert(words.end(), {"--", "/c"});
+    std::atomic<bool> ended{false};
+    std::thread releaser;
+    if (releaseOnFailure) {
+        releaser = std::thread([&] {
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (!ended && std::chrono::steady_clock::now() < deadline &&
+                   readFile(out / "trace.jsonl").find("\"GetExtendedError\"") == std::string::npos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            lock->release();
+        });
+    }
     auto finished = velquin::testing::runExecutable(words, environment);
+    ended = true;
+    if (releaser.joinable()) releaser.join();
     lock.reset();
 
     result.run.exitStatus = finished.exitStatus;
@@ -307,6 +328,29 @@ TEST(FailedSave, TheStopBoxIsOnTheScreen) {
             EXPECT_TRUE(showsTheStopIcon(*failed.screenshot));
             EXPECT_EQ(failed.settingsAfter, kSettings);
         }
+}
+
+// The case: the lock held beyond the writer's patience while a new
+// password is set. The password is not claimed: the dialog stays open, and
+// once the lock is free OK stores it, and the configuration dialog's OK
+// then protects the saver with it.
+TEST(FailedSave, APasswordThatWasNotStoredIsStoredByTheNextOk) {
+    FailedRun failed = runWithFault(Fault::HeldLock,
+                                    {"keys Shift+Tab", "key Enter", "type hy4", "key Tab", "type hy4", "key Enter",
+                                     "key Enter", "key Enter", "key Enter"},
+                                    false, true);
+    ASSERT_EQ(failed.skipped, "");
+    const ProcessRun& run = failed.run;
+    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    std::vector<std::string> results;
+    for (const auto& write : callsNamed(run.trace, "WritePrivateProfileString")) results.push_back(write.result);
+    EXPECT_EQ(results, (std::vector<std::string>{"0", "1", "1", "1", "1", "1", "1", "1", "1"}));
+    EXPECT_EQ(countCalls(run.trace, "MessageBox"), 1);
+    EXPECT_EQ(dialogsEnded(run.trace), (std::vector<std::string>{"2000:1", "2003:1"}));
+    EXPECT_EQ(failed.settingsAfter,
+              "; von Hand\r\n[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=250\r\nPWProtected=1\r\nxPosition=0\r\n"
+              "yPosition=0\r\nxVelocity=2\r\nyVelocity=3\r\nusedLines=5\r\n\r\n[Other]\r\nx=1\r\n\r\n"
+              "[ScreenSaver]\r\nPassword=\"'|'\"\r\n");
 }
 
 }  // namespace
