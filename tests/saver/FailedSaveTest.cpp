@@ -227,7 +227,8 @@ FailedRun runWithFault(Fault fault, const std::vector<std::string>& events, bool
     for (std::string line; std::getline(trace, line);) lines.push_back(line);
     result.run.trace = parseTrace(lines);
     result.settingsAfter = readFile(settings / "control.ini");
-    for (const auto& entry : fs::directory_iterator(settings)) result.folderAfter.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(settings))
+        result.folderAfter.push_back(entry.path().filename().string());
     std::sort(result.folderAfter.begin(), result.folderAfter.end());
     if (screenshot) {
         result.screenshot.emplace(640, 480);
@@ -299,7 +300,8 @@ bool showsTheStopIcon(const velquin::gdi::Surface& screen) {
                 for (int x = 0; x < 32 && match; ++x) {
                     BYTE index = icon.pixels[y][x];
                     if (index >= 16) continue;
-                    match = screen.at(left + x, top + y) == velquin::gdi::Surface::fromColorRef(SYSTEM_PALETTE16[index]);
+                    uint32_t pixel = velquin::gdi::Surface::fromColorRef(SYSTEM_PALETTE16[index]);
+                    match = screen.at(left + x, top + y) == pixel;
                 }
             if (match) return true;
         }

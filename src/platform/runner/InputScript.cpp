@@ -83,7 +83,8 @@ std::string nearestKeyNames(std::string_view name) {
     constexpr size_t kShown = 3;
     std::vector<std::pair<std::pair<int, size_t>, std::string>> ranked;
     auto consider = [&](std::string candidate) {
-        bool begins = !name.empty() && candidate.size() > name.size() && equalIgnoringCase(candidate.substr(0, name.size()), name);
+        bool begins = !name.empty() && candidate.size() > name.size() &&
+                      equalIgnoringCase(candidate.substr(0, name.size()), name);
         size_t distance = editDistance(name, candidate);
         bool near = name.size() > 1 && distance <= std::max(name.size(), candidate.size()) / 2 + 1;
         if (begins || near) ranked.push_back({{begins ? 0 : 1, distance}, std::move(candidate)});

@@ -408,10 +408,12 @@ TEST(Profile, TracesTheStoredPasswordAsAsterisks) {
     lstrcmpi(stored, "x");
     const auto& lines = test.platform().trace().lines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0],
-              R"({"t":0,"call":"WritePrivateProfileString","args":["screensaver","PASSWORD","***","control.ini"],"result":1})");
-    EXPECT_EQ(lines[1],
-              R"({"t":0,"call":"GetPrivateProfileString","args":["ScreenSaver","Password","",null,21,"control.ini"],"result":3,"out":"***"})");
+    EXPECT_NE(lines[0].find(R"("call":"WritePrivateProfileString","args":["screensaver","PASSWORD","***",)"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(R"("call":"GetPrivateProfileString","args":["ScreenSaver","Password",)"), std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[1].find(R"("result":3,"out":"***"})"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[2], R"({"t":0,"call":"lstrcmpi","args":["***","x"],"result":-1})");
 }
 

@@ -147,8 +147,8 @@ TEST(InputScript, AnUnknownKeyNameIsAnsweredWithTheNearestNames) {
     for (const auto& c : cases) {
         auto result = parseInputScript(std::string("10 key ") + c.name, {640, 480});
         ASSERT_FALSE(result.ok()) << c.name;
-        EXPECT_EQ(result.problem->reason,
-                  "unknown key name '" + std::string(c.name) + "' (nearest: " + c.nearest + "; --help lists all names)");
+        EXPECT_EQ(result.problem->reason, "unknown key name '" + std::string(c.name) + "' (nearest: " + c.nearest +
+                                              "; --help lists all names)");
     }
 }
 
