@@ -332,7 +332,7 @@ TEST(FailedSave, TheStopBoxIsOnTheScreen) {
         }
 }
 
-// The case: the lock held beyond the writer's patience while a new
+// Another program holds the lock beyond the writer's patience while a new
 // password is set. The password is not claimed: the dialog stays open, and
 // once the lock is free OK stores it, and the configuration dialog's OK
 // then protects the saver with it.

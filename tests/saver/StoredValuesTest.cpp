@@ -80,9 +80,9 @@ TEST(StoredValues, EveryFormOfThreeBytesWithAQuoteOrABlankAtAnEndReadsBackAsWrit
     EXPECT_EQ(checked, size_t(223 * 223 - 220 * 220) * 223);
 }
 
-// Passwords of three letters and digits, as people choose them: the issue's
-// kind ("hy4" stored as '|') is met, and through the real profile calls the
-// prompt's comparison finds the stored form again.
+// Passwords of three letters and digits, as people choose them, whose stored
+// form is a pair of quotes around something ("hy4" is stored as '|'): through
+// the real profile calls the prompt's comparison finds the stored form again.
 TEST(StoredValues, ThreeCharacterPasswordsStoredAsAPairOfQuotesReadBackFromTheFile) {
     velquin::testing::TestPlatform platform;
     const std::string characters = "abcdefghijklmnopqrstuvwxyz0123456789";
