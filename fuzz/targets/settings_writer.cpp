@@ -1,5 +1,6 @@
 // A change to a settings file of any bytes: the value written reads back,
-// and every byte of the file outside the one line changed stays as it was.
+// blanks and quotes around it too, and every byte of the file outside the
+// one line changed stays as it was.
 // Input: OPERATION SECTION NUL KEY NUL VALUE NUL FILE, where OPERATION is a
 // byte: 0 mod 3 sets the value, 1 removes the key, 2 the section.
 #include <algorithm>
@@ -17,13 +18,13 @@ bool hasLineEnd(std::string_view text) { return text.find_first_of("\r\n") != st
 
 bool trimmed(std::string_view text) { return text.empty() || (!isBlank(text.front()) && !isBlank(text.back())); }
 
-// Names and values that a file can hold as they are: one line each, no
-// blanks around them, nothing that the reader takes for something else.
+// Names that a file can hold as they are (one line each, no blanks around
+// them, nothing that the reader takes for something else), and any value
+// but one with a line end: the writer quotes what the reader would change.
 bool storable(std::string_view section, std::string_view key, std::string_view value) {
-    bool quotedValue = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     return !section.empty() && trimmed(section) && !hasLineEnd(section) && section.find(']') == std::string_view::npos &&
            !key.empty() && trimmed(key) && !hasLineEnd(key) && key.find('=') == std::string_view::npos &&
-           key.front() != ';' && key.front() != '[' && trimmed(value) && !hasLineEnd(value) && !quotedValue;
+           key.front() != ';' && key.front() != '[' && !hasLineEnd(value);
 }
 
 // What differs between two texts once their common start and end are set aside.

@@ -2,6 +2,7 @@
 
 #include "host/SaverMain.h"
 #include "password/PasswordEncoding.h"
+#include "settings/SaveFailure.h"
 #include "settings/SettingsStore.h"
 
 HWND oldEdit, newEdit, confirmEdit;
@@ -104,11 +105,16 @@ static BOOL ChangeOk(HWND dialog)
     if (lstrcmpi(newText, confirmText) != 0)
         return RefuseEntry(dialog, SaverStrings.mismatchText, FALSE, newEdit);
 
-    EndDialog(dialog, 1);
     EncodePassword(newText);
-    /* Written at once, whatever the configuration dialog does afterwards. */
-    WritePrivateProfileString(SaverStrings.passwordSection, SaverStrings.passwordKey, newText,
-                              SaverStrings.iniFileName);
+    /* Written at once, whatever the configuration dialog does afterwards. A
+       password that was not stored must not look set: the dialog says so and
+       stays open, for another OK or for Cancel, and the old password holds. */
+    if (!WritePrivateProfileString(SaverStrings.passwordSection, SaverStrings.passwordKey, newText,
+                                   SaverStrings.iniFileName)) {
+        ShowSaveFailure(dialog, PASSWORD_NOT_SAVED);
+        return FALSE;
+    }
+    EndDialog(dialog, 1);
     QuitHelp(dialog);
     return TRUE;
 }

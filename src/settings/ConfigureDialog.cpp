@@ -3,6 +3,7 @@
 #include "host/SaverMain.h"
 #include "password/ChangePasswordDialog.h"
 #include "settings/AboutBox.h"
+#include "settings/SaveFailure.h"
 #include "settings/SettingsStore.h"
 
 HWND passwordButton;
@@ -38,10 +39,23 @@ static void LimitSettings(void)
     if (SaverSettings.usedLines < 1) SaverSettings.usedLines = 1;
 }
 
-static BOOL ConfigureOk(HWND dialog)
+/* The seven writes in their order. The first that fails ends them: the
+   ones after it would fail alike, or wait as long again for a held lock. */
+static BOOL SaveSettings(void)
 {
     LPCSTR section = SaverStrings.appName;
 
+    return WriteIntSetting(section, "Speed", (short)SaverSettings.Speed)
+        && WriteIntSetting(section, "xPosition", SaverSettings.xPosition)
+        && WriteIntSetting(section, "yPosition", SaverSettings.yPosition)
+        && WriteIntSetting(section, "xVelocity", SaverSettings.xVelocity)
+        && WriteIntSetting(section, "yVelocity", SaverSettings.yVelocity)
+        && WriteIntSetting(section, "usedLines", SaverSettings.usedLines)
+        && WriteIntSetting(section, SaverStrings.protectedKey, SaverSettings.PWProtected);
+}
+
+static BOOL ConfigureOk(HWND dialog)
+{
     /* A text that does not convert reads as 0 and is then limited. */
     SaverSettings.Speed = GetDlgItemInt(dialog, 101, NULL, FALSE);
     SaverSettings.xPosition = (short)GetDlgItemInt(dialog, 102, NULL, TRUE);
@@ -52,13 +66,8 @@ static BOOL ConfigureOk(HWND dialog)
     LimitSettings();
     SaverSettings.PWProtected = IsDlgButtonChecked(dialog, 108);
 
-    WriteIntSetting(section, "Speed", (short)SaverSettings.Speed);
-    WriteIntSetting(section, "xPosition", SaverSettings.xPosition);
-    WriteIntSetting(section, "yPosition", SaverSettings.yPosition);
-    WriteIntSetting(section, "xVelocity", SaverSettings.xVelocity);
-    WriteIntSetting(section, "yVelocity", SaverSettings.yVelocity);
-    WriteIntSetting(section, "usedLines", SaverSettings.usedLines);
-    WriteIntSetting(section, SaverStrings.protectedKey, SaverSettings.PWProtected);
+    /* Told before the dialog ends, while the user still sees what was entered. */
+    if (!SaveSettings()) ShowSaveFailure(dialog, SETTINGS_NOT_SAVED);
     EndDialog(dialog, 1);
     return TRUE;
 }

@@ -39,10 +39,10 @@ void LoadSaverSettings(void)
     SaverSettings.PWProtected = (BOOL)ReadIntSetting(SaverStrings.protectedKey, 0);
 }
 
-void WriteIntSetting(LPCSTR section, LPCSTR key, short value)
+BOOL WriteIntSetting(LPCSTR section, LPCSTR key, short value)
 {
     char text[40];
 
     wsprintf(text, "%d", value);
-    WritePrivateProfileString(section, key, text, SaverStrings.iniFileName);
+    return WritePrivateProfileString(section, key, text, SaverStrings.iniFileName);
 }

@@ -36,5 +36,6 @@ extern const char introSection[];
 void LoadSaverStrings(void);
 /* The seven settings from the saver's own section, as read, without range tests. */
 void LoadSaverSettings(void);
-/* Stores a value as the signed decimal text of its 16 bits. */
-void WriteIntSetting(LPCSTR section, LPCSTR key, short value);
+/* Stores a value as the signed decimal text of its 16 bits; the platform's
+   result, FALSE when the file could not be written. */
+BOOL WriteIntSetting(LPCSTR section, LPCSTR key, short value);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ struct ExecutableEnvironment {
     // test runs at the same time counts as a previous instance.
     std::filesystem::path runtimeDir;
     std::vector<std::pair<std::string, std::string>> variables;
+    // Runs it as this user and group (a test that runs as root, for the
+    // permissions that bind everyone else); none: as the test's own user.
+    std::optional<std::pair<unsigned, unsigned>> user;
 };
 
 // Runs the executable with these arguments and waits for it to end.

@@ -36,6 +36,13 @@ json::Raw argumentsOf(const velquin::kernel::FormattedText& formatted) {
     return json::Raw{list + "]"};
 }
 
+// The platform's own key for the password of every screen saver: its value
+// is the stored form, which the trace shows as the typed text, as asterisks.
+bool isPasswordKey(LPCSTR section, LPCSTR key) {
+    return section && key && velquin::cp1252::equalWithoutCase(section, "ScreenSaver") &&
+           velquin::cp1252::equalWithoutCase(key, "Password");
+}
+
 }  // namespace
 
 // --- Settings files ------------------------------------------------------------------------------
@@ -54,7 +61,9 @@ short GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LP
     if (section && key && fileName) value = kernel().profiles().readString(section, key, fileName);
     std::string_view text = value ? std::string_view(*value) : std::string_view(defaultText ? defaultText : "");
     auto result = short(velquin::kernel::copyToBuffer(text, buffer, size));
-    trace().callWithOut("GetPrivateProfileString", result, json::Text{size > 0 ? buffer : nullptr},
+    // The buffer stays masked wherever the program passes it next (lstrcmpi).
+    if (isPasswordKey(section, key) && buffer && size > 0) trace().markSecret(buffer, size_t(size));
+    trace().callWithOut("GetPrivateProfileString", result, json::Raw{trace().text(size > 0 ? buffer : nullptr)},
                         json::Text{section}, json::Text{key}, json::Text{defaultText}, nullptr, size,
                         json::Text{fileName});
     return result;
@@ -64,8 +73,23 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     BOOL result = FALSE;
     if (section && fileName)
         result = kernel().profiles().write(section, optionalText(key), optionalText(value), fileName) ? TRUE : FALSE;
-    trace().call("WritePrivateProfileString", result, json::Text{section}, json::Text{key}, json::Text{value},
+    json::Raw shown{isPasswordKey(section, key) ? json::value(json::MaskedText{value}) : trace().text(value)};
+    trace().call("WritePrivateProfileString", result, json::Text{section}, json::Text{key}, shown,
                  json::Text{fileName});
+    return result;
+}
+
+using velquin::kernel::WriteFailure;
+static_assert(WORD(WriteFailure::AccessDenied) == ERROR_ACCESS_DENIED &&
+              WORD(WriteFailure::InvalidData) == ERROR_INVALID_DATA &&
+              WORD(WriteFailure::WriteProtected) == ERROR_WRITE_PROTECT &&
+              WORD(WriteFailure::WriteFault) == ERROR_WRITE_FAULT &&
+              WORD(WriteFailure::SharingViolation) == ERROR_SHARING_VIOLATION &&
+              WORD(WriteFailure::DiskFull) == ERROR_HANDLE_DISK_FULL);
+
+WORD GetExtendedError(void) {
+    auto result = WORD(kernel().profiles().lastWriteFailure());
+    trace().call("GetExtendedError", result);
     return result;
 }
 

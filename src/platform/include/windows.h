@@ -763,6 +763,21 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, short defaultValue, LPCSTR
 short GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultText, LPSTR buffer, short size,
                               LPCSTR fileName);
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+// DOS's extended error (Get Extended Error, which a program of the platform
+// asked for through DOS3Call after a failed file operation), as a call: why
+// the last WritePrivateProfileString that failed did so, 0 while none has.
+// A write that succeeds leaves it as it is.
+WORD GetExtendedError(void);
+enum : WORD {
+    ERROR_ACCESS_DENIED = 5,        // the file or its folder may not be written
+    ERROR_INVALID_DATA = 13,        // the value cannot be stored
+    ERROR_WRITE_PROTECT = 19,       // the disk is write-protected
+    ERROR_WRITE_FAULT = 29,         // any other failure
+    ERROR_SHARING_VIOLATION = 32,   // another program uses the file
+    ERROR_HANDLE_DISK_FULL = 39,    // the disk is full
+};
+
 FARPROC MakeProcInstance(DLGPROC procedure, HINSTANCE instance);
 FARPROC MakeProcInstance(HOOKPROC procedure, HINSTANCE instance);
 void FreeProcInstance(FARPROC procedure);

@@ -43,28 +43,27 @@ std::string reason(const std::string& what, int error) { return what + ": " + st
 
 // The new file takes the old one's owner and group before its permissions,
 // since a change of owner clears the set-id bits.
-bool takeOwnerAndMode(int fd, const struct stat& existing, std::string& error) {
+bool takeOwnerAndMode(int fd, const struct stat& existing, std::string& error, int& errorNumber) {
     struct stat made;
-    if (::fstat(fd, &made) != 0) {
-        error = reason("cannot look at the new file", errno);
-        return false;
-    }
-    if ((made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
+    bool ok = ::fstat(fd, &made) == 0;
+    if (!ok) error = reason("cannot look at the new file", errno);
+    if (ok && (made.st_uid != existing.st_uid || made.st_gid != existing.st_gid) &&
         ::fchown(fd, existing.st_uid, existing.st_gid) != 0) {
         error = reason("the new file cannot keep the owner and group of the old one", errno);
-        return false;
+        ok = false;
     }
-    if (::fchmod(fd, existing.st_mode & 07777) != 0) {
+    if (ok && ::fchmod(fd, existing.st_mode & 07777) != 0) {
         error = reason("the new file cannot keep the permissions of the old one", errno);
-        return false;
+        ok = false;
     }
-    return true;
+    if (!ok) errorNumber = errno;
+    return ok;
 }
 
 }  // namespace
 
 bool replaceFile(const std::filesystem::path& file, std::string_view bytes, const struct stat* existing,
-                 std::string& error) {
+                 std::string& error, int& errorNumber) {
     std::filesystem::path folder = folderOf(file);
     std::filesystem::path temporary;
     FileDescriptor fd;
@@ -74,19 +73,23 @@ bool replaceFile(const std::filesystem::path& file, std::string_view bytes, cons
         if (!fd.valid() && errno != EEXIST) break;
     }
     if (!fd.valid()) {
+        errorNumber = errno;
         error = reason("cannot make a temporary file in " + folder.string(), errno);
         return false;
     }
-    bool ok = !existing || takeOwnerAndMode(fd.get(), *existing, error);
+    bool ok = !existing || takeOwnerAndMode(fd.get(), *existing, error, errorNumber);
     if (ok && !(fd.writeAll(bytes) && ::fsync(fd.get()) == 0)) {
+        errorNumber = errno;
         error = reason("cannot write " + temporary.string(), errno);
         ok = false;
     }
     if (!fd.close() && ok) {
+        errorNumber = errno;
         error = reason("cannot write " + temporary.string(), errno);
         ok = false;
     }
     if (ok && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        errorNumber = errno;
         error = reason("cannot rename " + temporary.string() + " to " + file.string(), errno);
         ok = false;
     }

@@ -17,9 +17,11 @@ namespace velquin::kernel {
 class FolderLock {
 public:
     // Waits at most `patience` for another holder: a program stopped while
-    // it holds the lock makes writes fail, not hang.
+    // it holds the lock makes writes fail, not hang. On failure errorNumber
+    // is the system's errno, EWOULDBLOCK when the patience ran out.
     [[nodiscard]] static std::optional<FolderLock> acquire(const std::filesystem::path& folder,
-                                                           std::chrono::milliseconds patience, std::string& error);
+                                                           std::chrono::milliseconds patience, std::string& error,
+                                                           int& errorNumber);
 
 private:
     explicit FolderLock(FileDescriptor fd) : fd_(std::move(fd)) {}

@@ -9,7 +9,7 @@ namespace velquin::kernel {
 bool OutputFile::open(const std::filesystem::path& file) {
     file_ = file;
     error_.clear();
-    fd_ = FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666));
+    fd_ = FileDescriptor(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0600));
     return fd_.valid() || fail(errno);
 }
 

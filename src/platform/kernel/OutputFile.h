@@ -2,6 +2,11 @@
 // opened at the path given, never replaced: a device or a pipe stays what it
 // is, so that /dev/stdout works and /dev/null is not turned into a file.
 // Every failure, the last close included, is kept with the file's name.
+//
+// A new file is readable by its owner only (0600), as control.ini is: a
+// trace holds what the program read from the settings, and a screenshot or
+// a frame of a real run shows the user's desktop. A file that is there
+// already keeps its permissions.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,7 @@
 #include "ProfileFile.h"
 
+#include <cassert>
+
 #include "core/CodePage1252.h"
 
 namespace velquin::kernel {
@@ -43,6 +45,14 @@ std::string_view unquote(std::string_view text) {
 }
 
 }  // namespace
+
+std::optional<std::string> ProfileFile::lineText(std::string_view value) {
+    if (value.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+    // Any text inside quotes reads back whole: the blanks trimmed lie outside
+    // them, and only the outer pair is taken away.
+    if (unquote(trimBlanks(value)) != value) return "\"" + std::string(value) + "\"";
+    return std::string(value);
+}
 
 ProfileFile ProfileFile::parse(std::string_view bytes) {
     ProfileFile file;
@@ -106,24 +116,26 @@ std::optional<std::string> ProfileFile::value(std::string_view section, std::str
     return std::string(unquote(trimBlanks(rawValue(lines_[*line].text))));
 }
 
-void ProfileFile::setValue(std::string_view section, std::string_view key, std::string_view value) {
+void ProfileFile::setValue(std::string_view section, std::string_view key, std::string_view text) {
+    assert(lineText(text) && "a value with a line end would become lines of its own");
+    std::string value = lineText(text).value_or(std::string(text));
     auto range = findSection(section);
     if (!range) {
         // A new section stands apart from what comes before it by one blank line.
         if (!lines_.empty() && !trimBlanks(lines_.back().text).empty()) appendLine("");
         appendLine("[" + std::string(section) + "]");
-        appendLine(std::string(key) + "=" + std::string(value));
+        appendLine(std::string(key) + "=" + value);
         return;
     }
     if (auto line = findKey(*range, key)) {
         // The key keeps the spelling it has in the file.
-        lines_[*line].text = std::string(*keyName(lines_[*line].text)) + "=" + std::string(value);
+        lines_[*line].text = std::string(*keyName(lines_[*line].text)) + "=" + value;
         return;
     }
     size_t after = range->header;
     for (size_t i = range->header + 1; i < range->end; ++i)
         if (keyName(lines_[i].text)) after = i;
-    insertLine(after, std::string(key) + "=" + std::string(value));
+    insertLine(after, std::string(key) + "=" + value);
 }
 
 void ProfileFile::removeKey(std::string_view section, std::string_view key) {

@@ -24,7 +24,14 @@ public:
     // regard to case; the first section of a name wins.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
-    // Creates the section or the key when missing.
+    // The text after "Key=" that value() reads back as the value itself: the
+    // value as it is, or inside one more pair of quotes where the reader
+    // would change it (a blank at an end, a pair of quotes around it). Null
+    // for a value with a line end, which no line can hold.
+    static std::optional<std::string> lineText(std::string_view value);
+
+    // Creates the section or the key when missing; the value's line holds
+    // lineText(value), which the caller has made sure exists.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
     void removeKey(std::string_view section, std::string_view key);
     void removeSection(std::string_view section);

@@ -1,5 +1,6 @@
 #include "ProfileStore.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -32,14 +33,20 @@ std::filesystem::path ProfileStore::pathOf(std::string_view fileName) const {
     return (settingsDir_.empty() ? std::filesystem::path(".") : settingsDir_) / name;
 }
 
-void ProfileStore::reportOnce(const std::filesystem::path& file, const std::string& problem) const {
-    std::string line = "zarn4olv: settings file " + file.string() + ": " + problem;
-    if (reported_.insert(line).second) std::fprintf(stderr, "%s\n", line.c_str());
+void ProfileStore::reportOnce(const std::filesystem::path& file, Problem kind, const std::string& problem) const {
+    if (!reported_.insert({file.string(), kind}).second) return;
+    std::fprintf(stderr, "zarn4olv: settings file %s: %s\n", file.string().c_str(), problem.c_str());
 }
 
 // Reading and writing say the same, so that a run names such a file once.
 void ProfileStore::reportUnusable(const std::filesystem::path& file, const RegularFileRead& read) const {
-    reportOnce(file, read.reason + "; its settings read as missing and it is not written");
+    reportOnce(file, Problem::Unusable, read.reason + "; its settings read as missing and it is not written");
+}
+
+bool ProfileStore::failWrite(const std::filesystem::path& file, WriteFailure failure, const std::string& problem) {
+    lastWriteFailure_ = failure;
+    reportOnce(file, Problem::WriteFailed, problem);
+    return false;
 }
 
 std::optional<ProfileFile> ProfileStore::load(std::string_view fileName) const {
@@ -76,22 +83,20 @@ std::optional<std::string> ProfileStore::readString(std::string_view section, st
 bool ProfileStore::write(std::string_view section, const std::optional<std::string_view>& key,
                          const std::optional<std::string_view>& value, std::string_view fileName) {
     std::filesystem::path named = pathOf(fileName);
+    if (key && value && !ProfileFile::lineText(*value))
+        return failWrite(named, WriteFailure::InvalidData, "a value with a line end cannot be written");
     std::string problem;
     auto file = endOfLinkChain(named, problem);
-    if (!file) {
-        reportOnce(named, "cannot be written: " + problem);
-        return false;
-    }
+    if (!file) return failWrite(named, writeFailureOf(errno), "cannot be written: " + problem);
     if (fileName.find('/') == std::string_view::npos) {
         std::error_code error;
         std::filesystem::create_directories(settingsDir_.empty() ? "." : settingsDir_, error);
-        if (error) return false;
+        if (error) return failWrite(named, writeFailureOf(error.value()), "cannot be written: " + error.message());
     }
-    auto lock = FolderLock::acquire(file->parent_path().empty() ? "." : file->parent_path(), kLockPatience, problem);
-    if (!lock) {
-        reportOnce(named, "cannot be written: " + problem);
-        return false;
-    }
+    int errorNumber = 0;
+    auto lock = FolderLock::acquire(file->parent_path().empty() ? "." : file->parent_path(), kLockPatience, problem,
+                                    errorNumber);
+    if (!lock) return failWrite(named, writeFailureOf(errorNumber), "cannot be written: " + problem);
     return writeLocked(named, *file, section, key, value);
 }
 
@@ -114,31 +119,30 @@ bool ProfileStore::writeLocked(const std::filesystem::path& named, const std::fi
     else
         settings.setValue(section, *key, *value);
     std::string bytes = settings.bytes();
-    if (bytes.size() > kMaximumBytes) {
-        reportOnce(named, "it would grow beyond " + describeSize(kMaximumBytes) + "; it is left as it was");
-        return false;
-    }
+    if (bytes.size() > kMaximumBytes)
+        return failWrite(named, WriteFailure::DiskFull,
+                         "it would grow beyond " + describeSize(kMaximumBytes) + "; it is left as it was");
     std::string problem;
-    if (replaceFile(file, bytes, current.read() ? &current.status : nullptr, problem)) return true;
-    reportOnce(named, "cannot be written: " + problem);
-    return false;
+    int errorNumber = 0;
+    if (replaceFile(file, bytes, current.read() ? &current.status : nullptr, problem, errorNumber)) return true;
+    return failWrite(named, writeFailureOf(errorNumber), "cannot be written: " + problem);
 }
 
 // Replacing a file that cannot be read would lose what it holds; one whose
 // permissions forbid writing is left alone even by the administrator.
-bool ProfileStore::mayReplace(const std::filesystem::path& named, const RegularFileRead& current) const {
+bool ProfileStore::mayReplace(const std::filesystem::path& named, const RegularFileRead& current) {
     if (!isUsable(current)) {
         reportUnusable(named, current);
+        lastWriteFailure_ = current.state == RegularFileRead::State::NotRegular ? WriteFailure::AccessDenied
+                                                                                : WriteFailure::WriteFault;
         return false;
     }
     if (!current.read()) return true;
-    if ((current.status.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, named.c_str(), W_OK, AT_EACCESS) != 0) {
-        reportOnce(named, "read-only; it is left as it was");
-        return false;
-    }
+    if ((current.status.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, named.c_str(), W_OK, AT_EACCESS) != 0)
+        return failWrite(named, WriteFailure::AccessDenied, "read-only; it is left as it was");
     // A file with other names (hard links) is replaced under this one alone.
     if (current.status.st_nlink > 1)
-        reportOnce(named, "its other names (hard links) keep the settings it had");
+        reportOnce(named, Problem::OtherNames, "its other names (hard links) keep the settings it had");
     return true;
 }
 

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <utility>
 #include <string>
 #include <string_view>
 
 #include "ProfileFile.h"
+#include "WriteFailure.h"
 #include "windows.h"
 
 namespace velquin::kernel {
@@ -44,7 +46,9 @@ public:
                                           std::string_view fileName) const;
 
     // A null key removes the section, a null value the key. False when the
-    // file could not be replaced; it is then as it was.
+    // file could not be replaced; it is then as it was, and lastWriteFailure
+    // says why. A value reads back as written (see ProfileFile::lineText);
+    // one with a line end is refused.
     bool write(std::string_view section, const std::optional<std::string_view>& key,
                const std::optional<std::string_view>& value, std::string_view fileName);
 
@@ -52,17 +56,25 @@ public:
     // to the first other character, modulo 2^16.
     static UINT parseInt(std::string_view text);
 
+    // The reason of the last write that failed; a write that succeeds leaves it.
+    WriteFailure lastWriteFailure() const { return lastWriteFailure_; }
+
 private:
     std::optional<ProfileFile> load(std::string_view fileName) const;
     bool writeLocked(const std::filesystem::path& named, const std::filesystem::path& file, std::string_view section,
                      const std::optional<std::string_view>& key, const std::optional<std::string_view>& value);
-    bool mayReplace(const std::filesystem::path& named, const RegularFileRead& current) const;
-    // A file the program cannot use is named on standard error once a run.
-    void reportOnce(const std::filesystem::path& file, const std::string& problem) const;
+    bool mayReplace(const std::filesystem::path& named, const RegularFileRead& current);
+    // What standard error has said about a file: each once a run, so that
+    // the seven writes of one dialog that all fail make one line.
+    enum class Problem { Unusable, WriteFailed, OtherNames };
+    void reportOnce(const std::filesystem::path& file, Problem kind, const std::string& problem) const;
     void reportUnusable(const std::filesystem::path& file, const RegularFileRead& read) const;
+    // Reports the failed write once and keeps its reason for the program.
+    bool failWrite(const std::filesystem::path& file, WriteFailure failure, const std::string& problem);
 
     std::filesystem::path settingsDir_;
-    mutable std::set<std::string> reported_;
+    mutable std::set<std::pair<std::string, Problem>> reported_;
+    WriteFailure lastWriteFailure_ = WriteFailure::None;
 };
 
 }  // namespace velquin::kernel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 #include "ScriptText.h"
 #include "core/CodePage1252.h"
@@ -57,6 +59,43 @@ constexpr std::array kNamedKeys = {
     NamedKey{"Down", VK_DOWN},    NamedKey{"Home", VK_HOME},      NamedKey{"End", VK_END},
     NamedKey{"Shift", VK_SHIFT},  NamedKey{"Ctrl", VK_CONTROL},   NamedKey{"Alt", VK_MENU},
 };
+
+// Levenshtein's distance, without regard to case.
+size_t editDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> previous(b.size() + 1), current(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        current[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            bool same = cp1252::toUpper(uint8_t(a[i - 1])) == cp1252::toUpper(uint8_t(b[j - 1]));
+            current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (same ? 0 : 1)});
+        }
+        std::swap(previous, current);
+    }
+    return previous[b.size()];
+}
+
+// The few names nearest to a misspelt one, for its message: the names that
+// begin with it first ("Esc"), then by edit distance, in table order on a
+// tie; a name that differs in more than about half its letters is no hint.
+// Empty when none is near.
+std::string nearestKeyNames(std::string_view name) {
+    constexpr size_t kShown = 3;
+    std::vector<std::pair<std::pair<int, size_t>, std::string>> ranked;
+    auto consider = [&](std::string candidate) {
+        bool begins = !name.empty() && candidate.size() > name.size() &&
+                      equalIgnoringCase(candidate.substr(0, name.size()), name);
+        size_t distance = editDistance(name, candidate);
+        bool near = name.size() > 1 && distance <= std::max(name.size(), candidate.size()) / 2 + 1;
+        if (begins || near) ranked.push_back({{begins ? 0 : 1, distance}, std::move(candidate)});
+    };
+    for (const auto& named : kNamedKeys) consider(std::string(named.name));
+    for (int i = 1; i <= 12; ++i) consider("F" + std::to_string(i));
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string shown;
+    for (size_t i = 0; i < std::min(kShown, ranked.size()); ++i) shown += (i ? ", " : "") + ranked[i].second;
+    return shown;
+}
 
 bool isModifier(WORD key) { return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU; }
 
@@ -115,8 +154,10 @@ private:
 
     static WORD keyNamed(std::string_view name) {
         auto key = virtualKeyNamed(name);
-        if (!key) throw BadLine{"unknown key name " + quoteForMessage(name)};
-        return *key;
+        if (key) return *key;
+        std::string nearest = nearestKeyNames(name);
+        throw BadLine{"unknown key name " + quoteForMessage(name) + " (" +
+                      (nearest.empty() ? "" : "nearest: " + nearest + "; ") + "--help lists all names)"};
     }
 
     // What follows the verb and one blank: the text of `type`, blanks included.

@@ -222,7 +222,9 @@ std::string usageText(std::string_view programName) {
            "\n"
            "Input script lines (T: virtual milliseconds from the start, non-decreasing):\n"
            "  T move X Y | T down|up left|right|middle | T key NAME [down|up]\n"
-           "  T keys COMBO (Alt+F4) | T type TEXT\n";
+           "  T keys COMBO (Alt+F4) | T type TEXT\n"
+           "  NAME: A to Z, 0 to 9, F1 to F12, Enter, Escape, Tab, Space, Backspace, Delete, Left, Right,\n"
+           "  Up, Down, Home, End, Shift, Ctrl, Alt; COMBO: names joined by +\n";
 }
 
 EnvironmentLookup processEnvironment() {

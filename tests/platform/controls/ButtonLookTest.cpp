@@ -152,9 +152,12 @@ TEST_F(ButtonLook, AGroupBoxIsAFrameWhoseTopLineItsTextBreaksAndItPaintsNothingI
     for (int x = 0; x < 48; ++x) {
         SCOPED_TRACE(x);
         // The text's own ink may cross the line; the margins beside it are clear.
-        if (x < gapLeft || x >= gapRight) EXPECT_EQ(pixel(x, line), kBlack);
-        if ((x >= gapLeft && x < textLeft) || (x >= textLeft + textWidth && x < gapRight))
+        if (x < gapLeft || x >= gapRight) {
+            EXPECT_EQ(pixel(x, line), kBlack);
+        }
+        if ((x >= gapLeft && x < textLeft) || (x >= textLeft + textWidth && x < gapRight)) {
             EXPECT_EQ(pixel(x, line), kWhite);
+        }
         EXPECT_EQ(pixel(x, 31), kBlack);
     }
     for (int y = line; y < 32; ++y) EXPECT_EQ(pixel(0, y) | pixel(47, y), kBlack) << y;

@@ -71,7 +71,9 @@ TEST_F(ButtonText, StaticTextsAlignWrapAndShowTheirMnemonicAsAsked) {
         const Ink ink = inkIn({2, 0, 62, 32}, kWhite);
         EXPECT_EQ(ink.bounds.left - 2 <= 2, c.nearLeft) << ink.bounds.left;
         EXPECT_EQ(62 - ink.bounds.right <= 2, c.nearRight) << ink.bounds.right;
-        if (!c.nearLeft && !c.nearRight) EXPECT_LE(std::abs((ink.bounds.left - 2) - (62 - ink.bounds.right)), 2);
+        if (!c.nearLeft && !c.nearRight) {
+            EXPECT_LE(std::abs((ink.bounds.left - 2) - (62 - ink.bounds.right)), 2);
+        }
         EXPECT_EQ(ink.bounds.height() > lineHeight, c.moreThanOneLine);
         DestroyWindow(label);
         paintNow();

@@ -1,4 +1,5 @@
 // The profile operations on real files in the test's settings folder.
+#include <algorithm>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -108,6 +109,57 @@ TEST(Profile, WritesWhatReadsBackTheSame) {
     }
     ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", "\xC4X\xFC", "control.ini"));
     EXPECT_EQ(readString("ScreenSaver", "Password"), "\xC4X\xFC");
+}
+
+// A value that the reader would change (blanks at an end, a pair of quotes
+// around it) goes inside one more pair of quotes; every other one as it is.
+// A line end cannot be held by a line: the write fails and says why.
+TEST(Profile, WritesAValueTheReaderWouldChangeInsideOneMorePairOfQuotes) {
+    testing::TestPlatform test;
+    const struct {
+        std::string value;
+        std::string line;  // as written
+    } cases[] = {
+        {"'|'", "\"'|'\""},         {"\"n\"", "\"\"n\"\""},   {"''", "\"''\""},
+        {" lead", "\" lead\""},     {"trail\t", "\"trail\t\""}, {"\" x \"", "\"\" x \"\""},
+        {"'", "'"},                 {"'a\"", "'a\""},           {"a'b'", "a'b'"},
+        {"-1", "-1"},               {";x=y", ";x=y"},           {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", c.value.c_str(), "control.ini"));
+        EXPECT_EQ(readBytes(test.settingsFile()), "[ScreenSaver]\r\nPassword=" + c.line + "\r\n");
+        EXPECT_EQ(readString("ScreenSaver", "Password"), c.value);
+    }
+    EXPECT_EQ(GetExtendedError(), 0) << "no write has failed";
+    for (const char* value : {"a\r\nb=c", "a\nb", "a\r"}) {
+        EXPECT_FALSE(WritePrivateProfileString("ScreenSaver", "Password", value, "control.ini"));
+        EXPECT_EQ(GetExtendedError(), ERROR_INVALID_DATA);
+        EXPECT_EQ(readBytes(test.settingsFile()), "[ScreenSaver]\r\nPassword=\r\n");
+    }
+}
+
+// GetExtendedError after each kind of failure, and standard error once for
+// each file however often its writes fail.
+TEST(Profile, AFailedWriteTellsWhyOnceAndTheProgramMayAsk) {
+    testing::TestPlatform test;
+    writeBytes(test.settingsFile(), "[A]\r\nx=1\r\n");
+    fs::permissions(test.settingsFile(), fs::perms(0444));
+    fs::create_directory(test.settingsDir() / "folder.ini");
+    ::testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(WritePrivateProfileString("A", "x", "2", "control.ini"));
+        EXPECT_EQ(GetExtendedError(), ERROR_ACCESS_DENIED);
+        EXPECT_FALSE(WritePrivateProfileString("A", "x", "2", "folder.ini"));
+        EXPECT_EQ(GetExtendedError(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_TRUE(WritePrivateProfileString("A", "x", "2", "other.ini"));
+    EXPECT_EQ(GetExtendedError(), ERROR_ACCESS_DENIED) << "a write that succeeds leaves the reason";
+    std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("control.ini: read-only"), std::string::npos) << said;
+    EXPECT_NE(said.find("folder.ini: a directory"), std::string::npos) << said;
+    fs::permissions(test.settingsFile(), fs::perms(0644));
 }
 
 // One fixture in every line-end style, and with an editor's byte-order mark:
@@ -342,6 +394,27 @@ TEST(Profile, TracesWhatItReadsAndWrites) {
     EXPECT_EQ(lines[0],
               R"({"t":0,"call":"GetPrivateProfileString","args":["S","k","",null,4,"control.ini"],"result":3,"out":"val"})");
     EXPECT_EQ(lines[1], R"({"t":0,"call":"GetPrivateProfileInt","args":["S","n",-1,"control.ini"],"result":65535})");
+}
+
+// The platform's password key holds a stored form, which is as good as the
+// password to whoever reads it: the trace shows it as the typed text, as
+// asterisks, there and wherever the program passes the buffer next.
+TEST(Profile, TracesTheStoredPasswordAsAsterisks) {
+    testing::TestPlatform test;
+    test.platform().trace().keepInMemory(true);
+    ASSERT_TRUE(WritePrivateProfileString("screensaver", "PASSWORD", "'|'", "control.ini"));
+    char stored[21];
+    GetPrivateProfileString("ScreenSaver", "Password", "", stored, sizeof stored, "control.ini");
+    lstrcmpi(stored, "x");
+    const auto& lines = test.platform().trace().lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find(R"("call":"WritePrivateProfileString","args":["screensaver","PASSWORD","***",)"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(R"("call":"GetPrivateProfileString","args":["ScreenSaver","Password",)"), std::string::npos)
+        << lines[1];
+    EXPECT_NE(lines[1].find(R"("result":3,"out":"***"})"), std::string::npos) << lines[1];
+    EXPECT_EQ(lines[2], R"({"t":0,"call":"lstrcmpi","args":["***","x"],"result":-1})");
 }
 
 }  // namespace

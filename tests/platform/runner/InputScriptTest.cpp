@@ -100,11 +100,11 @@ TEST(InputScript, AMalformedLineIsReportedWithItsNumberAndReason) {
         {"100 key a\n# fine\n50 key b", 3, "time 50 is before the previous event's 100"},
         {"10 move 1 x", 1, "bad position '1 x' (whole pixels)"},
         {"10 move 1", 1, "expected move X Y"},
-        {"10 key Meta", 1, "unknown key name 'Meta'"},
-        {"10 key F13", 1, "unknown key name 'F13'"},
-        {"10 key F01", 1, "unknown key name 'F01'"},
+        {"10 key Meta", 1, "unknown key name 'Meta' (nearest: Tab, Left, End; --help lists all names)"},
+        {"10 key F13", 1, "unknown key name 'F13' (nearest: F1, F3, F10; --help lists all names)"},
+        {"10 key F01", 1, "unknown key name 'F01' (nearest: F1, F11, F2; --help lists all names)"},
         {"10 key a sideways", 1, "bad key action 'sideways' (down or up)"},
-        {"10 keys Alt+", 1, "unknown key name ''"},
+        {"10 keys Alt+", 1, "unknown key name '' (--help lists all names)"},
         {"10 keys A+B", 1, "only Shift, Ctrl and Alt can come before '+'"},
         {"10 down wheel", 1, "bad button 'wheel' (left, right or middle)"},
         {"10 up", 1, "expected up left|right|middle"},
@@ -116,9 +116,11 @@ TEST(InputScript, AMalformedLineIsReportedWithItsNumberAndReason) {
         {"10 type \xED\xA0\x80", 1, "the text is not UTF-8"},           // a surrogate
         {"10 type \xF4\x90\x80\x80", 1, "the text is not UTF-8"},       // beyond U+10FFFF
         {"10 type ab\xC3", 1, "the text is not UTF-8"},                 // cut short
-        {"10 key \xC2\x9B" "1m\x7F\xFF", 1, "unknown key name '\\xC2\\x9B1m\\x7F\\xFF'"},
-        {"10 key " + std::string(41, 'x'), 1, "unknown key name '" + std::string(40, 'x') + "...'"},
-        {"10 key " + repeated("\xC3\xA4", 41), 1, "unknown key name '" + repeated("\xC3\xA4", 40) + "...'"},
+        {"10 key \xC2\x9B" "1m\x7F\xFF", 1, "unknown key name '\\xC2\\x9B1m\\x7F\\xFF' (--help lists all names)"},
+        {"10 key " + std::string(41, 'x'), 1,
+         "unknown key name '" + std::string(40, 'x') + "...' (--help lists all names)"},
+        {"10 key " + repeated("\xC3\xA4", 41), 1,
+         "unknown key name '" + repeated("\xC3\xA4", 40) + "...' (--help lists all names)"},
         {"10 type " + std::string(64 << 10, 'a'), 1, "the line is longer than 64 KiB"},
         {"10", 1, "an event needs a time and what happens"},
     };
@@ -127,6 +129,26 @@ TEST(InputScript, AMalformedLineIsReportedWithItsNumberAndReason) {
         ASSERT_FALSE(result.ok()) << "script: " << c.script;
         EXPECT_EQ(result.problem->line, c.line) << "script: " << c.script;
         EXPECT_EQ(result.problem->reason, c.reason) << "script: " << c.script;
+    }
+}
+
+// What a person writes from habit or from another program's names: the names
+// that begin with it first, then the nearest by edit distance, three at most,
+// and none that differs in more than about half its letters.
+TEST(InputScript, AnUnknownKeyNameIsAnsweredWithTheNearestNames) {
+    const struct {
+        const char* name;
+        const char* nearest;
+    } cases[] = {
+        {"Return", "Enter, Ctrl"}, {"Esc", "Escape, End, Left"}, {"Del", "Delete, Left, Down"},
+        {"Control", "Ctrl"},       {"ente", "Enter, End, Delete"}, {"BackSpce", "Backspace, Escape, Space"},
+        {"PgUp", "Up"},            {"F0", "F1, F2, F3"},
+    };
+    for (const auto& c : cases) {
+        auto result = parseInputScript(std::string("10 key ") + c.name, {640, 480});
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.problem->reason, "unknown key name '" + std::string(c.name) + "' (nearest: " + c.nearest +
+                                              "; --help lists all names)");
     }
 }
 
