@@ -24,7 +24,8 @@ bool isUsable(const RegularFileRead& read) {
 
 }  // namespace
 
-ProfileStore::ProfileStore(std::filesystem::path settingsDir) : settingsDir_(std::move(settingsDir)) {}
+ProfileStore::ProfileStore(std::filesystem::path settingsDir, ProfileOverrides overrides)
+    : settingsDir_(std::move(settingsDir)), overrides_(std::move(overrides)) {}
 
 std::filesystem::path ProfileStore::pathOf(std::string_view fileName) const {
     std::filesystem::path name{std::string(fileName)};
@@ -68,6 +69,7 @@ UINT ProfileStore::readInt(std::string_view section, std::string_view key, short
 
 std::optional<std::string> ProfileStore::readString(std::string_view section, std::string_view key,
                                                     std::string_view fileName) const {
+    if (auto given = overrides_.find(fileName, section, key)) return given;
     auto file = load(fileName);
     if (!file) return std::nullopt;
     return file->value(section, key);
@@ -75,6 +77,11 @@ std::optional<std::string> ProfileStore::readString(std::string_view section, st
 
 bool ProfileStore::write(std::string_view section, const std::optional<std::string_view>& key,
                          const std::optional<std::string_view>& value, std::string_view fileName) {
+    // A key the run was given is the run's alone: the file keeps its own value.
+    if (key && overrides_.find(fileName, section, *key)) {
+        if (value) overrides_.replace(fileName, section, *key, *value);
+        return true;
+    }
     std::filesystem::path named = pathOf(fileName);
     std::string problem;
     auto file = endOfLinkChain(named, problem);

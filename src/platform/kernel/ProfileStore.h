@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "ProfileFile.h"
+#include "ProfileOverrides.h"
 #include "windows.h"
 
 namespace velquin::kernel {
@@ -30,8 +31,9 @@ public:
     static constexpr size_t kMaximumBytes = size_t(1) << 20;
 
     // A file named without a directory lives in settingsDir, which is made
-    // when it is first written to.
-    explicit ProfileStore(std::filesystem::path settingsDir);
+    // when it is first written to. The overrides answer for their keys in
+    // place of the files, and writes of those keys go to them alone.
+    explicit ProfileStore(std::filesystem::path settingsDir, ProfileOverrides overrides = {});
 
     std::filesystem::path pathOf(std::string_view fileName) const;
 
@@ -62,6 +64,7 @@ private:
     void reportUnusable(const std::filesystem::path& file, const RegularFileRead& read) const;
 
     std::filesystem::path settingsDir_;
+    ProfileOverrides overrides_;
     mutable std::set<std::string> reported_;
 };
 
