@@ -281,6 +281,49 @@ TEST_F(HackModeTest, SignalsAndAVanishedWindowEndItWithStatusZeroAndNothingOnSta
     }
 }
 
+TEST_F(HackModeTest, OnlyTheSaverRunsThereAndAnyOtherWordIsRefusedBeforeAnythingIsDrawn) {
+    const Rect at{0, 0, 320, 240};
+    const Screenshot untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
+                                                                              kWindowBackground)};
+    const std::string refused = "' is refused: in a screen saver's window the program only saves the screen (/s)";
+    struct Case {
+        std::vector<std::string> words;
+        std::string error;  // the line's message; empty: the saver runs and SIGTERM ends it with 0
+    } cases[] = {
+        {{"/c"}, "'/c" + refused},
+        {{"/c:123"}, "'/c:123" + refused},
+        {{"xyz"}, "'xyz" + refused},
+        {{"-delay", "20000"}, "unknown option '-delay'"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"/s", "-c"}, "unknown option '-c'"},
+        {{"-fps"}, ""},
+        {{"/s", "--fps"}, ""},
+        {{"--intro=none", "-s", "-fps"}, ""},
+    };
+    Window window = makeWindow(at);
+    for (const Case& c : cases) {
+        std::string what = ::testing::PrintToString(c.words);
+        XClearWindow(server_.connection(), window);
+        XSync(server_.connection(), False);
+        auto saver = startSaver(c.words, hex(window));
+        if (c.error.empty()) {
+            auto end = std::chrono::steady_clock::now() + 5s;
+            while (differences(server_.screenshot(), {0, 0}, untouched) == 0 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(50ms);
+            EXPECT_NE(differences(server_.screenshot(), {0, 0}, untouched), 0) << what << ": nothing is drawn";
+            EXPECT_TRUE(saver->running()) << what << ": " << saver->errors();
+            saver->signal(SIGTERM);
+            expectCleanEnd(*saver, what);
+            continue;
+        }
+        EXPECT_EQ(saver->wait(5s), std::optional<int>(2)) << what;
+        EXPECT_EQ(saver->errors(), "zarn4olv: " + c.error + " (zarn4olv --help lists the options)\n") << what;
+        EXPECT_EQ(saver->output(), "") << what;
+        EXPECT_EQ(differences(server_.screenshot(), {0, 0}, untouched), 0) << what << ": it drew";
+        EXPECT_EQ(server_.mappedWindows(), std::vector<Window>{window}) << what << ": it made a window of its own";
+    }
+}
+
 TEST_F(HackModeTest, ALostServerIsAFailureThatItSaysSo) {
     const Rect at{0, 0, 200, 100};
     const Screenshot untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
