@@ -54,7 +54,7 @@ TEST_F(InstallTest, TheSaverGoesAmongTheDaemonsHacksAndOnThePath) {
     EXPECT_TRUE(fs::read_symlink(installed("bin/zarn4olv")).is_relative()) << "the installed tree cannot move";
     std::string version;
     EXPECT_EQ(shell(quoted(installed("bin/zarn4olv")) + " --version", &version), 0);
-    EXPECT_EQ(version, "SCRNSAVE :Velquin Zarn 4 Olvet\n");
+    EXPECT_EQ(version, "zarn4olv " VELQUIN_VERSION " (Velquin Zarn 4 Olvet)\n");
 
     // With the prefix /usr the files are beside the daemon's own, where it and
     // its settings program look for hacks and their descriptions.
@@ -69,21 +69,44 @@ TEST_F(InstallTest, TheSaverGoesAmongTheDaemonsHacksAndOnThePath) {
     }
 }
 
-TEST_F(InstallTest, TheDaemonsDescriptionNamesTheSaverAndItsOptionsAreTheSaversOwn) {
+// The saver as the daemon starts it from its list: in a daemon's window, by
+// the daemon's rules, stopping at --help before anything opens.
+int asTheDaemonsHack(const fs::path& hack, const std::string& arguments) {
+    return shell("XSCREENSAVER_WINDOW=0x1 " + quoted(hack) + " --root " + arguments + " --help >/dev/null");
+}
+
+TEST_F(InstallTest, TheDaemonsDescriptionOffersTheSaversOwnOptionsWithTheirLimits) {
     std::string xml = readWholeFile(installed(kDescription));
     std::string problems;
     EXPECT_EQ(shell("xmllint --noout " + quoted(installed(kDescription)), &problems), 0) << problems;
     EXPECT_NE(xml.find("<screensaver name=\"zarn4olv\" _label=\"Zarn 4 Olvet\">"), std::string::npos);
     EXPECT_NE(xml.find("Bildschirmschoner"), std::string::npos) << "no German description";
-    // Every option the daemon's settings program may add is one the saver takes.
-    std::regex argument("(arg|arg-set)=\"([^\"]*)\"");
-    int count = 0;
-    for (std::sregex_iterator it(xml.begin(), xml.end(), argument), end; it != end; ++it, ++count) {
-        std::string option = (*it)[2];
-        EXPECT_EQ(shell(quoted(installed("bin/zarn4olv")) + " " + option + " --help >/dev/null"), 0) << option;
+    EXPECT_NE(xml.find("<xscreensaver-updater />"), std::string::npos);
+    fs::path hack = installed("bin/zarn4olv");
+
+    // Every switch that the daemon's settings program may add is one the saver takes.
+    std::regex switchArgument("(arg|arg-set|arg-unset)=\"([^\"%]*)\"");
+    int switches = 0;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), switchArgument), end; it != end; ++it, ++switches)
+        EXPECT_EQ(asTheDaemonsHack(hack, (*it)[2]), 0) << (*it)[2];
+    EXPECT_EQ(switches, 1 + 16 + 3 + 1) << "--root, the intros, the screen sizes, the frame rate";
+    for (const char* wanted : {"arg-set=\"--screen=native\"", "arg-set=\"--fps\"", "_label=\"Show frame rate\"",
+                               "arg-set=\"--intro none\"", "arg-set=\"--intro random\"", "arg-set=\"--intro black\""})
+        EXPECT_NE(xml.find(wanted), std::string::npos) << wanted;
+
+    // A number control's range is what the saver takes: its ends and its
+    // default pass, one step beyond either end is refused.
+    std::regex number("<number [^>]*arg=\"([^\"]*)%\"[^>]*low=\"(-?\\d+)\" high=\"(-?\\d+)\" default=\"(-?\\d+)\"");
+    int numbers = 0;
+    for (std::sregex_iterator it(xml.begin(), xml.end(), number), end; it != end; ++it, ++numbers) {
+        std::string option = (*it)[1];
+        int low = std::stoi((*it)[2]), high = std::stoi((*it)[3]);
+        for (int value : {low, high, std::stoi((*it)[4])})
+            EXPECT_EQ(asTheDaemonsHack(hack, option + std::to_string(value)), 0) << option << value;
+        for (int value : {low - 1, high + 1})
+            EXPECT_EQ(asTheDaemonsHack(hack, option + std::to_string(value)), 2) << option << value;
     }
-    EXPECT_GE(count, 2) << "at least --root and the display's own size";
-    EXPECT_NE(xml.find("arg-set=\"--screen=native\""), std::string::npos);
+    EXPECT_EQ(numbers, 4) << "the interval, the lines and the two velocities";
 }
 
 TEST_F(InstallTest, TheDesktopEntryOpensTheSettingsDialog) {

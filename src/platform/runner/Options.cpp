@@ -166,8 +166,8 @@ std::string checkCombinations(const Options& options) {
     return {};
 }
 
-// A screen-saver daemon's settings program writes "--window-id ID" as two
-// words, and its hacks take their options with one dash ("-root",
+// A screen-saver daemon's settings program writes "--window-id ID" and the
+// hacks' settings ("--interval 250", "--intro melt") as two words, and its hacks take their options with one dash ("-root",
 // "-window-id", "-fps", "-help"); with -h, -V and -v, the usual short
 // words for help and version, these become the usual "--name=value".
 // Returns how many words were taken, 0 when the word is not one of them.
@@ -179,7 +179,8 @@ size_t daemonSpelling(const std::vector<std::string>& words, size_t at, std::str
         name = "--help";
     else if (name == "-V" || name == "-v")
         name = "--version";
-    if (name == "--window-id" && at + 1 < words.size()) {
+    bool takesNextWord = name == "--window-id" || (name.starts_with("--") && findSettingOption(name.substr(2)));
+    if (takesNextWord && at + 1 < words.size()) {
         word = name + "=" + words[at + 1];
         return 2;
     }

@@ -168,6 +168,7 @@ TEST(Options, ByTheDaemonsRulesEveryWordIsAnOptionOrTheSaversCommandLine) {
         {{"-window-id", "0x10", "-s", "--fps"}, "", "-s"},
         {{"--root", "--", "s"}, "", "s"},
         {{"--root", "--intro=melt", "/s"}, "", "/s"},
+        {{"--root", "--intro", "melt", "--interval", "250", "/s"}, "", "/s"},  // as the settings program writes them
         {{"--root", "/c"}, "'/c" + refused, ""},
         {{"--root", "/c:123"}, "'/c:123" + refused, ""},
         {{"--root", "xyz"}, "'xyz" + refused, ""},
