@@ -10,6 +10,7 @@
 
 #include "core/CodePage1252.h"
 #include "core/Platform.h"
+#include "display/FrameRateOverlay.h"
 #include "display/WindowDisplay.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "gdi/BuiltinDesktop.h"
@@ -19,6 +20,7 @@
 #include "runner/HackWindow.h"
 #include "runner/InputScript.h"
 #include "runner/Options.h"
+#include "text/FontLibrary.h"
 #include "user/User.h"
 
 namespace velquin {
@@ -89,7 +91,11 @@ private:
     std::string programName_;
     HackWindowChoice hack_;
     bool headless_;
+    FrameRateOverlay* overlay_ = nullptr;  // with --fps, around the display
 };
+
+// The daemon's hacks draw their figures in a small monospaced font.
+constexpr int kOverlayPointSize = 12;
 
 int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
     if (hack_.window) endQuietlyOnSignals();
@@ -112,7 +118,13 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
 
     auto display = openDisplay(script, module, problem);
     if (!display) return fail(problem, kFailureStatus);
+    if (options_.fps) {
+        auto overlay = std::make_unique<FrameRateOverlay>(std::move(display));
+        overlay_ = overlay.get();
+        display = std::move(overlay);
+    }
     Platform platform(makeConfig(), std::move(display));
+    if (overlay_) overlay_->useFont(platform.fonts().find("monospace", kOverlayPointSize, false));
     if (options_.traceFile && !platform.trace().openFile(options_.traceFile->string(), problem))
         return fail(problem, kUsageStatus);
     if (!paintDesktop(platform, problem)) return fail(problem, kUsageStatus);
@@ -203,7 +215,7 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
     }
     if (capture) {
         std::string reason;
-        if (captureDesktop(platform.display(), screen, reason)) return true;
+        if (captureDesktop(overlay_ ? overlay_->shown() : platform.display(), screen, reason)) return true;
         // A screen saver's daemon may offer no picture of the desktop, as its
         // user chose: that is no mistake to tell about.
         bool expected = hack_.window && options_.desktop == DesktopSource::Default;
@@ -225,7 +237,10 @@ int Launcher::runTask(Platform& platform, PROGRAMENTRY entry, const MODULEDEFINI
 
 int Launcher::writeScreenshot(Platform& platform, int status) const {
     if (!options_.screenshotFile) return status;
-    gdi::PngResult written = gdi::writePng(platform.screen(), *options_.screenshotFile);
+    // The screen as it was seen, with the figures of --fps.
+    std::optional<gdi::Surface> seen;
+    if (overlay_) overlay_->drawOnto(seen.emplace(platform.screen()));
+    gdi::PngResult written = gdi::writePng(seen ? *seen : platform.screen(), *options_.screenshotFile);
     if (written.ok) return status;
     return fail("--screenshot: " + written.error, kFailureStatus);
 }
