@@ -11,7 +11,6 @@ namespace velquin {
 
 namespace {
 
-constexpr uint32_t kBoxColor = 0x000000;
 constexpr uint32_t kTextColor = 0xFFFFFF;
 // The widest the figures get, so that the box keeps its size as they change.
 constexpr std::string_view kWidestLine = "Load: 100.0%";
@@ -28,18 +27,18 @@ FrameRateOverlay::FrameRateOverlay(std::unique_ptr<Display> shown)
     : shown_(std::move(shown)), lines_{"FPS: (accumulating...)", ""} {}
 
 // Frames per second of the display's time, and the processor time the whole
-// process spent in that real time.
+// process spent in that real time; the clocks are read once a period only.
 void FrameRateOverlay::count() {
     uint64_t now = shown_->now();
-    uint64_t real = clockNs(CLOCK_MONOTONIC);
-    uint64_t processor = clockNs(CLOCK_PROCESS_CPUTIME_ID);
     if (!periodStart_) {
         periodStart_ = now;
-        realStartNs_ = real;
-        processorStartNs_ = processor;
+        realStartNs_ = clockNs(CLOCK_MONOTONIC);
+        processorStartNs_ = clockNs(CLOCK_PROCESS_CPUTIME_ID);
     }
     ++framesSince_;
     if (now - *periodStart_ < kRefreshMs) return;
+    uint64_t real = clockNs(CLOCK_MONOTONIC);
+    uint64_t processor = clockNs(CLOCK_PROCESS_CPUTIME_ID);
     double seconds = double(now - *periodStart_) / 1000.0;
     double load = 0;
     if (real > realStartNs_) load = 100.0 * double(processor - processorStartNs_) / double(real - realStartNs_);
@@ -54,36 +53,48 @@ void FrameRateOverlay::count() {
     processorStartNs_ = processor;
 }
 
+// As the daemon's hacks space them: a line and a half apart, half a line from the edges.
+int FrameRateOverlay::lineHeight() const { return font_->height() + font_->height() / 2; }
+int FrameRateOverlay::margin() const { return font_->height() / 2; }
+
 Rect FrameRateOverlay::box(const gdi::Surface& screen) const {
-    int lineHeight = font_->height() + font_->height() / 2;
-    int margin = font_->height() / 2;
-    int width = std::max(font_->textWidth(kWidestLine), font_->textWidth(lines_[0])) + 2 * margin;
-    int height = 2 * lineHeight + margin;
+    int width = std::max(font_->textWidth(kWidestLine), font_->textWidth(lines_[0])) + 2 * margin();
+    int height = 2 * lineHeight() + margin();
     return intersect(Rect{0, screen.height() - height, width, screen.height()}, screen.bounds());
 }
 
-void FrameRateOverlay::drawBox(gdi::Surface& screen, const Rect& area) const {
-    for (int y = area.top; y < area.bottom; ++y)
-        std::fill(screen.row(y) + area.left, screen.row(y) + area.right, kBoxColor);
-    int lineHeight = font_->height() + font_->height() / 2;
-    int margin = font_->height() / 2;
+// The box is drawn once for every change of the figures and copied onto the
+// screen at each present.
+bool FrameRateOverlay::drawPicture(Size size) {
+    if (picture_ && picture_->size() == size && pictureLines_[0] == lines_[0] && pictureLines_[1] == lines_[1])
+        return false;
+    picture_.emplace(size.width, size.height);  // black
     for (int line = 0; line < 2; ++line) {
-        int x = area.left + margin;
-        int top = area.top + margin + line * lineHeight;
+        int x = margin();
+        int top = margin() + line * lineHeight();
         for (char byte : lines_[line]) {
             const text::Glyph& glyph = font_->glyph(uint8_t(byte));
-            for (int row = 0; row < glyph.height; ++row) {
-                int y = top + glyph.top + row;
-                if (y < area.top || y >= area.bottom) continue;
-                for (int column = 0; column < glyph.width; ++column) {
-                    int px = x + glyph.left + column;
-                    if (px < area.left || px >= area.right) continue;
-                    if (glyph.ink[size_t(row * glyph.width + column)]) screen.at(px, y) = kTextColor;
-                }
+            Rect ink = intersect({x + glyph.left, top + glyph.top, x + glyph.left + glyph.width,
+                                  top + glyph.top + glyph.height},
+                                 picture_->bounds());
+            for (int y = ink.top; y < ink.bottom; ++y) {
+                const uint8_t* inkRow = glyph.ink.data() + size_t((y - top - glyph.top) * glyph.width);
+                for (int px = ink.left; px < ink.right; ++px)
+                    if (inkRow[px - x - glyph.left]) picture_->at(px, y) = kTextColor;
             }
             x += glyph.advance;
         }
     }
+    pictureLines_[0] = lines_[0];
+    pictureLines_[1] = lines_[1];
+    return true;
+}
+
+bool FrameRateOverlay::copyOnto(gdi::Surface& screen, const Rect& area) {
+    bool drawn = drawPicture({area.width(), area.height()});
+    for (int y = area.top; y < area.bottom; ++y)
+        std::copy(picture_->row(y - area.top), picture_->row(y - area.top) + area.width(), screen.row(y) + area.left);
+    return drawn;
 }
 
 void FrameRateOverlay::present(gdi::Surface& screen) {
@@ -94,23 +105,25 @@ void FrameRateOverlay::present(gdi::Surface& screen) {
     under_.clear();
     for (int y = area.top; y < area.bottom; ++y)
         under_.insert(under_.end(), screen.row(y) + area.left, screen.row(y) + area.right);
-    drawBox(screen, area);
-    // Marked on every present: the display compares with what it showed and
-    // sends only what differs, the program's changes under the box included,
-    // and where a wider box stood before, the program's pixels again.
-    screen.markChanged(area);
-    if (!shownArea_.empty()) screen.markChanged(shownArea_);
-    shownArea_ = area;
+    // Copied at every present, so that the program's changes under the box,
+    // which it marks itself, find the box there and send nothing; marked
+    // only when the box itself changed, and then also where a wider box
+    // stood before, for the program's pixels there.
+    if (copyOnto(screen, area) || area != shownArea_) {
+        screen.markChanged(area);
+        if (!shownArea_.empty()) screen.markChanged(shownArea_);
+        shownArea_ = area;
+    }
     shown_->present(screen);
     const uint32_t* saved = under_.data();
     for (int y = area.top; y < area.bottom; ++y, saved += area.width())
         std::copy(saved, saved + area.width(), screen.row(y) + area.left);
 }
 
-void FrameRateOverlay::drawOnto(gdi::Surface& screen) const {
+void FrameRateOverlay::drawOnto(gdi::Surface& screen) {
     if (!font_) return;
     Rect area = box(screen);
-    if (!area.empty()) drawBox(screen, area);
+    if (!area.empty()) copyOnto(screen, area);
 }
 
 }  // namespace velquin

@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Display.h"
 #include "core/Geometry.h"
+#include "gdi/Surface.h"
 
 namespace velquin::text {
 class Font;
@@ -29,7 +31,7 @@ public:
     // The figures' font; without one (none could be found) nothing is drawn.
     void useFont(const text::Font* font) { font_ = font; }
     // Draws the figures as they were last shown, for a picture of the screen as the person saw it.
-    void drawOnto(gdi::Surface& screen) const;
+    void drawOnto(gdi::Surface& screen);
 
     Size screenSize() const override { return shown_->screenSize(); }
     uint32_t* screenMemory() override { return shown_->screenMemory(); }
@@ -50,9 +52,13 @@ private:
     static constexpr uint64_t kRefreshMs = 1000;
 
     void count();
+    int lineHeight() const;
+    int margin() const;
     Rect box(const gdi::Surface& screen) const;
-    // Callers pass a box inside the screen.
-    void drawBox(gdi::Surface& screen, const Rect& area) const;
+    // Draws the box anew when the figures or its size changed; true then.
+    bool drawPicture(Size size);
+    // Callers pass a box inside the screen; true when the box was drawn anew.
+    bool copyOnto(gdi::Surface& screen, const Rect& area);
 
     std::unique_ptr<Display> shown_;
     const text::Font* font_ = nullptr;
@@ -61,6 +67,8 @@ private:
     std::optional<uint64_t> periodStart_;  // display time
     uint64_t realStartNs_ = 0;
     uint64_t processorStartNs_ = 0;
+    std::optional<gdi::Surface> picture_;  // the box with the figures, as last drawn
+    std::string pictureLines_[2];
     std::vector<uint32_t> under_;
     Rect shownArea_;
 };
