@@ -423,12 +423,20 @@ TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) 
         ASSERT_TRUE(hack) << what << ": the daemon started no hack; it said:\n" << daemon.log();
         std::this_thread::sleep_for(1500ms);
         Screenshot shot = server_.screenshot();
-        int wrong = differences(shot, {0, 0}, c.expected);
+        const Rect corner{0, kServer.height * 3 / 4, kServer.width * 9 / 20, kServer.height};
+        Screenshot expected = c.expected;
+        if (c.fps) {
+            // The figures' corner is judged below, not as the saver's picture.
+            for (int y = corner.top; y < corner.bottom; ++y)
+                for (int x = corner.left; x < corner.right; ++x)
+                    expected.pixels[size_t(y * kServer.width + x)] = shot.at(x, y);
+        }
+        int wrong = differences(shot, {0, 0}, expected);
         EXPECT_LT(wrong, kServer.width * kServer.height / 20) << what << ": the screen is not the saver's";
         EXPECT_GT(wrong, 0) << what << ": the polygons do not move";
         int white = 0;
-        for (int y = kServer.height * 3 / 4; y < kServer.height; ++y)
-            for (int x = 0; x < kServer.width * 9 / 20; ++x)
+        for (int y = corner.top; y < corner.bottom; ++y)
+            for (int x = corner.left; x < corner.right; ++x)
                 white += shot.at(x, y) == 0xFFFFFF && c.expected.at(x, y) != 0xFFFFFF;
         EXPECT_EQ(white > 20, c.fps) << what << ": " << white << " new white pixels in the lower-left corner";
 
