@@ -36,7 +36,11 @@ pids="$pids $fps"
 
 sleep 4
 for pid in $plain $fps; do
-    kill -0 "$pid" 2>/dev/null || { echo "a saver ended early:" >&2; cat "$work/plain.log" "$work/fps.log" >&2; exit 1; }
+    kill -0 "$pid" 2>/dev/null || {
+        echo "a saver ended early:" >&2
+        cat "$work/plain.log" "$work/fps.log" >&2
+        exit 1
+    }
 done
 processor_times() { echo "$(cpu_ns "$plain") $(cpu_ns "$plainServer") $(cpu_ns "$fps") $(cpu_ns "$fpsServer")"; }
 before=$(processor_times)

@@ -17,7 +17,8 @@ VELQUIN_FUZZ_TARGET(options) {
     runner::OptionsResult result = runner::parseOptions(words);
     if (!result.ok()) return;
     const runner::Options& options = result.options;
-    for (const auto& setting : options.settings) FUZZ_CHECK(setting.fileName == "control.ini" && !setting.value.empty());
+    for (const auto& setting : options.settings)
+        FUZZ_CHECK(setting.fileName == "control.ini" && !setting.value.empty());
     FUZZ_CHECK(options.commandLine.size() <= size);
     if (options.screen) {
         FUZZ_CHECK(options.screen->width >= 1 && options.screen->width <= gdi::Surface::kMaxWidth);

@@ -61,7 +61,8 @@ protected:
         std::error_code ignored;
         for (const auto& entry : fs::directory_iterator(VELQUIN_PACKAGE_DIR, ignored))
             if (entry.path().extension() == ".deb") package_ = entry.path();
-        ASSERT_FALSE(package_.empty()) << "no package in " << VELQUIN_PACKAGE_DIR << " (the test PackageBuild makes it)";
+        ASSERT_FALSE(package_.empty()) << "no package in " << VELQUIN_PACKAGE_DIR
+                                       << " (the test PackageBuild makes it)";
     }
 
     fs::path package_;

@@ -130,7 +130,8 @@ std::string applySetting(Options& options, const SettingOption& setting, std::st
         return option + " needs a value: " + option + "=" + std::string(setting.valueHint);
     std::string_view value = body.substr(equals + 1);
     auto given = settingOverride(setting, value);
-    if (!given) return "bad value '" + std::string(value) + "' for " + option + " (" + settingExpectation(setting) + ")";
+    if (!given)
+        return "bad value '" + std::string(value) + "' for " + option + " (" + settingExpectation(setting) + ")";
     options.settings.push_back(*given);
     return {};
 }
@@ -167,9 +168,10 @@ std::string checkCombinations(const Options& options) {
 }
 
 // A screen-saver daemon's settings program writes "--window-id ID" and the
-// hacks' settings ("--interval 250", "--intro melt") as two words, and its hacks take their options with one dash ("-root",
-// "-window-id", "-fps", "-help"); with -h, -V and -v, the usual short
-// words for help and version, these become the usual "--name=value".
+// hacks' settings ("--interval 250", "--intro melt") as two words, and its
+// hacks take their options with one dash ("-root", "-window-id", "-fps",
+// "-help"); with -h, -V and -v, the usual short words for help and version,
+// these become the usual "--name=value".
 // Returns how many words were taken, 0 when the word is not one of them.
 size_t daemonSpelling(const std::vector<std::string>& words, size_t at, std::string& word) {
     std::string name = words[at];

@@ -411,7 +411,11 @@ TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) 
         bool grabDesktopImages;
         Screenshot expected;
         bool fps;  // the settings program's "Show frame rate" ticked
-    } cases[] = {{false, builtinShownIn(kServer), false}, {true, desktop, false}, {false, builtinShownIn(kServer), true}};
+    } cases[] = {
+        {false, builtinShownIn(kServer), false},
+        {true, desktop, false},
+        {false, builtinShownIn(kServer), true},
+    };
     for (const Case& c : cases) {
         std::string what = c.grabDesktopImages ? "with desktop grabbing" : "without desktop grabbing";
         if (c.fps) what += ", with the frame rate";
