@@ -34,7 +34,10 @@ public:
     void drawOnto(gdi::Surface& screen);
 
     Size screenSize() const override { return shown_->screenSize(); }
-    uint32_t* screenMemory() override { return shown_->screenMemory(); }
+    // The program's screen keeps memory of its own: a display that showed
+    // straight from it might still be reading the figures' pixels from it
+    // when they are taken away again.
+    uint32_t* screenMemory() override { return nullptr; }
     uint64_t now() override { return shown_->now(); }
     std::optional<InputEvent> pollInput() override { return shown_->pollInput(); }
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override {
