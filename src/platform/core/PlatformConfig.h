@@ -10,6 +10,7 @@
 
 #include "Faults.h"
 #include "gdi/InstructionSet.h"
+#include "kernel/ProfileOverrides.h"
 
 namespace velquin {
 
@@ -34,6 +35,9 @@ struct PlatformConfig {
     // The pixel kernels' instruction set; unset: the fastest the processor
     // runs, or the one VELQUIN_INSTRUCTION_SET asks for.
     std::optional<gdi::InstructionSet> instructionSet;
+    // Settings given for this run alone: the profile operations answer them
+    // and never write them to the files.
+    std::vector<kernel::ProfileOverride> profileOverrides;
 };
 
 }  // namespace velquin

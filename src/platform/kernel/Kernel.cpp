@@ -34,7 +34,9 @@ int copyToBuffer(std::string_view text, char* buffer, int size) {
     return int(count);
 }
 
-Kernel::Kernel(Platform& platform) : platform_(platform), profiles_(platform.config().settingsDir) {
+Kernel::Kernel(Platform& platform)
+    : platform_(platform),
+      profiles_(platform.config().settingsDir, ProfileOverrides(platform.config().profileOverrides)) {
     auto system = systemIcons();
     icons_.assign(system.begin(), system.end());
 }

@@ -25,7 +25,8 @@ bool isUsable(const RegularFileRead& read) {
 
 }  // namespace
 
-ProfileStore::ProfileStore(std::filesystem::path settingsDir) : settingsDir_(std::move(settingsDir)) {}
+ProfileStore::ProfileStore(std::filesystem::path settingsDir, ProfileOverrides overrides)
+    : settingsDir_(std::move(settingsDir)), overrides_(std::move(overrides)) {}
 
 std::filesystem::path ProfileStore::pathOf(std::string_view fileName) const {
     std::filesystem::path name{std::string(fileName)};
@@ -75,6 +76,7 @@ UINT ProfileStore::readInt(std::string_view section, std::string_view key, short
 
 std::optional<std::string> ProfileStore::readString(std::string_view section, std::string_view key,
                                                     std::string_view fileName) const {
+    if (auto given = overrides_.find(fileName, section, key)) return given;
     auto file = load(fileName);
     if (!file) return std::nullopt;
     return file->value(section, key);
@@ -82,6 +84,11 @@ std::optional<std::string> ProfileStore::readString(std::string_view section, st
 
 bool ProfileStore::write(std::string_view section, const std::optional<std::string_view>& key,
                          const std::optional<std::string_view>& value, std::string_view fileName) {
+    // A key the run was given is the run's alone: the file keeps its own value.
+    if (key && overrides_.find(fileName, section, *key)) {
+        if (value) overrides_.replace(fileName, section, *key, *value);
+        return true;
+    }
     std::filesystem::path named = pathOf(fileName);
     if (key && value && !ProfileFile::lineText(*value))
         return failWrite(named, WriteFailure::InvalidData, "a value with a line end cannot be written");

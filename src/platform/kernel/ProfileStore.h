@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "ProfileFile.h"
+#include "ProfileOverrides.h"
 #include "WriteFailure.h"
 #include "windows.h"
 
@@ -32,8 +33,9 @@ public:
     static constexpr size_t kMaximumBytes = size_t(1) << 20;
 
     // A file named without a directory lives in settingsDir, which is made
-    // when it is first written to.
-    explicit ProfileStore(std::filesystem::path settingsDir);
+    // when it is first written to. The overrides answer for their keys in
+    // place of the files, and writes of those keys go to them alone.
+    explicit ProfileStore(std::filesystem::path settingsDir, ProfileOverrides overrides = {});
 
     std::filesystem::path pathOf(std::string_view fileName) const;
 
@@ -73,6 +75,7 @@ private:
     bool failWrite(const std::filesystem::path& file, WriteFailure failure, const std::string& problem);
 
     std::filesystem::path settingsDir_;
+    ProfileOverrides overrides_;
     mutable std::set<std::pair<std::string, Problem>> reported_;
     WriteFailure lastWriteFailure_ = WriteFailure::None;
 };

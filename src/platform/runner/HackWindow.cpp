@@ -44,4 +44,14 @@ HackWindowChoice chooseHackWindow(const Options& options, const EnvironmentLooku
     return choice;
 }
 
+OptionsResult readCommandLine(const std::vector<std::string>& words, const EnvironmentLookup& environment) {
+    OptionsResult daemon = parseOptions(words, CommandLineRules::Daemon);
+    if (daemon.ok() && chooseHackWindow(daemon.options, environment).window) return daemon;
+    OptionsResult platform = parseOptions(words);
+    // A word that the daemon's rules refuse, in a daemon's window: refused
+    // before anything is drawn.
+    if (!daemon.ok() && chooseHackWindow(platform.options, environment).window) return daemon;
+    return platform;
+}
+
 }  // namespace velquin::runner

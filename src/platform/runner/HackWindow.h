@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "display/WindowDisplay.h"
 #include "runner/Options.h"
@@ -25,6 +26,12 @@ struct HackWindowChoice {
 };
 
 [[nodiscard]] HackWindowChoice chooseHackWindow(const Options& options, const EnvironmentLookup& environment);
+
+// The words after the program's name, read by the daemon's rules when they
+// put the program into a daemon's window (see CommandLineRules), else as the
+// platform's command line.
+[[nodiscard]] OptionsResult readCommandLine(const std::vector<std::string>& words,
+                                            const EnvironmentLookup& environment);
 
 // An X window id, decimal or hexadecimal after "0x", as daemons write them.
 std::optional<uint32_t> parseWindowId(std::string_view text);

@@ -1,13 +1,16 @@
 #include "Launcher.h"
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "core/CodePage1252.h"
 #include "core/Platform.h"
+#include "display/FrameRateOverlay.h"
 #include "display/WindowDisplay.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "gdi/BuiltinDesktop.h"
@@ -17,6 +20,7 @@
 #include "runner/HackWindow.h"
 #include "runner/InputScript.h"
 #include "runner/Options.h"
+#include "text/FontLibrary.h"
 #include "user/User.h"
 
 namespace velquin {
@@ -28,20 +32,24 @@ constexpr Size kHeadlessScreen{640, 480};
 constexpr int kFailureStatus = 1;
 constexpr int kUsageStatus = 2;
 
-// A screen saver saves the screen when started with "/s" ("-s", "s", in
-// either case); with anything else it configures itself, and its dialogs
-// show in an ordinary window of the desktop.
-bool savesScreen(const std::string& commandLine) {
-    return cp1252::equalWithoutCase(commandLine, "/s") || cp1252::equalWithoutCase(commandLine, "-s") ||
-           cp1252::equalWithoutCase(commandLine, "s");
-}
-
 // The program's name: its module description without the mark of a screen saver.
 std::string programTitle(const MODULEDEFINITION& module) {
     std::string_view description = module.description ? module.description : "";
     constexpr std::string_view mark = "SCRNSAVE :";
     if (description.starts_with(mark)) description.remove_prefix(mark.size());
     return cp1252::toUtf8(description);
+}
+
+// A daemon ends its hack with a signal whenever the user comes back, also
+// before the display listens for signals or after it stopped: that is the
+// hack's normal end, status 0, with nothing drawn that needs taking back.
+extern "C" void endQuietly(int) { _exit(0); }
+
+void endQuietlyOnSignals() {
+    struct sigaction action = {};
+    action.sa_handler = endQuietly;
+    sigemptyset(&action.sa_mask);
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
 }
 
 void report(const std::string& programName, const std::string& message) {
@@ -67,7 +75,7 @@ private:
         return options_.headless ? "" : " (no display can be reached, so this run is headless)";
     }
     Size headlessScreen() const { return options_.screen.value_or(kHeadlessScreen); }
-    // Configuring, the program shows in an ordinary window of the desktop.
+    // Configuring (any command line but /s), the program shows in an ordinary window of the desktop.
     bool ordinaryWindow() const { return !headless_ && !hack_.window && !savesScreen(options_.commandLine); }
 
     std::string checkOptionsForBackEnd() const;
@@ -83,9 +91,14 @@ private:
     std::string programName_;
     HackWindowChoice hack_;
     bool headless_;
+    FrameRateOverlay* overlay_ = nullptr;  // with --fps, around the display
 };
 
+// The daemon's hacks draw their figures in a small monospaced font.
+constexpr int kOverlayPointSize = 12;
+
 int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
+    if (hack_.window) endQuietlyOnSignals();
     std::string problem = hack_.error;
     if (problem.empty()) problem = checkOptionsForBackEnd();
     if (problem.empty()) problem = checkScreenshotFolder();
@@ -105,7 +118,13 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
 
     auto display = openDisplay(script, module, problem);
     if (!display) return fail(problem, kFailureStatus);
+    if (options_.fps) {
+        auto overlay = std::make_unique<FrameRateOverlay>(std::move(display));
+        overlay_ = overlay.get();
+        display = std::move(overlay);
+    }
     Platform platform(makeConfig(), std::move(display));
+    if (overlay_) overlay_->useFont(platform.fonts().find("monospace", kOverlayPointSize, false));
     if (options_.traceFile && !platform.trace().openFile(options_.traceFile->string(), problem))
         return fail(problem, kUsageStatus);
     if (!paintDesktop(platform, problem)) return fail(problem, kUsageStatus);
@@ -122,6 +141,11 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
 // Some options only mean something on one of the two displays; saying so
 // beats ignoring them.
 std::string Launcher::checkOptionsForBackEnd() const {
+    // The configuration dialog shows and stores the file's settings; a run's
+    // own values there would be stored or lost.
+    if (!options_.settings.empty() && !hack_.window && !savesScreen(options_.commandLine))
+        return "the saver's settings (--interval, --lines, --velocity-x, --velocity-y, --intro) are for saving "
+               "the screen (/s), not for the configuration dialog";
     if (hack_.window) {
         if (options_.headless) return "--headless cannot draw into a screen saver's window";
         if (options_.monitor) return "--display is for a window of its own, not a screen saver's window";
@@ -172,6 +196,7 @@ PlatformConfig Launcher::makeConfig() const {
     config.faults = options_.faults;
     config.penExtension = options_.penExtension;
     config.runForMs = options_.runForMs;
+    config.profileOverrides = options_.settings;
     if (hack_.window) {
         const ForeignWindow& window = *hack_.window;
         config.instanceScope = window.root ? "-root" : "-window-" + std::to_string(window.id);
@@ -190,7 +215,7 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
     }
     if (capture) {
         std::string reason;
-        if (captureDesktop(platform.display(), screen, reason)) return true;
+        if (captureDesktop(overlay_ ? overlay_->shown() : platform.display(), screen, reason)) return true;
         // A screen saver's daemon may offer no picture of the desktop, as its
         // user chose: that is no mistake to tell about.
         bool expected = hack_.window && options_.desktop == DesktopSource::Default;
@@ -212,7 +237,10 @@ int Launcher::runTask(Platform& platform, PROGRAMENTRY entry, const MODULEDEFINI
 
 int Launcher::writeScreenshot(Platform& platform, int status) const {
     if (!options_.screenshotFile) return status;
-    gdi::PngResult written = gdi::writePng(platform.screen(), *options_.screenshotFile);
+    // The screen as it was seen, with the figures of --fps.
+    std::optional<gdi::Surface> seen;
+    if (overlay_) overlay_->drawOnto(seen.emplace(platform.screen()));
+    gdi::PngResult written = gdi::writePng(seen ? *seen : platform.screen(), *options_.screenshotFile);
     if (written.ok) return status;
     return fail("--screenshot: " + written.error, kFailureStatus);
 }
@@ -225,7 +253,7 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
     if (argc > 0 && argv[0] && *argv[0]) programName = std::filesystem::path(argv[0]).filename().string();
     std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
 
-    runner::OptionsResult parsed = runner::parseOptions(words);
+    runner::OptionsResult parsed = runner::readCommandLine(words, runner::processEnvironment());
     if (!parsed.ok()) {
         runner::report(programName, parsed.error + " (" + programName + " --help lists the options)");
         return runner::kUsageStatus;
@@ -240,8 +268,8 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
         return 0;
     }
     if (parsed.options.version) {
-        std::string description = cp1252::toUtf8(module.description ? module.description : "");
-        std::fprintf(stdout, "%s\n", description.c_str());
+        std::fprintf(stdout, "%s %s (%s)\n", programName.c_str(), VELQUIN_VERSION,
+                     runner::programTitle(module).c_str());
         std::fflush(stdout);
         return 0;
     }

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include "gdi/Surface.h"
+#include "core/CodePage1252.h"
 #include "runner/HackWindow.h"
+#include "runner/SettingOptions.h"
 
 namespace velquin::runner {
 
@@ -109,6 +111,7 @@ const std::array kRules = {
     OptionRule{"pen-extension", "", "", setFlag<&Options::penExtension>},
     OptionRule{"root", "", "", setFlag<&Options::root>},
     OptionRule{"window-id", "ID", "a window id, decimal or 0x hex", setWindowId},
+    OptionRule{"fps", "", "", setFlag<&Options::fps>},
     OptionRule{"help", "", "", setFlag<&Options::help>},
     OptionRule{"version", "", "", setFlag<&Options::version>},
 };
@@ -119,13 +122,30 @@ const OptionRule* findRule(std::string_view name) {
     return nullptr;
 }
 
+// A setting of the program for this run: "--name=value".
+std::string applySetting(Options& options, const SettingOption& setting, std::string_view body) {
+    std::string option = "--" + std::string(setting.name);
+    auto equals = body.find('=');
+    if (equals == std::string_view::npos || equals + 1 == body.size())
+        return option + " needs a value: " + option + "=" + std::string(setting.valueHint);
+    std::string_view value = body.substr(equals + 1);
+    auto given = settingOverride(setting, value);
+    if (!given)
+        return "bad value '" + std::string(value) + "' for " + option + " (" + settingExpectation(setting) + ")";
+    options.settings.push_back(*given);
+    return {};
+}
+
 // One "--name" or "--name=value" word; returns the error, or empty.
 std::string applyOption(Options& options, std::string_view word) {
     std::string_view body = word.substr(2);
     auto equals = body.find('=');
     std::string_view name = body.substr(0, equals);
     const OptionRule* rule = findRule(name);
-    if (!rule) return "unknown option '--" + std::string(name) + "'";
+    if (!rule) {
+        if (const SettingOption* setting = findSettingOption(name)) return applySetting(options, *setting, body);
+        return "unknown option '--" + std::string(name) + "'";
+    }
     std::string option = "--" + std::string(name);
     std::string problem;
     if (rule->valueHint.empty()) {
@@ -147,14 +167,22 @@ std::string checkCombinations(const Options& options) {
     return {};
 }
 
-// A screen-saver daemon's settings program writes "--window-id ID" as two
-// words, and older lists of hacks spell "-root" and "-window-id" with one
-// dash; these words become the usual "--name=value". Returns how many words
-// were taken, 0 when the word is not one of them.
+// A screen-saver daemon's settings program writes "--window-id ID" and the
+// hacks' settings ("--interval 250", "--intro melt") as two words, and its
+// hacks take their options with one dash ("-root", "-window-id", "-fps",
+// "-help"); with -h, -V and -v, the usual short words for help and version,
+// these become the usual "--name=value".
+// Returns how many words were taken, 0 when the word is not one of them.
 size_t daemonSpelling(const std::vector<std::string>& words, size_t at, std::string& word) {
     std::string name = words[at];
-    if (name == "-root" || name.starts_with("-window-id")) name = "-" + name;
-    if (name == "--window-id" && at + 1 < words.size()) {
+    if (name == "-root" || name == "-fps" || name == "-help" || name == "-version" || name.starts_with("-window-id"))
+        name = "-" + name;
+    else if (name == "-h")
+        name = "--help";
+    else if (name == "-V" || name == "-v")
+        name = "--version";
+    bool takesNextWord = name == "--window-id" || (name.starts_with("--") && findSettingOption(name.substr(2)));
+    if (takesNextWord && at + 1 < words.size()) {
         word = name + "=" + words[at + 1];
         return 2;
     }
@@ -163,19 +191,44 @@ size_t daemonSpelling(const std::vector<std::string>& words, size_t at, std::str
     return 1;
 }
 
+// In a daemon's window the words that are no options may only ask for the
+// saver; anything else would open the configuration dialog where nobody
+// can use it.
+std::string takeDaemonWord(Options& options, const std::string& word) {
+    if (word.starts_with("-") && word.size() > 1 && !savesScreen(word)) return "unknown option '" + word + "'";
+    if (!savesScreen(word))
+        return "'" + word + "' is refused: in a screen saver's window the program only saves the screen (/s)";
+    options.commandLine = word;
+    return {};
+}
+
 }  // namespace
 
-OptionsResult parseOptions(const std::vector<std::string>& words) {
+bool savesScreen(std::string_view commandLine) {
+    return cp1252::equalWithoutCase(commandLine, "/s") || cp1252::equalWithoutCase(commandLine, "-s") ||
+           cp1252::equalWithoutCase(commandLine, "s");
+}
+
+OptionsResult parseOptions(const std::vector<std::string>& words, CommandLineRules rules) {
     OptionsResult result;
     size_t next = 0;
+    bool optionsEnded = false;
     while (next < words.size()) {
         std::string word = words[next];
-        if (word == "--") {
+        if (word == "--" && !optionsEnded) {
             ++next;
-            break;
+            optionsEnded = true;
+            if (rules == CommandLineRules::Platform) break;
+            continue;
         }
-        size_t taken = daemonSpelling(words, next, word);
-        if (!taken && !word.starts_with("--")) break;
+        size_t taken = optionsEnded ? 0 : daemonSpelling(words, next, word);
+        if (!taken && (optionsEnded || !word.starts_with("--"))) {
+            if (rules == CommandLineRules::Platform) break;
+            result.error = takeDaemonWord(result.options, word);
+            if (!result.ok()) return result;
+            ++next;
+            continue;
+        }
         next += taken ? taken : 1;
         result.error = applyOption(result.options, word);
         if (!result.ok()) return result;
@@ -188,12 +241,45 @@ OptionsResult parseOptions(const std::vector<std::string>& words) {
     return result;
 }
 
+namespace {
+
+// "  --name=HINT" padded to the column of the explanations.
+std::string usageLine(std::string option, std::string_view meaning) {
+    constexpr size_t kColumn = 25;
+    option = "  " + option;
+    option += option.size() < kColumn ? std::string(kColumn - option.size(), ' ') : "\n" + std::string(kColumn, ' ');
+    return option + std::string(meaning) + "\n";
+}
+
+std::string settingsUsage() {
+    std::string text;
+    for (const SettingOption& setting : settingOptions()) {
+        text += usageLine("--" + std::string(setting.name) + "=" + std::string(setting.valueHint), setting.meaning);
+        if (setting.names.empty()) continue;
+        // The names, wrapped below the explanation.
+        std::string names;
+        for (const SettingName& named : setting.names) {
+            std::string next = std::string(named.name) + (&named == &setting.names.back() ? "" : ",");
+            if (!names.empty() && names.size() + 1 + next.size() > 68) {
+                text += usageLine("", names);
+                names.clear();
+            }
+            names += (names.empty() ? "" : " ") + next;
+        }
+        text += usageLine("", names);
+    }
+    return text;
+}
+
+}  // namespace
+
 std::string usageText(std::string_view programName) {
     std::string name(programName);
     return "usage: " + name +
            " [platform options] [--] [command line ...]\n"
            "\n"
-           "The words after the options, joined by single blanks, are the program's command line.\n"
+           "The words after the options, joined by single blanks, are the program's command line:\n"
+           "/s saves the screen, anything else configures it.\n"
            "\n"
            "Platform options:\n"
            "  --headless             no window; virtual time runs as fast as the machine can\n"
@@ -215,10 +301,18 @@ std::string usageText(std::string_view programName) {
            "                         RegisterWindowMessage, GetDC, DialogBox, WinHelp, MessageBox)\n"
            "  --pen-extension        a pen extension is installed\n"
            "  --window-id=ID         draw into that window of a screen-saver daemon (decimal or 0x hex)\n"
-           "  --root                 draw into $XSCREENSAVER_WINDOW, else the root window; in such a\n"
-           "                         window the command line is /s unless one is given\n"
-           "  --help                 this text\n"
-           "  --version              the program's module description\n"
+           "  --root                 draw into $XSCREENSAVER_WINDOW, else the root window\n"
+           "  --fps                  the frames per second and the processor load in the lower-left corner\n"
+           "  --help, -h             this text\n"
+           "  --version, -V, -v      the program's name and version\n"
+           "\n"
+           "The saver's settings for this run, in place of control.ini's (which stays as it is;\n"
+           "only when the screen is saved):\n" +
+           settingsUsage() +
+           "\n"
+           "In a screen saver's window (--root, --window-id, $XSCREENSAVER_WINDOW) the program only\n"
+           "saves the screen: options may come anywhere, also with one dash (-root, -window-id ID,\n"
+           "-fps), the command line is /s or nothing, and any other word is refused (exit status 2).\n"
            "\n"
            "Input script lines (T: virtual milliseconds from the start, non-decreasing):\n"
            "  T move X Y | T down|up left|right|middle | T key NAME [down|up]\n"

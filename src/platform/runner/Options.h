@@ -13,6 +13,7 @@
 
 #include "core/Faults.h"
 #include "core/Geometry.h"
+#include "kernel/ProfileOverrides.h"
 
 namespace velquin::runner {
 
@@ -44,6 +45,10 @@ struct Options {
     // A screen-saver daemon's window to draw into (see runner/HackWindow.h).
     std::optional<uint32_t> windowId;
     bool root = false;
+    // The frames per second and the processor load in the lower-left corner.
+    bool fps = false;
+    // The program's settings given for this run (see runner/SettingOptions.h).
+    std::vector<kernel::ProfileOverride> settings;
     bool help = false;
     bool version = false;
 
@@ -58,8 +63,20 @@ struct OptionsResult {
     bool ok() const { return error.empty(); }
 };
 
+// How the words after the options are read. A screen-saver daemon's hack
+// takes options anywhere, and its only command line is the saver's.
+enum class CommandLineRules {
+    Platform,  // the first word that is no option starts the command line
+    Daemon,    // every word is an option or the saver's /s; anything else is refused
+};
+
 // The words after the program's name.
-[[nodiscard]] OptionsResult parseOptions(const std::vector<std::string>& words);
+[[nodiscard]] OptionsResult parseOptions(const std::vector<std::string>& words,
+                                         CommandLineRules rules = CommandLineRules::Platform);
+
+// The command lines that make a screen saver save the screen: "/s", "-s"
+// or "s", in either case.
+bool savesScreen(std::string_view commandLine);
 
 // The text of --help.
 std::string usageText(std::string_view programName);

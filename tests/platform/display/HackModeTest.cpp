@@ -281,6 +281,91 @@ TEST_F(HackModeTest, SignalsAndAVanishedWindowEndItWithStatusZeroAndNothingOnSta
     }
 }
 
+TEST_F(HackModeTest, OnlyTheSaverRunsThereAndAnyOtherWordIsRefusedBeforeAnythingIsDrawn) {
+    const Rect at{0, 0, 320, 240};
+    const Screenshot untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
+                                                                              kWindowBackground)};
+    const std::string refused = "' is refused: in a screen saver's window the program only saves the screen (/s)";
+    struct Case {
+        std::vector<std::string> words;
+        std::string error;  // the line's message; empty: the saver runs and SIGTERM ends it with 0
+    } cases[] = {
+        {{"/c"}, "'/c" + refused},
+        {{"/c:123"}, "'/c:123" + refused},
+        {{"xyz"}, "'xyz" + refused},
+        {{"-delay", "20000"}, "unknown option '-delay'"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"/s", "-c"}, "unknown option '-c'"},
+        {{"-fps"}, ""},
+        {{"/s", "--fps"}, ""},
+        {{"--intro=none", "-s", "-fps"}, ""},
+    };
+    Window window = makeWindow(at);
+    for (const Case& c : cases) {
+        std::string what = ::testing::PrintToString(c.words);
+        XClearWindow(server_.connection(), window);
+        XSync(server_.connection(), False);
+        auto saver = startSaver(c.words, hex(window));
+        if (c.error.empty()) {
+            auto end = std::chrono::steady_clock::now() + 5s;
+            while (differences(server_.screenshot(), {0, 0}, untouched) == 0 && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(50ms);
+            EXPECT_NE(differences(server_.screenshot(), {0, 0}, untouched), 0) << what << ": nothing is drawn";
+            EXPECT_TRUE(saver->running()) << what << ": " << saver->errors();
+            saver->signal(SIGTERM);
+            expectCleanEnd(*saver, what);
+            continue;
+        }
+        EXPECT_EQ(saver->wait(5s), std::optional<int>(2)) << what;
+        EXPECT_EQ(saver->errors(), "zarn4olv: " + c.error + " (zarn4olv --help lists the options)\n") << what;
+        EXPECT_EQ(saver->output(), "") << what;
+        EXPECT_EQ(differences(server_.screenshot(), {0, 0}, untouched), 0) << what << ": it drew";
+        EXPECT_EQ(server_.mappedWindows(), std::vector<Window>{window}) << what << ": it made a window of its own";
+    }
+}
+
+// White figures on a black box in the lower-left corner of `area`; the rest
+// of the area as `expected` shows it.
+void expectFiguresInTheCorner(const Screenshot& shot, const Rect& area, const Screenshot& expected,
+                              const std::string& what) {
+    const Rect corner{area.left, area.top + area.height() * 3 / 4, area.left + area.width() * 9 / 20, area.bottom};
+    int white = 0, black = 0, outside = 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            uint32_t seen = shot.at(x, y);
+            if (!corner.contains({x, y})) {
+                outside += seen != expected.at(x - area.left, y - area.top);
+            } else if (seen != expected.at(x - area.left, y - area.top)) {
+                white += seen == 0xFFFFFF;
+                black += seen == 0;
+            }
+        }
+    }
+    EXPECT_EQ(outside, 0) << what << ": pixels outside the lower-left corner changed";
+    EXPECT_GT(white, 20) << what << ": no white text in the lower-left corner";
+    EXPECT_GT(black, white) << what << ": no black box under the text";
+}
+
+TEST_F(HackModeTest, TheFrameRateStandsInTheLowerLeftCornerOfTheWindow) {
+    const Rect at{0, 0, 640, 480};
+    Window window = makeWindow(at);
+    for (const char* fps : {"-fps", "--fps"}) {
+        XClearWindow(server_.connection(), window);
+        auto saver = startSaver({kStill, fps}, hex(window));
+        Screenshot expected = builtinShownIn({at.width(), at.height()});
+        // The rest of the window is the desktop; the corner differs once the box is shown.
+        auto end = std::chrono::steady_clock::now() + 5s;
+        Screenshot shot = server_.screenshot();
+        while (shot.at(2, at.bottom - 2) != 0 && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(50ms);
+            shot = server_.screenshot();
+        }
+        expectFiguresInTheCorner(shot, at, expected, fps);
+        saver->signal(SIGTERM);
+        expectCleanEnd(*saver, fps);
+    }
+}
+
 TEST_F(HackModeTest, ALostServerIsAFailureThatItSaysSo) {
     const Rect at{0, 0, 200, 100};
     const Screenshot untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
@@ -325,20 +410,39 @@ TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) 
     struct Case {
         bool grabDesktopImages;
         Screenshot expected;
-    } cases[] = {{false, builtinShownIn(kServer)}, {true, desktop}};
+        bool fps;  // the settings program's "Show frame rate" ticked
+    } cases[] = {
+        {false, builtinShownIn(kServer), false},
+        {true, desktop, false},
+        {false, builtinShownIn(kServer), true},
+    };
     for (const Case& c : cases) {
         std::string what = c.grabDesktopImages ? "with desktop grabbing" : "without desktop grabbing";
+        if (c.fps) what += ", with the frame rate";
         // No intro: the polygons draw over the desktop at once and cover little of it.
-        ScreenSaverDaemon daemon(server_, {"zarn4olv --root", c.grabDesktopImages,
+        ScreenSaverDaemon daemon(server_, {c.fps ? "zarn4olv --root --fps" : "zarn4olv --root", c.grabDesktopImages,
                                            "[Screen Saver.Velquin]\r\nintroType=-3\r\n"});
         ASSERT_TRUE(daemon.command("-activate")) << what << "; the daemon said:\n" << daemon.log();
         std::optional<pid_t> hack = daemon.hackStarted(10s);
         ASSERT_TRUE(hack) << what << ": the daemon started no hack; it said:\n" << daemon.log();
         std::this_thread::sleep_for(1500ms);
         Screenshot shot = server_.screenshot();
-        int wrong = differences(shot, {0, 0}, c.expected);
+        const Rect corner{0, kServer.height * 3 / 4, kServer.width * 9 / 20, kServer.height};
+        Screenshot expected = c.expected;
+        if (c.fps) {
+            // The figures' corner is judged below, not as the saver's picture.
+            for (int y = corner.top; y < corner.bottom; ++y)
+                for (int x = corner.left; x < corner.right; ++x)
+                    expected.pixels[size_t(y * kServer.width + x)] = shot.at(x, y);
+        }
+        int wrong = differences(shot, {0, 0}, expected);
         EXPECT_LT(wrong, kServer.width * kServer.height / 20) << what << ": the screen is not the saver's";
         EXPECT_GT(wrong, 0) << what << ": the polygons do not move";
+        int white = 0;
+        for (int y = corner.top; y < corner.bottom; ++y)
+            for (int x = corner.left; x < corner.right; ++x)
+                white += shot.at(x, y) == 0xFFFFFF && c.expected.at(x, y) != 0xFFFFFF;
+        EXPECT_EQ(white > 20, c.fps) << what << ": " << white << " new white pixels in the lower-left corner";
 
         ASSERT_TRUE(daemon.command("-deactivate")) << what;
         EXPECT_EQ(daemon.hackEnded(*hack, 5s), std::optional<int>(0)) << what << "; the daemon said:\n"

@@ -60,6 +60,29 @@ protected:
     TemporaryFolder runtime_;
 };
 
+TEST_F(SaverWindowTest, TheFrameRateStandsInTheLowerLeftCornerOverTheDesktop) {
+    // At the display's own size the window shows the program's screen unscaled.
+    auto still = start({"--fault=SetTimer", "--fps"});
+    Screenshot shot = server_.screenshot();
+    auto end = std::chrono::steady_clock::now() + 5s;
+    while (shot.at(2, shot.height - 2) != 0 && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(50ms);
+        shot = server_.screenshot();
+    }
+    const Rect corner{0, shot.height - 100, 320, shot.height};
+    int outside = 0, white = 0;
+    for (int y = 0; y < shot.height; ++y) {
+        for (int x = 0; x < shot.width; ++x) {
+            if (!corner.contains({x, y})) outside += shot.at(x, y) != stripes(x, y);
+            else white += shot.at(x, y) == 0xFFFFFF;
+        }
+    }
+    EXPECT_EQ(outside, 0) << "the figures reach beyond the lower-left corner";
+    EXPECT_GT(white, 50) << "no white figures in the lower-left corner";
+    still->signal(SIGTERM);
+    EXPECT_EQ(still->wait(5s), 0);
+}
+
 TEST_F(SaverWindowTest, TheWindowShowsTheCapturedDesktopAndThenDrawsOnIt) {
     // Without its timer the saver shows only the desktop image it started on.
     auto still = start({"--fault=SetTimer"});

@@ -417,5 +417,33 @@ TEST(Profile, TracesTheStoredPasswordAsAsterisks) {
     EXPECT_EQ(lines[2], R"({"t":0,"call":"lstrcmpi","args":["***","x"],"result":-1})");
 }
 
+TEST(ProfileOverrides, TheRunsValuesAnswerForTheirKeysAndTheirWritesNeverReachTheFile) {
+    PlatformConfig config;
+    config.profileOverrides = {{"control.ini", "Screen Saver.Velquin Zar4 Olv", "Speed", "250"},
+                               {"control.ini", "Screen Saver.Velquin", "introType", "-3"},
+                               {"control.ini", "Screen Saver.Velquin", "introType", "12"}};  // the later one holds
+    testing::TestPlatform test({64, 64}, config);
+    const std::string stored = "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=100\r\nusedLines=7\r\n";
+    writeBytes(test.settingsFile(), stored);
+
+    EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Velquin Zar4 Olv", "Speed", 100, "control.ini"), 250u);
+    EXPECT_EQ(GetPrivateProfileInt("screen saver.velquin zar4 olv", "SPEED", 100, "CONTROL.INI"), 250u)
+        << "names are matched without regard to case";
+    EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Velquin Zar4 Olv", "usedLines", 5, "control.ini"), 7u)
+        << "the other keys come from the file";
+    EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Velquin", "introType", -1, "control.ini"), 12u);
+    EXPECT_EQ(readString("Screen Saver.Velquin Zar4 Olv", "Speed"), "250");
+    EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Velquin Zar4 Olv", "Speed", 100, "other.ini"), 100u)
+        << "another file has no such value";
+
+    EXPECT_TRUE(WritePrivateProfileString("Screen Saver.Velquin", "introType", "-1", "control.ini"));
+    EXPECT_EQ(GetPrivateProfileInt("Screen Saver.Velquin", "introType", 0, "control.ini"), 0xFFFFu)
+        << "the write changes the run's value";
+    EXPECT_EQ(readBytes(test.settingsFile()), stored) << "the file stays as it was";
+    EXPECT_TRUE(WritePrivateProfileString("Screen Saver.Velquin Zar4 Olv", "usedLines", "9", "control.ini"));
+    EXPECT_EQ(readBytes(test.settingsFile()), "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=100\r\nusedLines=9\r\n")
+        << "the other keys are written as always";
+}
+
 }  // namespace
 }  // namespace velquin

@@ -75,5 +75,35 @@ TEST(HackWindow, NativeIsTheScreenOfTheWindowsOwnSize) {
     EXPECT_FALSE(parseOptions({"--screen=640x480"}).options.nativeScreen);
 }
 
+TEST(HackWindow, TheDaemonsRulesHoldWhereverTheWordsPutTheProgramIntoADaemonsWindow) {
+    struct Case {
+        std::vector<std::string> words;
+        const char* daemonWindow;
+        bool refused;
+        std::string commandLine;
+    };
+    const Case cases[] = {
+        {{"/c"}, nullptr, false, "/c"},  // the platform's command line, outside a daemon's window
+        {{"/c", "--root"}, nullptr, false, "/c --root"},
+        {{"/s", "--root"}, nullptr, false, "/s"},  // an option after /s still puts it into the window
+        {{"--root", "/c"}, nullptr, true, ""},
+        {{"/c"}, "0x600008", true, ""},
+        {{"-fps"}, "0x600008", false, ""},
+        {{"-fps", "/s"}, nullptr, false, "/s"},
+    };
+    for (const Case& c : cases) {
+        std::string what = ::testing::PrintToString(c.words);
+        EnvironmentLookup environment = [&](const char* name) -> std::optional<std::string> {
+            if (std::string(name) != "XSCREENSAVER_WINDOW" || !c.daemonWindow) return std::nullopt;
+            return c.daemonWindow;
+        };
+        OptionsResult read = readCommandLine(c.words, environment);
+        EXPECT_EQ(!read.ok(), c.refused) << what << ": " << read.error;
+        if (read.ok()) {
+            EXPECT_EQ(read.options.commandLine, c.commandLine) << what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velquin::runner

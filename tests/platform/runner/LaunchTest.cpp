@@ -215,7 +215,10 @@ TEST_F(LaunchTest, MistakesStopWithStatus2BeforeTheProgramStarts) {
         {{"--headless", "--desktop=capture", "0"}, "zarn4olv: --desktop=capture needs the window display\n"},
         {{"--headless", "--display=1", "0"}, "zarn4olv: --display is for the window display\n"},
         {{"--headless", "--screen=native", "0"}, "zarn4olv: --screen=native is for a window display\n"},
-        {{"--headless", "--root", "0"}, "zarn4olv: --headless cannot draw into a screen saver's window\n"},
+        {{"--headless", "--root", "/s"}, "zarn4olv: --headless cannot draw into a screen saver's window\n"},
+        {{"--headless", "--interval=50", "0"},
+         "zarn4olv: the saver's settings (--interval, --lines, --velocity-x, --velocity-y, --intro) are for saving "
+         "the screen (/s), not for the configuration dialog\n"},
         {{"--headless", "--desktop=" + (folder.path() / "absent.png").string(), "0"}, ""},
         {{"--headless", "--screenshot=" + (folder.path() / "absent" / "s.png").string(), "0"},
          "zarn4olv: --screenshot: there is no folder " + (folder.path() / "absent").string() + "\n"},
@@ -239,7 +242,7 @@ TEST_F(LaunchTest, MistakesStopWithStatus2BeforeTheProgramStarts) {
 TEST_F(LaunchTest, VersionAndHelpAnswerOnStandardOutput) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(launchTiny({"--version"}), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "TINY :A test program\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "zarn4olv " VELQUIN_VERSION " (TINY :A test program)\n");
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(launchTiny({"--help", "0"}), 0);
     EXPECT_TRUE(::testing::internal::GetCapturedStdout().starts_with("usage: zarn4olv [platform options]"));
@@ -262,7 +265,7 @@ TEST(Executable, AnswersVersionHelpAndMistakes) {
     TemporaryFolder folder;
     auto version = runInFolder(folder, {"--version"});
     EXPECT_EQ(version.exitStatus, 0);
-    EXPECT_EQ(version.out, "SCRNSAVE :Velquin Zarn 4 Olvet\n");
+    EXPECT_EQ(version.out, "zarn4olv " VELQUIN_VERSION " (Velquin Zarn 4 Olvet)\n");
 
     auto help = runInFolder(folder, {"--help"});
     EXPECT_EQ(help.exitStatus, 0);

@@ -133,5 +133,113 @@ TEST(Options, TheSettingsFolderComesFromTheOptionThenTheEnvironment) {
     }
 }
 
+TEST(Options, TheDaemonsAndTheUsualShortSpellingsMeanTheOptions) {
+    struct Case {
+        std::vector<std::string> words;
+        bool Options::*field;
+    };
+    const Case cases[] = {
+        {{"-h"}, &Options::help},         {{"-help"}, &Options::help},       {{"--help"}, &Options::help},
+        {{"-V"}, &Options::version},      {{"-v"}, &Options::version},       {{"-version"}, &Options::version},
+        {{"--version"}, &Options::version}, {{"-fps"}, &Options::fps},       {{"--fps"}, &Options::fps},
+        {{"-root"}, &Options::root},      {{"--root"}, &Options::root},
+    };
+    for (const Case& c : cases) {
+        for (auto rules : {CommandLineRules::Platform, CommandLineRules::Daemon}) {
+            auto result = parseOptions(c.words, rules);
+            ASSERT_TRUE(result.ok()) << result.error;
+            EXPECT_TRUE(result.options.*c.field) << ::testing::PrintToString(c.words);
+            EXPECT_EQ(result.options.commandLine, "") << ::testing::PrintToString(c.words);
+        }
+    }
+}
+
+TEST(Options, ByTheDaemonsRulesEveryWordIsAnOptionOrTheSaversCommandLine) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string error;  // empty: taken
+        std::string commandLine;
+    };
+    const std::string refused = "' is refused: in a screen saver's window the program only saves the screen (/s)";
+    const Case cases[] = {
+        {{"--root"}, "", ""},
+        {{"/s", "-root", "-fps"}, "", "/s"},
+        {{"-root", "/S"}, "", "/S"},
+        {{"-window-id", "0x10", "-s", "--fps"}, "", "-s"},
+        {{"--root", "--", "s"}, "", "s"},
+        {{"--root", "--intro=melt", "/s"}, "", "/s"},
+        {{"--root", "--intro", "melt", "--interval", "250", "/s"}, "", "/s"},  // as the settings program writes them
+        {{"--root", "/c"}, "'/c" + refused, ""},
+        {{"--root", "/c:123"}, "'/c:123" + refused, ""},
+        {{"--root", "xyz"}, "'xyz" + refused, ""},
+        {{"--root", "/s", "/c"}, "'/c" + refused, ""},
+        {{"--root", "-c"}, "unknown option '-c'", ""},
+        {{"--root", "-delay", "20000"}, "unknown option '-delay'", ""},
+        {{"--root", "--frobnicate"}, "unknown option '--frobnicate'", ""},
+        {{"--root", "--", "--fps"}, "unknown option '--fps'", ""},
+    };
+    for (const Case& c : cases) {
+        auto result = parseOptions(c.words, CommandLineRules::Daemon);
+        EXPECT_EQ(result.error, c.error) << ::testing::PrintToString(c.words);
+        if (c.error.empty()) {
+            EXPECT_EQ(result.options.commandLine, c.commandLine) << ::testing::PrintToString(c.words);
+        }
+    }
+}
+
+TEST(Options, TheSaversSettingsBecomeTheRunsValuesOfTheirKeys) {
+    struct Case {
+        std::string word;
+        std::string section;  // empty: refused with `value` as the message
+        std::string key;
+        std::string value;
+    };
+    const std::string own = "Screen Saver.Velquin Zar4 Olv";
+    const std::string intro = "Screen Saver.Velquin";
+    const Case cases[] = {
+        {"--interval=0", own, "Speed", "0"},
+        {"--interval=65535", own, "Speed", "65535"},
+        {"--lines=1", own, "usedLines", "1"},
+        {"--lines=32", own, "usedLines", "32"},
+        {"--velocity-x=25", own, "xVelocity", "25"},
+        {"--velocity-y=1", own, "yVelocity", "1"},
+        {"--intro=ring", intro, "introType", "0"},
+        {"--intro=slide-left", intro, "introType", "6"},
+        {"--intro=melt", intro, "introType", "12"},
+        {"--intro=random", intro, "introType", "-1"},
+        {"--intro=black", intro, "introType", "-2"},
+        {"--intro=none", intro, "introType", "-3"},
+        {"--interval=65536", "", "", "bad value '65536' for --interval (a whole number from 0 to 65535)"},
+        {"--interval=-1", "", "", "bad value '-1' for --interval (a whole number from 0 to 65535)"},
+        {"--lines=33", "", "", "bad value '33' for --lines (a whole number from 1 to 32)"},
+        {"--lines=0", "", "", "bad value '0' for --lines (a whole number from 1 to 32)"},
+        {"--velocity-x=26", "", "", "bad value '26' for --velocity-x (a whole number from 1 to 25)"},
+        {"--velocity-y=fast", "", "", "bad value 'fast' for --velocity-y (a whole number from 1 to 25)"},
+        {"--lines", "", "", "--lines needs a value: --lines=N"},
+        {"--intro=", "", "", "--intro needs a value: --intro=NAME"},
+        {"--intro=12", "", "",
+         "bad value '12' for --intro (ring, rings, squares, slide-down, slide-up, slide-right, slide-left, blocks, "
+         "blocks-and, blocks-xor, blocks-brush, zoom-out, melt, random, black, none)"},
+        {"--intro=Melt", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        auto result = parseOptions({c.word});
+        if (c.section.empty()) {
+            EXPECT_FALSE(result.ok()) << c.word;
+            if (!c.value.empty()) {
+                EXPECT_EQ(result.error, c.value);
+            }
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.error;
+        ASSERT_EQ(result.options.settings.size(), 1u) << c.word;
+        const kernel::ProfileOverride& given = result.options.settings.front();
+        EXPECT_EQ(given.fileName, "control.ini");
+        EXPECT_EQ(given.section, c.section) << c.word;
+        EXPECT_EQ(given.key, c.key) << c.word;
+        EXPECT_EQ(given.value, c.value) << c.word;
+    }
+}
+
 }  // namespace
 }  // namespace velquin::runner
