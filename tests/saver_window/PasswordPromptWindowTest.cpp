@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 #include "saver_window/SaverOnX.h"
@@ -36,6 +37,16 @@ protected:
 
     SaverOnX desktop_;
 };
+
+// How many password prompts a run's trace shows opened (WM_INITDIALOG).
+int promptsOpened(const std::filesystem::path& trace) {
+    std::ifstream in(trace);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += line.find("\"enter\":\"DLGGETPASSWORD\"") != std::string::npos &&
+                 line.find("," + std::to_string(WM_INITDIALOG) + ",") != std::string::npos;
+    return count;
+}
 
 TEST_F(PasswordPromptWindow, StandsCentredOnTheScreenAndTheRightPasswordEndsTheSaver) {
     auto saver = desktop_.start("/s");
@@ -106,6 +117,32 @@ TEST_F(PasswordPromptWindow, NoKeyGetsPastThePromptAndAWrongPasswordOnlyShowsThe
     desktop_.server().xdotool({"key", "Return"});
     EXPECT_EQ(saver->wait(5s), 0) << saver->errors();
     EXPECT_TRUE(desktop_.keyboardFree()) << "the keyboard is still grabbed after the end";
+}
+
+// A signal is a forced end: the prompt goes with the saver, and the saver's
+// handlers do not run again on the way out (a deactivation would wake it).
+TEST_F(PasswordPromptWindow, ASignalAtTheOpenPromptEndsTheRunAtOnceWithoutAnotherPrompt) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        velquin::testing::TemporaryFolder folder;
+        auto trace = folder.path() / "calls.jsonl";
+        auto saver = desktop_.start("/s", {"--trace=" + trace.string()});
+        ASSERT_TRUE(desktop_.programWindow()) << saver->errors();
+        // Woken by a key, the saver keeps its pointer baseline; the pointer
+        // then moves over the prompt, far from it.
+        desktop_.server().xdotool({"key", "shift"});
+        ASSERT_TRUE(desktop_.waitForActiveDialog([](const Rect&) { return true; })) << "no prompt after a key";
+        desktop_.server().xdotool({"mousemove_relative", "--", "40", "30"});
+        std::this_thread::sleep_for(200ms);
+        saver->signal(signal);
+        EXPECT_EQ(saver->wait(2s), std::optional<int>(0)) << "the run did not end at once; " << saver->errors();
+        EXPECT_EQ(saver->errors(), "");
+        EXPECT_FALSE(desktop_.programWindow()) << "a window stayed";
+        EXPECT_EQ(promptsOpened(trace), 1) << "another prompt opened on the way out";
+        EXPECT_TRUE(desktop_.keyboardFree()) << "the keyboard is still grabbed after the end";
+        // A run that the test failed to end must not hold the next one up.
+        if (saver->running()) saver->signal(SIGKILL);
+    }
 }
 
 }  // namespace
