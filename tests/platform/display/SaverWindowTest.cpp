@@ -28,11 +28,11 @@ protected:
         server_.paintRoot(stripes);
     }
 
-    // Starts the saver and waits until its window is on screen.
-    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& options = {}) {
+    // Starts the saver (or the program with another command line) and waits until its window is on screen.
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& options = {}, const std::string& mode = "/s") {
         std::vector<std::string> command{VELQUIN_EXECUTABLE};
         command.insert(command.end(), options.begin(), options.end());
-        command.push_back("/s");
+        command.push_back(mode);
         auto saver = std::make_unique<ChildProcess>(
             command, std::vector<std::string>{server_.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
                                               // its own previous-instance lock, beside savers of other tests
@@ -170,6 +170,24 @@ TEST_F(SaverWindowTest, ALostDisplayEndsItWithStatusOneAndAMessage) {
     kill(server_.pid(), SIGKILL);
     EXPECT_EQ(saver->wait(5s), 1);
     EXPECT_FALSE(saver->errors().empty());
+}
+
+TEST_F(SaverWindowTest, AnotherClientDestroyingTheWindowEndsItWithStatusOneAndAMessageOfItsOwn) {
+    for (const char* mode : {"/s", "/c"}) {
+        SCOPED_TRACE(mode);
+        auto program = start({}, mode);
+        ASSERT_FALSE(server_.mappedWindows().empty());
+        // Drawing goes on meanwhile, so that requests for the window are on their way when it goes.
+        char id[24];
+        std::snprintf(id, sizeof id, "%lu", server_.mappedWindows().back());
+        server_.xdotool({"windowclose", id});
+        EXPECT_EQ(program->wait(5s), std::optional<int>(1));
+        const std::string& errors = program->errors();
+        EXPECT_EQ(errors, "zarn4olv: another program destroyed the window; the run cannot go on\n");
+        EXPECT_EQ(errors.find("X Error"), std::string::npos) << errors;
+        EXPECT_TRUE(server_.mappedWindows().empty());
+        if (program->running()) program->signal(SIGKILL);
+    }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ std::string describe(const InputEvent& e) {
     case Kind::Shutdown: out << "shutdown"; break;
     case Kind::CloseRequested: out << "close"; break;
     case Kind::DisplayLost: out << "lost"; break;
+    case Kind::WindowLost: out << "window lost"; break;
     case Kind::NothingLeft: out << "nothing"; break;
     }
     return out.str();

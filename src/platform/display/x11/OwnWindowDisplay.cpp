@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL_syswm.h>
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 
@@ -16,6 +18,10 @@
 namespace velquin::x11 {
 
 namespace {
+
+// Xlib reports a failed request to one process-wide handler; it reaches the
+// display through this.
+OwnWindowDisplay* activeDisplay = nullptr;
 
 // Xlib's default prints a line of its own before the process ends; the
 // platform says in its own words that the display is gone.
@@ -94,6 +100,11 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     previousIoErrorHandler_ = XSetIOErrorHandler(quietIoError);
     XSetIOErrorExitHandler(connection_, onConnectionLost, this);
+    // Xlib's default would end the process at the first request for a window
+    // that another client destroyed; SDL's own handler hands errors on to it.
+    assert(!activeDisplay && "one window of its own a process");
+    activeDisplay = this;
+    previousErrorHandler_ = XSetErrorHandler(onError);
 
     // The picture goes to the window rectangle by rectangle, without waiting
     // for the server to have taken each: SDL's window surface would wait.
@@ -147,7 +158,24 @@ OwnWindowDisplay::~OwnWindowDisplay() {
         releaseGrabs();
         SDL_ShowCursor(SDL_ENABLE);
         if (shown_ && !ordinary_) SDL_WarpMouseGlobal(userPointer_.x, userPointer_.y);
+        if (gone_) {
+            // SDL hides a window before it destroys it, and waits for the
+            // UnmapNotify that a window already destroyed never sends.
+            XEvent unmapped{};
+            unmapped.xunmap.type = UnmapNotify;
+            unmapped.xunmap.display = connection_;
+            unmapped.xunmap.event = xWindow_;
+            unmapped.xunmap.window = xWindow_;
+            XPutBackEvent(connection_, &unmapped);
+        }
         SDL_DestroyWindow(window_);
+    }
+    if (activeDisplay == this) {
+        // The errors of what went to a window already destroyed come back
+        // here, before SDL gives the handling back to Xlib's default.
+        XSync(connection_, False);
+        XSetErrorHandler(previousErrorHandler_);
+        activeDisplay = nullptr;
     }
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (connection_) XSetIOErrorHandler(previousIoErrorHandler_);
@@ -168,6 +196,26 @@ void OwnWindowDisplay::onConnectionLost(::Display*, void* self) {
     // Returning leaves the connection marked dead instead of ending the
     // process; from here on Xlib does nothing more with it.
     static_cast<OwnWindowDisplay*>(self)->lost_ = true;
+}
+
+int OwnWindowDisplay::onError(::Display*, XErrorEvent* error) {
+    if (activeDisplay) activeDisplay->noteError(*error);
+    return 0;
+}
+
+void OwnWindowDisplay::noteError(const XErrorEvent& error) {
+    // Requests already on their way when another client destroyed the window
+    // fail; the DestroyNotify that tells of it may come after their errors.
+    bool aboutTheWindow = error.resourceid == xWindow_ && (error.error_code == BadWindow ||
+                                                           error.error_code == BadDrawable);
+    if (aboutTheWindow || gone_) {
+        gone_ = true;
+        return;
+    }
+    if (errorReported_) return;
+    errorReported_ = true;
+    std::fprintf(stderr, "zarn4olv: the X server refused a request (error %d, request %d); the run goes on\n",
+                 int(error.error_code), int(error.request_code));
 }
 
 void OwnWindowDisplay::queue(InputEvent::Kind kind) {
@@ -198,8 +246,14 @@ std::optional<InputEvent> OwnWindowDisplay::pollInput() {
     if (pending_.empty() && !anythingToRead()) return std::nullopt;
     if (signals_.take()) queue(InputEvent::Kind::Shutdown);
     SDL_Event event;
-    while (pending_.empty() && !lost_ && SDL_PollEvent(&event)) translate(event);
+    while (pending_.empty() && !lost_ && !gone_ && SDL_PollEvent(&event)) translate(event);
     if (lost_) return lostEvent();
+    if (gone_ && !goneAnnounced_) {
+        goneAnnounced_ = true;
+        InputEvent windowLost;
+        windowLost.kind = InputEvent::Kind::WindowLost;
+        return windowLost;
+    }
     if (pending_.empty()) return std::nullopt;
     InputEvent next = pending_.front();
     pending_.pop_front();
@@ -252,6 +306,8 @@ void OwnWindowDisplay::translate(const SDL_Event& event) {
         break;
     case SDL_SYSWMEVENT: {
         const XEvent& x = event.syswm.msg->msg.x11.event;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == xWindow_) gone_ = true;
+        if (gone_) break;
         if (x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured) {
             XRaiseWindow(connection_, xWindow_);
         }
@@ -285,7 +341,7 @@ void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
 }
 
 void OwnWindowDisplay::present(gdi::Surface& screen) {
-    if (lost_) return;
+    if (lost_ || gone_) return;
     gdi::Surface::Changes changes = screen.takeChanges();
     bool everything = repaintAll_;
     if (!shown_ || repaintAll_) changes = {{screen.bounds()}, {}};
@@ -346,6 +402,7 @@ void OwnWindowDisplay::show() {
 }
 
 void OwnWindowDisplay::grab() {
+    if (gone_) return;
     if (!keyboardGrabbed_) {
         keyboardGrabbed_ =
             XGrabKeyboard(connection_, xWindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
@@ -378,7 +435,7 @@ void OwnWindowDisplay::releaseGrabs() {
 }
 
 void OwnWindowDisplay::movePointer(int x, int y) {
-    if (lost_) return;
+    if (lost_ || gone_) return;
     pointer_ = {x, y};
     Point at = scaling_.toDisplay(pointer_);
     if (ordinary_)
@@ -388,7 +445,7 @@ void OwnWindowDisplay::movePointer(int x, int y) {
 }
 
 void OwnWindowDisplay::showPointer(bool visible) {
-    if (lost_) return;
+    if (lost_ || gone_) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 

@@ -7,7 +7,8 @@
 // The window is made hidden and appears at the first present, so that the
 // desktop can still be read before it covers it. It holds the keyboard and
 // the pointer while the platform asks for them (a full-screen window is up),
-// from the moment it is on screen.
+// from the moment it is on screen. When another client destroys the window,
+// the run is told so (WindowLost) instead of Xlib ending the process.
 #pragma once
 
 #include <chrono>
@@ -72,6 +73,8 @@ private:
     void pointerAt(int windowX, int windowY);
     void queue(InputEvent::Kind kind);
     static void onConnectionLost(::Display*, void* self);
+    static int onError(::Display*, XErrorEvent* error);
+    void noteError(const XErrorEvent& error);
     static InputEvent lostEvent();
 
     shared::ShutdownSignals signals_;
@@ -87,6 +90,10 @@ private:
     bool ordinary_ = false;
     bool repaintAll_ = false;
     bool lost_ = false;
+    // Another client destroyed the window; from then on nothing is sent for it.
+    bool gone_ = false;
+    bool goneAnnounced_ = false;
+    bool errorReported_ = false;
     bool wantsInput_ = false;
     bool keyboardGrabbed_ = false;
     bool pointerGrabbed_ = false;
@@ -106,6 +113,7 @@ private:
     std::optional<shared::ShownScreen> scaledShown_;
     std::vector<Rect> sent_;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
+    int (*previousErrorHandler_)(::Display*, XErrorEvent*) = nullptr;
 };
 
 }  // namespace velquin::x11
