@@ -107,6 +107,7 @@ const std::array kRules = {
     OptionRule{"trace", "FILE.jsonl", "", setPath<&Options::traceFile>},
     OptionRule{"fault", "NAME[:N]", "", addFault},
     OptionRule{"pen-extension", "", "", setFlag<&Options::penExtension>},
+    OptionRule{"instance-lock", "", "", setFlag<&Options::instanceLock>},
     OptionRule{"root", "", "", setFlag<&Options::root>},
     OptionRule{"window-id", "ID", "a window id, decimal or 0x hex", setWindowId},
     OptionRule{"help", "", "", setFlag<&Options::help>},
@@ -214,6 +215,8 @@ std::string usageText(std::string_view programName) {
            "                         (MakeProcInstance, SetTimer, RegisterClass, CreateWindowEx,\n"
            "                         RegisterWindowMessage, GetDC, DialogBox, WinHelp, MessageBox)\n"
            "  --pen-extension        a pen extension is installed\n"
+           "  --instance-lock        headless: other running copies count as previous instances\n"
+           "                         (a headless run is otherwise a machine of its own)\n"
            "  --window-id=ID         draw into that window of a screen-saver daemon (decimal or 0x hex)\n"
            "  --root                 draw into $XSCREENSAVER_WINDOW, else the root window; in such a\n"
            "                         window the command line is /s unless one is given\n"
