@@ -16,15 +16,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// No intro, and a short trail at a fast pace: the lines never stay long
+// enough to pass for a part of a dialog.
+std::string protectedSettings() {
+    return "[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
+           "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
+           "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n";
+}
+
 class PasswordPromptWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(desktop_.server().started()) << "Xvfb did not start";
-        // No intro, and a short trail at a fast pace: the lines never stay
-        // long enough to pass for a part of a dialog.
-        desktop_.writeSettings("[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
-                               "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
-                               "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+        desktop_.writeSettings(protectedSettings());
     }
 
     // Wakes the saver with a pointer movement and waits for the prompt.
@@ -143,6 +147,30 @@ TEST_F(PasswordPromptWindow, ASignalAtTheOpenPromptEndsTheRunAtOnceWithoutAnothe
         // A run that the test failed to end must not hold the next one up.
         if (saver->running()) saver->signal(SIGKILL);
     }
+}
+
+// At twice the platform's density the program's screen is half the
+// monitor's size each way, so the prompt takes twice the pixels each way.
+TEST(PasswordPromptDensity, OnADenseMonitorThePromptCoversFourTimesThePixels) {
+    std::optional<Rect> prompts[2];
+    const char* densities[2] = {"96", "192"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(std::string(densities[i]) + " dpi");
+        SaverOnX desktop({3840, 2160}, {"-dpi", densities[i]});
+        ASSERT_TRUE(desktop.server().started()) << "Xvfb did not start";
+        desktop.writeSettings(protectedSettings());
+        auto saver = desktop.start("/s");
+        ASSERT_TRUE(desktop.programWindow()) << saver->errors();
+        desktop.server().xdotool({"mousemove_relative", "--", "40", "0"});
+        prompts[i] = desktop.waitForActiveDialog([](const Rect&) { return true; });
+        ASSERT_TRUE(prompts[i]) << "no prompt after a pointer movement";
+        saver->signal(SIGTERM);
+        EXPECT_EQ(saver->wait(5s), std::optional<int>(0));
+    }
+    EXPECT_EQ(prompts[1]->width(), 2 * prompts[0]->width());
+    EXPECT_EQ(prompts[1]->height(), 2 * prompts[0]->height());
+    EXPECT_NEAR(prompts[1]->left + prompts[1]->right, 3840, 2) << "not centred across";
+    EXPECT_NEAR(prompts[1]->top + prompts[1]->bottom, 2160, 2) << "not centred down";
 }
 
 }  // namespace

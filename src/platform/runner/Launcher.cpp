@@ -165,6 +165,7 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     WindowDisplayOptions windowOptions;
     windowOptions.monitor = options_.monitor;
     windowOptions.programScreen = options_.screen;
+    windowOptions.nativeScreen = options_.nativeScreen;
     windowOptions.foreignWindow = hack_.window;
     if (hack_.window && !options_.screen && !options_.nativeScreen) windowOptions.programScreen = kHackScreen;
     if (ordinaryWindow()) windowOptions.ordinaryWindowTitle = programTitle(module);

@@ -11,8 +11,10 @@
 #include "DesktopCapture.h"
 #include "display/shared/InputWait.h"
 #include "KeyMapping.h"
+#include "MonitorDensity.h"
 #include "OrdinaryWindow.h"
 #include "core/CodePage1252.h"
+#include "display/shared/PixelDensity.h"
 #include "gdi/Surface.h"
 
 namespace velquin::x11 {
@@ -69,15 +71,9 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     sdlStarted_ = true;
     if (!chooseBounds(options, error)) return false;
     Size whole = ordinary_ ? kOrdinaryWindowScreen : Size{bounds_.width(), bounds_.height()};
-    Size program = options.programScreen.value_or(whole);
-    if (ordinary_) bounds_ = ordinaryWindowBounds(program, bounds_);
-    if (program.width > gdi::Surface::kMaxWidth || program.height > gdi::Surface::kMaxHeight) {
-        error = "the desktop of " + std::to_string(program.width) + "x" + std::to_string(program.height) +
-                " pixels is larger than the platform's screen can be; choose one monitor with --display=N";
-        return false;
-    }
-    scaling_ = shared::ScreenScaling(program, {bounds_.width(), bounds_.height()});
-    pointer_ = {program.width / 2, program.height / 2};
+    std::optional<Size> chosen = options.programScreen;
+    if (!chosen && (ordinary_ || options.nativeScreen)) chosen = whole;
+    if (ordinary_) bounds_ = ordinaryWindowBounds(*chosen, bounds_);
 
     window_ = makeWindow(options);
     if (!window_) {
@@ -92,6 +88,15 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     }
     connection_ = info.info.x11.display;
     xWindow_ = info.info.x11.window;
+    // The dialogs keep their size on a dense monitor, as --screen=WxH keeps the platform's era.
+    Size program = chosen.value_or(shared::screenForFactor(whole, densityFactorUnder(connection_, bounds_)));
+    if (program.width > gdi::Surface::kMaxWidth || program.height > gdi::Surface::kMaxHeight) {
+        error = "the desktop of " + std::to_string(program.width) + "x" + std::to_string(program.height) +
+                " pixels is larger than the platform's screen can be; choose one monitor with --display=N";
+        return false;
+    }
+    scaling_ = shared::ScreenScaling(program, {bounds_.width(), bounds_.height()});
+    pointer_ = {program.width / 2, program.height / 2};
     // Another override-redirect window (a notification, a menu) could come up
     // above ours; hearing that we are covered lets the window rise again.
     XWindowAttributes attributes;
