@@ -1,6 +1,7 @@
 #include "OwnWindowDisplay.h"
 
 #include <SDL2/SDL_syswm.h>
+#include <X11/extensions/Xrandr.h>
 #include <algorithm>
 #include <cassert>
 #include <cerrno>
@@ -102,6 +103,22 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     XWindowAttributes attributes;
     XGetWindowAttributes(connection_, xWindow_, &attributes);
     if (!ordinary_) XSelectInput(connection_, xWindow_, attributes.your_event_mask | VisibilityChangeMask);
+    followsScreen_ = !ordinary_ && !options.monitor;
+    if (followsScreen_) {
+        // The root window's size is the screen's; RandR tells of monitors that move within it.
+        ::Window root = DefaultRootWindow(connection_);
+        XWindowAttributes rootAttributes;
+        XGetWindowAttributes(connection_, root, &rootAttributes);
+        XSelectInput(connection_, root, rootAttributes.your_event_mask | StructureNotifyMask);
+        int errorBase = 0;
+        if (XRRQueryExtension(connection_, &randrEventBase_, &errorBase)) {
+            // SDL listens for outputs on the same connection; the mask is the connection's.
+            XRRSelectInput(connection_, root,
+                           RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        } else {
+            randrEventBase_ = -1;
+        }
+    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     previousIoErrorHandler_ = XSetIOErrorHandler(quietIoError);
     XSetIOErrorExitHandler(connection_, onConnectionLost, this);
@@ -159,6 +176,7 @@ OwnWindowDisplay::~OwnWindowDisplay() {
     if (lost_) return;
     // Its memory and drawing state belong to the connection that SDL closes.
     picture_.reset();
+    programMemory_.reset();
     if (window_) {
         releaseGrabs();
         SDL_ShowCursor(SDL_ENABLE);
@@ -253,6 +271,7 @@ std::optional<InputEvent> OwnWindowDisplay::pollInput() {
     SDL_Event event;
     while (pending_.empty() && !lost_ && !gone_ && SDL_PollEvent(&event)) translate(event);
     if (lost_) return lostEvent();
+    if (screenChanged_ && !gone_) followScreen();
     if (gone_ && !goneAnnounced_) {
         goneAnnounced_ = true;
         InputEvent windowLost;
@@ -313,6 +332,7 @@ void OwnWindowDisplay::translate(const SDL_Event& event) {
         const XEvent& x = event.syswm.msg->msg.x11.event;
         if (x.type == DestroyNotify && x.xdestroywindow.window == xWindow_) gone_ = true;
         if (gone_) break;
+        noticeScreenChange(x);
         if (x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured) {
             XRaiseWindow(connection_, xWindow_);
         }
@@ -332,6 +352,50 @@ void OwnWindowDisplay::translate(const SDL_Event& event) {
     default:
         break;
     }
+}
+
+void OwnWindowDisplay::noticeScreenChange(const XEvent& event) {
+    if (!followsScreen_) return;
+    bool rootChanged = event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(connection_);
+    bool monitorsChanged = randrEventBase_ >= 0 && (event.type == randrEventBase_ + RRScreenChangeNotify ||
+                                                    event.type == randrEventBase_ + RRNotify);
+    if (rootChanged || monitorsChanged) screenChanged_ = true;
+}
+
+// The window covers the screen again: the root window's rectangle, which
+// holds every monitor. The program's screen cannot change its size while
+// the program runs, so only its scaling into the window changes.
+void OwnWindowDisplay::followScreen() {
+    screenChanged_ = false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(connection_, DefaultRootWindow(connection_), &root, &x, &y, &width, &height, &border, &depth))
+        return;
+    Rect screen{0, 0, int(width), int(height)};
+    if (screen == bounds_ || screen.empty()) return;
+    bounds_ = screen;
+    Size size{screen.width(), screen.height()};
+    XMoveResizeWindow(connection_, xWindow_, screen.left, screen.top, width, height);
+    if (!scaledShown_) {
+        // Unscaled, the program drew straight into the window's picture: that
+        // memory stays the program's, and the window gets a picture of its own.
+        XWindowAttributes attributes;
+        XGetWindowAttributes(connection_, xWindow_, &attributes);
+        programMemory_ = std::move(picture_);
+        picture_ = std::make_unique<WindowImage>(connection_, xWindow_, attributes);
+        scaledShown_.emplace(scaling_.program());
+    }
+    picture_->resize(size);
+    scaling_ = shared::ScreenScaling(scaling_.program(), size);
+    repaintAll_ = true;
+    // The confinement is the window's; taken again, the pointer grab holds the new extent.
+    if (pointerGrabbed_) {
+        XUngrabPointer(connection_, CurrentTime);
+        pointerGrabbed_ = false;
+        grab();
+    }
+    XFlush(connection_);
 }
 
 void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
