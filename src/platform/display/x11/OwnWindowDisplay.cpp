@@ -173,7 +173,10 @@ bool OwnWindowDisplay::chooseBounds(const WindowDisplayOptions& options, std::st
 OwnWindowDisplay::~OwnWindowDisplay() {
     // With the server gone, closing would make Xlib end the process through
     // SDL's other connections; the process is about to end anyway.
-    if (lost_) return;
+    if (lost_) {
+        if (activeDisplay == this) giveErrorsBack();
+        return;
+    }
     // Its memory and drawing state belong to the connection that SDL closes.
     picture_.reset();
     programMemory_.reset();
@@ -197,8 +200,7 @@ OwnWindowDisplay::~OwnWindowDisplay() {
         // The errors of what went to a window already destroyed come back
         // here, before SDL gives the handling back to Xlib's default.
         XSync(connection_, False);
-        XSetErrorHandler(previousErrorHandler_);
-        activeDisplay = nullptr;
+        giveErrorsBack();
     }
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (connection_) XSetIOErrorHandler(previousIoErrorHandler_);
@@ -219,6 +221,11 @@ void OwnWindowDisplay::onConnectionLost(::Display*, void* self) {
     // Returning leaves the connection marked dead instead of ending the
     // process; from here on Xlib does nothing more with it.
     static_cast<OwnWindowDisplay*>(self)->lost_ = true;
+}
+
+void OwnWindowDisplay::giveErrorsBack() {
+    XSetErrorHandler(previousErrorHandler_);
+    activeDisplay = nullptr;
 }
 
 int OwnWindowDisplay::onError(::Display*, XErrorEvent* error) {

@@ -79,6 +79,7 @@ private:
     static void onConnectionLost(::Display*, void* self);
     static int onError(::Display*, XErrorEvent* error);
     void noteError(const XErrorEvent& error);
+    void giveErrorsBack();
     static InputEvent lostEvent();
 
     shared::ShutdownSignals signals_;
