@@ -3,7 +3,6 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/extensions/Xrandr.h>
 #include <algorithm>
-#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,8 +22,11 @@ namespace velquin::x11 {
 namespace {
 
 // Xlib reports a failed request to one process-wide handler; it reaches the
-// display through this.
-OwnWindowDisplay* activeDisplay = nullptr;
+// displays (their windows) through this, and gives the handler that was there
+// before back when the last of them goes.
+std::vector<OwnWindowDisplay*> activeDisplays;
+int (*errorsBefore)(::Display*, XErrorEvent*) = nullptr;
+bool errorReported = false;
 
 // Xlib's default prints a line of its own before the process ends; the
 // platform says in its own words that the display is gone.
@@ -124,9 +126,9 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     XSetIOErrorExitHandler(connection_, onConnectionLost, this);
     // Xlib's default would end the process at the first request for a window
     // that another client destroyed; SDL's own handler hands errors on to it.
-    assert(!activeDisplay && "one window of its own a process");
-    activeDisplay = this;
-    previousErrorHandler_ = XSetErrorHandler(onError);
+    if (activeDisplays.empty()) errorsBefore = XSetErrorHandler(onError);
+    activeDisplays.push_back(this);
+    receivesErrors_ = true;
 
     // The picture goes to the window rectangle by rectangle, without waiting
     // for the server to have taken each: SDL's window surface would wait.
@@ -174,7 +176,7 @@ OwnWindowDisplay::~OwnWindowDisplay() {
     // With the server gone, closing would make Xlib end the process through
     // SDL's other connections; the process is about to end anyway.
     if (lost_) {
-        if (activeDisplay == this) giveErrorsBack();
+        giveErrorsBack();
         return;
     }
     // Its memory and drawing state belong to the connection that SDL closes.
@@ -196,7 +198,7 @@ OwnWindowDisplay::~OwnWindowDisplay() {
         }
         SDL_DestroyWindow(window_);
     }
-    if (activeDisplay == this) {
+    if (receivesErrors_) {
         // The errors of what went to a window already destroyed come back
         // here, before SDL gives the handling back to Xlib's default.
         XSync(connection_, False);
@@ -224,28 +226,30 @@ void OwnWindowDisplay::onConnectionLost(::Display*, void* self) {
 }
 
 void OwnWindowDisplay::giveErrorsBack() {
-    XSetErrorHandler(previousErrorHandler_);
-    activeDisplay = nullptr;
+    if (!receivesErrors_) return;
+    receivesErrors_ = false;
+    activeDisplays.erase(std::find(activeDisplays.begin(), activeDisplays.end(), this));
+    if (activeDisplays.empty()) XSetErrorHandler(errorsBefore);
 }
 
 int OwnWindowDisplay::onError(::Display*, XErrorEvent* error) {
-    if (activeDisplay) activeDisplay->noteError(*error);
+    for (OwnWindowDisplay* display : activeDisplays)
+        if (display->takesError(*error)) return 0;
+    if (!errorReported) {
+        errorReported = true;
+        std::fprintf(stderr, "zarn4olv: the X server refused a request (error %d, request %d); the run goes on\n",
+                     int(error->error_code), int(error->request_code));
+    }
     return 0;
 }
 
-void OwnWindowDisplay::noteError(const XErrorEvent& error) {
+bool OwnWindowDisplay::takesError(const XErrorEvent& error) {
     // Requests already on their way when another client destroyed the window
     // fail; the DestroyNotify that tells of it may come after their errors.
     bool aboutTheWindow = error.resourceid == xWindow_ && (error.error_code == BadWindow ||
                                                            error.error_code == BadDrawable);
-    if (aboutTheWindow || gone_) {
-        gone_ = true;
-        return;
-    }
-    if (errorReported_) return;
-    errorReported_ = true;
-    std::fprintf(stderr, "zarn4olv: the X server refused a request (error %d, request %d); the run goes on\n",
-                 int(error.error_code), int(error.request_code));
+    if (aboutTheWindow) gone_ = true;
+    return gone_;
 }
 
 void OwnWindowDisplay::queue(InputEvent::Kind kind) {

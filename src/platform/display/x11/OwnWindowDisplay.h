@@ -78,7 +78,7 @@ private:
     void queue(InputEvent::Kind kind);
     static void onConnectionLost(::Display*, void* self);
     static int onError(::Display*, XErrorEvent* error);
-    void noteError(const XErrorEvent& error);
+    bool takesError(const XErrorEvent& error);
     void giveErrorsBack();
     static InputEvent lostEvent();
 
@@ -98,7 +98,7 @@ private:
     // Another client destroyed the window; from then on nothing is sent for it.
     bool gone_ = false;
     bool goneAnnounced_ = false;
-    bool errorReported_ = false;
+    bool receivesErrors_ = false;
     // Over the whole desktop (no one monitor chosen): the window follows the screen's size.
     bool followsScreen_ = false;
     bool screenChanged_ = false;
@@ -125,7 +125,6 @@ private:
     std::optional<shared::ShownScreen> scaledShown_;
     std::vector<Rect> sent_;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
-    int (*previousErrorHandler_)(::Display*, XErrorEvent*) = nullptr;
 };
 
 }  // namespace velquin::x11
