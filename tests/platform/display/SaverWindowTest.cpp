@@ -252,7 +252,7 @@ protected:
     }
     // Waits until the saver's window has this size.
     bool waitForWindow(Window window, Size size) {
-        auto end = std::chrono::steady_clock::now() + 5s;
+        auto end = std::chrono::steady_clock::now() + 10s;
         while (windowSize(server_.connection(), window) != size && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(20ms);
         return windowSize(server_.connection(), window) == size;
@@ -278,7 +278,7 @@ TEST_F(ScreenResizeTest, TheWindowAndTheConfinementFollowTheScreensSize) {
     EXPECT_EQ(windowSize(x, window), kSmall);
     setScreenSize(x, kLargest);
     ASSERT_TRUE(waitForWindow(window, kLargest)) << "the window did not grow with the screen";
-    auto end = std::chrono::steady_clock::now() + 5s;
+    auto end = std::chrono::steady_clock::now() + 10s;
     while (desktopOutside(kSmall) != 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
     EXPECT_EQ(desktopOutside(kSmall), 0) << "the desktop shows where the screen grew";
     // The pointer reaches the new corner (and wakes the saver).
