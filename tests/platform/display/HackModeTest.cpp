@@ -218,7 +218,8 @@ TEST_F(HackModeTest, EachWindowHasACopyOfItsOwnButAWindowOnlyOne) {
     // A second copy in the same window is a previous instance: it ends at once, showing nothing, and says why.
     auto again = startSaver({"--window-id=" + hex(first)});
     EXPECT_EQ(again->wait(5s), std::optional<int>(0));
-    EXPECT_EQ(again->errors(), "zarn4olv: another copy of the program runs in this window, so this one ended at once\n");
+    EXPECT_EQ(again->errors(),
+              "zarn4olv: another copy of the program runs in this window, so this one ended at once\n");
     EXPECT_TRUE(one->running());
     for (auto* saver : {one.get(), other.get()}) {
         saver->signal(SIGTERM);
