@@ -208,7 +208,8 @@ TEST(CommandLine, ASecondCopyInSaverModeShowsNothingAndEndsWithZero) {
         ProcessOptions options;
         options.commandWords = {"/s"};
         options.inputScript = kKeyAtOneSecond;
-        options.platformOptions = {"--pen-extension", "--run-for=5000"};
+        // A headless run counts other copies only when asked to.
+        options.platformOptions = {"--pen-extension", "--run-for=5000", "--instance-lock"};
         options.lockDir = locks.path();
         second = runSaverProcess(options);
         first.display().schedule(first.platform().now() + 10,
@@ -220,6 +221,7 @@ TEST(CommandLine, ASecondCopyInSaverModeShowsNothingAndEndsWithZero) {
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->exitStatus, 0) << second->output;
+    EXPECT_EQ(second->output, "zarn4olv: another copy of the program runs, so this one ended at once\n");
     EXPECT_EQ(countCalls(second->trace, "RegisterClass"), 0);
     EXPECT_EQ(countCalls(second->trace, "CreateWindowEx"), 0);
     EXPECT_EQ(countCalls(second->trace, "GetMessage"), 0);

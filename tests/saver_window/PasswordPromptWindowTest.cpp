@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 #include "saver_window/SaverOnX.h"
@@ -15,15 +16,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// No intro, and a short trail at a fast pace: the lines never stay long
+// enough to pass for a part of a dialog.
+std::string protectedSettings() {
+    return "[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
+           "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
+           "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n";
+}
+
 class PasswordPromptWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(desktop_.server().started()) << "Xvfb did not start";
-        // No intro, and a short trail at a fast pace: the lines never stay
-        // long enough to pass for a part of a dialog.
-        desktop_.writeSettings("[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
-                               "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
-                               "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+        desktop_.writeSettings(protectedSettings());
     }
 
     // Wakes the saver with a pointer movement and waits for the prompt.
@@ -36,6 +41,16 @@ protected:
 
     SaverOnX desktop_;
 };
+
+// How many password prompts a run's trace shows opened (WM_INITDIALOG).
+int promptsOpened(const std::filesystem::path& trace) {
+    std::ifstream in(trace);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += line.find("\"enter\":\"DLGGETPASSWORD\"") != std::string::npos &&
+                 line.find("," + std::to_string(WM_INITDIALOG) + ",") != std::string::npos;
+    return count;
+}
 
 TEST_F(PasswordPromptWindow, StandsCentredOnTheScreenAndTheRightPasswordEndsTheSaver) {
     auto saver = desktop_.start("/s");
@@ -106,6 +121,57 @@ TEST_F(PasswordPromptWindow, NoKeyGetsPastThePromptAndAWrongPasswordOnlyShowsThe
     desktop_.server().xdotool({"key", "Return"});
     EXPECT_EQ(saver->wait(5s), 0) << saver->errors();
     EXPECT_TRUE(desktop_.keyboardFree()) << "the keyboard is still grabbed after the end";
+}
+
+// A signal is a forced end: the prompt goes with the saver, and the saver's
+// handlers do not run again on the way out (a deactivation would wake it).
+TEST_F(PasswordPromptWindow, ASignalAtTheOpenPromptEndsTheRunAtOnceWithoutAnotherPrompt) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        velquin::testing::TemporaryFolder folder;
+        auto trace = folder.path() / "calls.jsonl";
+        auto saver = desktop_.start("/s", {"--trace=" + trace.string()});
+        ASSERT_TRUE(desktop_.programWindow()) << saver->errors();
+        // Woken by a key, the saver keeps its pointer baseline; the pointer
+        // then moves over the prompt, far from it.
+        desktop_.server().xdotool({"key", "shift"});
+        ASSERT_TRUE(desktop_.waitForActiveDialog([](const Rect&) { return true; })) << "no prompt after a key";
+        desktop_.server().xdotool({"mousemove_relative", "--", "40", "30"});
+        std::this_thread::sleep_for(200ms);
+        saver->signal(signal);
+        EXPECT_EQ(saver->wait(5s), std::optional<int>(0)) << "the run did not end; " << saver->errors();
+        EXPECT_EQ(saver->errors().find("zarn4olv"), std::string::npos) << saver->errors();
+        EXPECT_FALSE(desktop_.programWindow()) << "a window stayed";
+        EXPECT_EQ(promptsOpened(trace), 1) << "another prompt opened on the way out";
+        EXPECT_TRUE(desktop_.keyboardFree()) << "the keyboard is still grabbed after the end";
+        // A run that the test failed to end must not hold the next one up.
+        if (saver->running()) saver->signal(SIGKILL);
+    }
+}
+
+// At twice the platform's density the program's screen is half the
+// monitor's size each way, so the prompt takes twice the pixels each way.
+TEST(PasswordPromptDensity, OnADenseMonitorThePromptCoversFourTimesThePixels) {
+    std::optional<Rect> prompts[2];
+    const char* densities[2] = {"96", "192"};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(std::string(densities[i]) + " dpi");
+        SaverOnX desktop({3840, 2160}, {"-dpi", densities[i]});
+        ASSERT_TRUE(desktop.server().started()) << "Xvfb did not start";
+        desktop.writeSettings(protectedSettings());
+        auto saver = desktop.start("/s");
+        ASSERT_TRUE(desktop.programWindow()) << saver->errors();
+        desktop.server().xdotool({"mousemove_relative", "--", "40", "0"});
+        // Screenshots of this size take a while on a loaded machine.
+        prompts[i] = desktop.waitForActiveDialog([](const Rect&) { return true; }, 30s);
+        ASSERT_TRUE(prompts[i]) << "no prompt after a pointer movement";
+        saver->signal(SIGTERM);
+        EXPECT_EQ(saver->wait(5s), std::optional<int>(0));
+    }
+    EXPECT_EQ(prompts[1]->width(), 2 * prompts[0]->width());
+    EXPECT_EQ(prompts[1]->height(), 2 * prompts[0]->height());
+    EXPECT_NEAR(prompts[1]->left + prompts[1]->right, 3840, 2) << "not centred across";
+    EXPECT_NEAR(prompts[1]->top + prompts[1]->bottom, 2160, 2) << "not centred down";
 }
 
 }  // namespace

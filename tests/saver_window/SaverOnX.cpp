@@ -37,7 +37,8 @@ std::string storedForm(const std::string& typed) {
     return buffer;
 }
 
-SaverOnX::SaverOnX() {
+SaverOnX::SaverOnX(velquin::Size screen, const std::vector<std::string>& serverArguments)
+    : server_(screen, serverArguments) {
     if (server_.started()) server_.paintRoot(plainGrey);
 }
 

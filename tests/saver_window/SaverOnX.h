@@ -26,7 +26,8 @@ std::string storedForm(const std::string& typed);
 
 class SaverOnX {
 public:
-    SaverOnX();
+    // serverArguments: more of Xvfb's own, such as "-dpi", "192".
+    explicit SaverOnX(velquin::Size screen = {1024, 768}, const std::vector<std::string>& serverArguments = {});
 
     velquin::testing::XServer& server() { return server_; }
     std::filesystem::path settingsFile() const { return settings_.path() / "control.ini"; }

@@ -54,6 +54,9 @@ void Platform::beep() {
     trace_.callVoid("beep");
 }
 
-void Platform::stopRun(int exitStatus) { throw RunStopped{exitStatus}; }
+void Platform::stopRun(int exitStatus) {
+    stopping_ = true;
+    throw RunStopped{exitStatus};
+}
 
 }  // namespace velquin

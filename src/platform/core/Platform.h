@@ -30,7 +30,7 @@ class FontLibrary;
 }
 
 // Thrown to end a run from deep inside the program's loop (the headless run
-// time is over, the display is gone); the launcher catches it.
+// time is over, the display is gone, a signal came); the launcher catches it.
 struct RunStopped {
     int exitStatus;
 };
@@ -65,8 +65,11 @@ public:
     // display's bell, and a "beep" record in the trace.
     void beep();
 
-    // Ends the run with this exit status, from wherever the program is.
+    // Ends the run with this exit status, from wherever the program is. From
+    // here on no window hears a message and none of the program's procedures
+    // runs, also while the platform's own state unwinds: the task is gone.
     [[noreturn]] void stopRun(int exitStatus);
+    bool stopping() const { return stopping_; }
 
     // Called after every WM_TIMER that DispatchMessage delivered (for frames).
     std::function<void()> afterTimerDispatched;
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<gdi::Gdi> gdi_;
     std::unique_ptr<text::FontLibrary> fonts_;
     std::unique_ptr<user::User> user_;
+    bool stopping_ = false;
 };
 
 }  // namespace velquin

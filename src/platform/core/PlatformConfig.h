@@ -21,6 +21,9 @@ struct PlatformConfig {
     std::optional<int64_t> pinnedCalendarSeconds;
     std::vector<PlannedFault> faults;
     bool penExtension = false;
+    // Whether other running copies of the program count as previous
+    // instances; false: the run is a machine of its own, the only copy there is.
+    bool instanceLock = true;
     // Folder of the previous-instance locks; empty: the user's runtime folder.
     std::filesystem::path lockDir;
     // Copies of the program with different scopes do not count as previous

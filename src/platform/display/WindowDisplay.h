@@ -26,8 +26,11 @@ struct ForeignWindow {
 struct WindowDisplayOptions {
     // One monitor (0, 1, ...) instead of the bounding box of all of them.
     std::optional<int> monitor;
-    // The program's screen size, scaled up to fit the display; default: the display's own size.
+    // The program's screen size, scaled up to fit the display; default: the
+    // display's size divided by the monitors' density factor
+    // (shared/PixelDensity.h), or the display's own size with nativeScreen.
     std::optional<Size> programScreen;
+    bool nativeScreen = false;
     // An ordinary window of the desktop with this title instead of one over
     // everything: decorated and moved by the window manager, without grabs,
     // 640 x 480 unless programScreen says otherwise.

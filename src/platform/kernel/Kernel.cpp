@@ -52,10 +52,15 @@ void Kernel::loadModule(const MODULEDEFINITION& module) {
 
 int Kernel::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const std::string& commandLine) {
     loadModule(module);
-    std::string lockName = std::string(module.moduleName ? module.moduleName : "") + platform_.config().instanceScope;
-    lock_ = std::make_unique<InstanceLock>(platform_.config().lockDir, lockName);
-    if (!lock_->error().empty()) std::fprintf(stderr, "velquin: previous instance unknown: %s\n", lock_->error().c_str());
-    HINSTANCE previous = lock_->anotherCopyRuns() ? HINSTANCE(kPreviousInstanceHandle) : HINSTANCE();
+    if (platform_.config().instanceLock) {
+        std::string lockName =
+            std::string(module.moduleName ? module.moduleName : "") + platform_.config().instanceScope;
+        lock_ = std::make_unique<InstanceLock>(platform_.config().lockDir, lockName);
+        if (!lock_->error().empty())
+            std::fprintf(stderr, "velquin: previous instance unknown: %s\n", lock_->error().c_str());
+        hadPreviousInstance_ = lock_->anotherCopyRuns();
+    }
+    HINSTANCE previous = hadPreviousInstance_ ? HINSTANCE(kPreviousInstanceHandle) : HINSTANCE();
 
     // The program may write into its command line, as into the platform's.
     std::vector<char> line(commandLine.begin(), commandLine.end());

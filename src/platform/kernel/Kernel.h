@@ -41,6 +41,8 @@ public:
     // The module that runs, or null before the task starts.
     const MODULEDEFINITION* module() const { return module_; }
     HINSTANCE instance() const { return instance_; }
+    // The task was started with a previous instance: another copy runs.
+    bool hadPreviousInstance() const { return hadPreviousInstance_; }
 
     // The exported name of one of the program's procedures, for the trace;
     // a procedure without one gets a name of its own ("proc1", ...) by first sight.
@@ -81,6 +83,7 @@ private:
     const MODULEDEFINITION* module_ = nullptr;
     HINSTANCE instance_;
     std::unique_ptr<InstanceLock> lock_;
+    bool hadPreviousInstance_ = false;
     std::vector<const ICONRESOURCE*> icons_;
     ProcedureInstances procedureInstances_;
     ProfileStore profiles_;

@@ -16,12 +16,14 @@
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
+#include "kernel/Kernel.h"
 #include "runner/FrameRecorder.h"
 #include "runner/HackWindow.h"
 #include "runner/InputScript.h"
 #include "runner/Options.h"
 #include "text/FontLibrary.h"
 #include "user/User.h"
+#include "user/WindowTree.h"
 
 namespace velquin {
 
@@ -132,6 +134,11 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
     if (frames) platform.afterTimerDispatched = [&] { frames->timerDispatched(platform.screen()); };
 
     int status = runTask(platform, entry, module);
+    // A program that sees a previous instance and makes no window has left
+    // the screen to the other copy; its status alone would not tell.
+    if (platform.kernel().hadPreviousInstance() && platform.user().tree().windowsMade() == 0)
+        report(programName_, std::string("another copy of the program runs") +
+                                 (hack_.window ? " in this window" : "") + ", so this one ended at once");
     if (frames && frames->failed()) status = kFailureStatus;
     // The failure was told when it happened.
     if (!platform.trace().finish()) status = kFailureStatus;
@@ -158,6 +165,7 @@ std::string Launcher::checkOptionsForBackEnd() const {
         return {};
     }
     if (options_.runForMs) return "--run-for is for a headless run (add --headless)";
+    if (options_.instanceLock) return "--instance-lock is for a headless run (a window run always has it)";
     if (options_.inputFile) return "--input is for a headless run (add --headless)";
     return {};
 }
@@ -181,6 +189,7 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     WindowDisplayOptions windowOptions;
     windowOptions.monitor = options_.monitor;
     windowOptions.programScreen = options_.screen;
+    windowOptions.nativeScreen = options_.nativeScreen;
     windowOptions.foreignWindow = hack_.window;
     if (hack_.window && !options_.screen && !options_.nativeScreen) windowOptions.programScreen = kHackScreen;
     if (ordinaryWindow()) windowOptions.ordinaryWindowTitle = programTitle(module);
@@ -197,6 +206,9 @@ PlatformConfig Launcher::makeConfig() const {
     config.penExtension = options_.penExtension;
     config.runForMs = options_.runForMs;
     config.profileOverrides = options_.settings;
+    // A headless run is a machine of its own: other copies on this one,
+    // headless or in a window, are none of its business.
+    config.instanceLock = !headless_ || options_.instanceLock;
     if (hack_.window) {
         const ForeignWindow& window = *hack_.window;
         config.instanceScope = window.root ? "-root" : "-window-" + std::to_string(window.id);

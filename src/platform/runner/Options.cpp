@@ -109,6 +109,7 @@ const std::array kRules = {
     OptionRule{"trace", "FILE.jsonl", "", setPath<&Options::traceFile>},
     OptionRule{"fault", "NAME[:N]", "", addFault},
     OptionRule{"pen-extension", "", "", setFlag<&Options::penExtension>},
+    OptionRule{"instance-lock", "", "", setFlag<&Options::instanceLock>},
     OptionRule{"root", "", "", setFlag<&Options::root>},
     OptionRule{"window-id", "ID", "a window id, decimal or 0x hex", setWindowId},
     OptionRule{"fps", "", "", setFlag<&Options::fps>},
@@ -284,7 +285,8 @@ std::string usageText(std::string_view programName) {
            "Platform options:\n"
            "  --headless             no window; virtual time runs as fast as the machine can\n"
            "  --screen=WxH|native    the program's screen (default 640x480 headless and in a daemon's\n"
-           "                         window, the display's own size in a window of its own)\n"
+           "                         window; in a window of its own the display's size divided by\n"
+           "                         the monitor's dots per inch / 96, rounded; native: one to one)\n"
            "  --desktop=builtin|capture|FILE.png\n"
            "                         what the screen shows before the program starts\n"
            "  --display=N            the monitor to use (window only)\n"
@@ -300,6 +302,8 @@ std::string usageText(std::string_view programName) {
            "                         (MakeProcInstance, SetTimer, RegisterClass, CreateWindowEx,\n"
            "                         RegisterWindowMessage, GetDC, DialogBox, WinHelp, MessageBox)\n"
            "  --pen-extension        a pen extension is installed\n"
+           "  --instance-lock        headless: other running copies count as previous instances\n"
+           "                         (a headless run is otherwise a machine of its own)\n"
            "  --window-id=ID         draw into that window of a screen-saver daemon (decimal or 0x hex)\n"
            "  --root                 draw into $XSCREENSAVER_WINDOW, else the root window\n"
            "  --fps                  the frames per second and the processor load in the lower-left corner\n"

@@ -42,6 +42,8 @@ struct Options {
     std::optional<std::filesystem::path> traceFile;
     std::vector<PlannedFault> faults;
     bool penExtension = false;
+    // Headless: other copies of the program count as previous instances, as in a window.
+    bool instanceLock = false;
     // A screen-saver daemon's window to draw into (see runner/HackWindow.h).
     std::optional<uint32_t> windowId;
     bool root = false;

@@ -137,10 +137,19 @@ void MessageLoop::accept(const InputEvent& event) {
         case Kind::KeyDown: queueInput(InputRecord::Kind::KeyDown, event); break;
         case Kind::KeyUp: queueInput(InputRecord::Kind::KeyUp, event); break;
         case Kind::Character: queueInput(InputRecord::Kind::Character, event); break;
-        case Kind::Shutdown: closeEveryTopLevelWindow(); break;
+        // A forced end of the task, as when the platform ended a task from
+        // outside: the task is gone at once, and its windows with it, without
+        // a WM_CLOSE or a WM_DESTROY (nor the deactivations that destroying
+        // them would bring) reaching its code. Asking the windows to close
+        // instead would let the program answer, and a saver answers a
+        // deactivation with its password prompt.
+        case Kind::Shutdown: platform.stopRun(0);
         case Kind::CloseRequested: SystemCommands(user_).toActive(SC_CLOSE); break;
         case Kind::DisplayLost:
             std::fprintf(stderr, "zarn4olv: the connection to the display was lost\n");
+            platform.stopRun(1);
+        case Kind::WindowLost:
+            std::fprintf(stderr, "zarn4olv: another program destroyed the window; the run cannot go on\n");
             platform.stopRun(1);
         case Kind::NothingLeft: break;  // it matters only to a wait without a deadline
     }
@@ -155,10 +164,6 @@ void MessageLoop::queueInput(InputRecord::Kind kind, const InputEvent& event) {
     input.character = event.character;
     input.time = DWORD(user_.platform().now());
     user_.queue().addInput(input);
-}
-
-void MessageLoop::closeEveryTopLevelWindow() {
-    for (HWND top : user_.tree().topLevel()) user_.postMessage(top, WM_CLOSE, 0, 0);
 }
 
 std::optional<MSG> MessageLoop::takeInput(const MessageFilter& filter) {

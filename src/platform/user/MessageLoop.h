@@ -33,7 +33,6 @@ private:
     void waitForSomething(const MessageFilter& filter);
     void accept(const InputEvent& event);
     void queueInput(InputRecord::Kind kind, const InputEvent& event);
-    void closeEveryTopLevelWindow();
 
     std::optional<MSG> takeInput(const MessageFilter& filter);
     // The window that input goes to: the capture, the window under the

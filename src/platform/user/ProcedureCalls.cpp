@@ -7,8 +7,10 @@ namespace velquin::user {
 
 std::string ProcedureCalls::nameOf(void (*address)()) const { return platform_.kernel().procedureName(address); }
 
+// Once the run has ended, the program's code is not entered again: the task is gone.
 LRESULT ProcedureCalls::window(WNDPROC procedure, bool programProcedure, HWND window, UINT message, WPARAM wParam,
                                LPARAM lParam) {
+    if (programProcedure && platform_.stopping()) return 0;
     Tracer& trace = platform_.trace();
     if (!programProcedure || !trace.enabled()) return procedure(window, message, wParam, lParam);
     std::string name = nameOf(reinterpret_cast<void (*)()>(procedure));
@@ -19,6 +21,7 @@ LRESULT ProcedureCalls::window(WNDPROC procedure, bool programProcedure, HWND wi
 }
 
 LRESULT ProcedureCalls::hook(HOOKPROC procedure, short code, WPARAM wParam, LPARAM lParam) {
+    if (platform_.stopping()) return 0;
     Tracer& trace = platform_.trace();
     if (!trace.enabled()) return procedure(code, wParam, lParam);
     std::string name = nameOf(reinterpret_cast<void (*)()>(procedure));
@@ -29,6 +32,7 @@ LRESULT ProcedureCalls::hook(HOOKPROC procedure, short code, WPARAM wParam, LPAR
 }
 
 BOOL ProcedureCalls::dialog(DLGPROC procedure, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (platform_.stopping()) return FALSE;
     Tracer& trace = platform_.trace();
     if (!trace.enabled()) return procedure(dialog, message, wParam, lParam);
     std::string name = nameOf(reinterpret_cast<void (*)()>(procedure));
@@ -39,6 +43,7 @@ BOOL ProcedureCalls::dialog(DLGPROC procedure, HWND dialog, UINT message, WPARAM
 }
 
 void ProcedureCalls::timer(TIMERPROC procedure, HWND window, UINT message, UINT id, DWORD time) {
+    if (platform_.stopping()) return;
     Tracer& trace = platform_.trace();
     if (!trace.enabled()) return procedure(window, message, id, time);
     std::string name = nameOf(reinterpret_cast<void (*)()>(procedure));

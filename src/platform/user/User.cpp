@@ -56,6 +56,9 @@ User::User(Platform& platform)
 User::~User() = default;
 
 LRESULT User::sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // An ended run unwinds (an owner enabled again, a dialog left) without
+    // its windows hearing of it.
+    if (platform_.stopping()) return 0;
     const Window* target = tree_->find(window);
     if (!target) return 0;
     const WindowClass& windowClass = *target->windowClass;

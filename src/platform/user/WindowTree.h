@@ -57,6 +57,8 @@ public:
     Rect insideAncestors(const Window& window) const;
     // The deepest shown window under a screen point, or none.
     HWND windowAt(Point point) const;
+    // How many windows the task has made since it started.
+    uint64_t windowsMade() const { return windowsMade_; }
 
 private:
     const std::vector<HWND>& siblingsOf(const Window& window) const;

@@ -215,9 +215,11 @@ TEST_F(HackModeTest, EachWindowHasACopyOfItsOwnButAWindowOnlyOne) {
     auto other = startSaver({kStill, "--window-id=" + hex(second)});
     expectShown({left.left, left.top}, builtinShownIn({320, 240}), "the first window");
     expectShown({right.left, right.top}, builtinShownIn({320, 240}), "the second window");
-    // A second copy in the same window is a previous instance: it ends at once, showing nothing.
+    // A second copy in the same window is a previous instance: it ends at once, showing nothing, and says why.
     auto again = startSaver({"--window-id=" + hex(first)});
-    expectCleanEnd(*again, "the second copy in the first window");
+    EXPECT_EQ(again->wait(5s), std::optional<int>(0));
+    EXPECT_EQ(again->errors(),
+              "zarn4olv: another copy of the program runs in this window, so this one ended at once\n");
     EXPECT_TRUE(one->running());
     for (auto* saver : {one.get(), other.get()}) {
         saver->signal(SIGTERM);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,11 +30,11 @@ protected:
         server_.paintRoot(stripes);
     }
 
-    // Starts the saver and waits until its window is on screen.
-    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& options = {}) {
+    // Starts the saver (or the program with another command line) and waits until its window is on screen.
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& options = {}, const std::string& mode = "/s") {
         std::vector<std::string> command{VELQUIN_EXECUTABLE};
         command.insert(command.end(), options.begin(), options.end());
-        command.push_back("/s");
+        command.push_back(mode);
         auto saver = std::make_unique<ChildProcess>(
             command, std::vector<std::string>{server_.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
                                               // its own previous-instance lock, beside savers of other tests
@@ -54,6 +56,8 @@ protected:
             for (int x = 0; x < shot.width; ++x) changed += shot.at(x, y) != stripes(x, y);
         return changed;
     }
+
+    explicit SaverWindowTest(Size screen = {1024, 768}) : server_(screen) {}
 
     XServer server_;
     TemporaryFolder settings_;
@@ -193,6 +197,127 @@ TEST_F(SaverWindowTest, ALostDisplayEndsItWithStatusOneAndAMessage) {
     kill(server_.pid(), SIGKILL);
     EXPECT_EQ(saver->wait(5s), 1);
     EXPECT_FALSE(saver->errors().empty());
+}
+
+TEST_F(SaverWindowTest, AnotherClientDestroyingTheWindowEndsItWithStatusOneAndAMessageOfItsOwn) {
+    for (const char* mode : {"/s", "/c"}) {
+        SCOPED_TRACE(mode);
+        auto program = start({}, mode);
+        ASSERT_FALSE(server_.mappedWindows().empty());
+        // Drawing goes on meanwhile, so that requests for the window are on their way when it goes.
+        char id[24];
+        std::snprintf(id, sizeof id, "%lu", server_.mappedWindows().back());
+        server_.xdotool({"windowclose", id});
+        EXPECT_EQ(program->wait(5s), std::optional<int>(1));
+        // Only the first line: a sanitized build adds its report after it.
+        const std::string& errors = program->errors();
+        EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
+                  "zarn4olv: another program destroyed the window; the run cannot go on\n");
+        EXPECT_EQ(errors.find("X Error"), std::string::npos) << errors;
+        EXPECT_TRUE(server_.mappedWindows().empty());
+        if (program->running()) program->signal(SIGKILL);
+    }
+}
+
+// Gives the X screen this size, with its one monitor showing a mode of that
+// size, as xrandr does. Xvfb takes no screen larger than it started with; a
+// mode made here lasts as long as the connection.
+void setScreenSize(::Display* x, Size size) {
+    Window root = DefaultRootWindow(x);
+    XRRScreenResources* resources = XRRGetScreenResources(x, root);
+    RRMode mode = 0;
+    for (int i = 0; i < resources->nmode; ++i)
+        if (int(resources->modes[i].width) == size.width && int(resources->modes[i].height) == size.height)
+            mode = resources->modes[i].id;
+    if (!mode) {
+        std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        XRRModeInfo info{};
+        info.width = unsigned(size.width);
+        info.height = unsigned(size.height);
+        info.hTotal = info.width;
+        info.vTotal = info.height;
+        info.dotClock = uint64_t(size.width) * uint64_t(size.height) * 60;
+        info.name = name.data();
+        info.nameLength = unsigned(name.size());
+        mode = XRRCreateMode(x, root, &info);
+        XRRAddOutputMode(x, resources->outputs[0], mode);
+        XRRFreeScreenResources(resources);
+        resources = XRRGetScreenResources(x, root);
+    }
+    XRRCrtcInfo* crtc = XRRGetCrtcInfo(x, resources, resources->crtcs[0]);
+    bool grows = size.width > int(crtc->width) || size.height > int(crtc->height);
+    // 96 dots per inch, so that the program's screen is the screen's own size.
+    int widthMm = size.width * 254 / 960, heightMm = size.height * 254 / 960;
+    RROutput output = resources->outputs[0];
+    XGrabServer(x);
+    if (grows) XRRSetScreenSize(x, root, size.width, size.height, widthMm, heightMm);
+    XRRSetCrtcConfig(x, resources, resources->crtcs[0], crtc->timestamp, 0, 0, mode, RR_Rotate_0, &output, 1);
+    if (!grows) XRRSetScreenSize(x, root, size.width, size.height, widthMm, heightMm);
+    XUngrabServer(x);
+    XSync(x, False);
+    XRRFreeCrtcInfo(crtc);
+    XRRFreeScreenResources(resources);
+}
+
+Size windowSize(::Display* x, Window window) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(x, window, &attributes);
+    return {attributes.width, attributes.height};
+}
+
+class ScreenResizeTest : public SaverWindowTest {
+protected:
+    ScreenResizeTest() : SaverWindowTest(kLargest) {}
+    void SetUp() override {
+        SaverWindowTest::SetUp();
+        // Black at once: no part of the desktop stays in the saver's picture.
+        std::ofstream(settings_.path() / "control.ini") << "[Screen Saver.Velquin]\r\nintroType=-2\r\n";
+    }
+    // Waits until the saver's window has this size.
+    bool waitForWindow(Window window, Size size) {
+        auto end = std::chrono::steady_clock::now() + 10s;
+        while (windowSize(server_.connection(), window) != size && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(20ms);
+        return windowSize(server_.connection(), window) == size;
+    }
+    // The pixels outside `old` that show the desktop.
+    int desktopOutside(Size old) const {
+        Screenshot shot = server_.screenshot();
+        int showing = 0;
+        for (int y = 0; y < shot.height; ++y)
+            for (int x = 0; x < shot.width; ++x)
+                showing += (x >= old.width || y >= old.height) && shot.at(x, y) == stripes(x, y);
+        return showing;
+    }
+    static constexpr Size kLargest{1920, 1080};
+    static constexpr Size kSmall{1024, 768};
+};
+
+TEST_F(ScreenResizeTest, TheWindowAndTheConfinementFollowTheScreensSize) {
+    ::Display* x = server_.connection();
+    setScreenSize(x, kSmall);
+    auto grown = start();
+    Window window = server_.mappedWindows().back();
+    EXPECT_EQ(windowSize(x, window), kSmall);
+    setScreenSize(x, kLargest);
+    ASSERT_TRUE(waitForWindow(window, kLargest)) << "the window did not grow with the screen";
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (desktopOutside(kSmall) != 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(desktopOutside(kSmall), 0) << "the desktop shows where the screen grew";
+    // The pointer reaches the new corner (and wakes the saver).
+    XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, kLargest.width - 1, kLargest.height - 1);
+    XSync(x, False);
+    EXPECT_EQ(server_.pointer(), (Point{kLargest.width - 1, kLargest.height - 1})) << "the pointer is held inside";
+    EXPECT_EQ(grown->wait(5s), std::optional<int>(0)) << grown->errors();
+
+    auto shrunk = start();
+    window = server_.mappedWindows().back();
+    EXPECT_EQ(windowSize(x, window), kLargest);
+    setScreenSize(x, kSmall);
+    EXPECT_TRUE(waitForWindow(window, kSmall)) << "the window stayed larger than the screen";
+    shrunk->signal(SIGTERM);
+    EXPECT_EQ(shrunk->wait(5s), std::optional<int>(0)) << shrunk->errors();
+    EXPECT_EQ(shrunk->errors().find("zarn4olv"), std::string::npos) << shrunk->errors();
 }
 
 }  // namespace

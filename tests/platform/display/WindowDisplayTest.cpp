@@ -39,6 +39,7 @@ std::string describe(const InputEvent& e) {
     case Kind::Shutdown: out << "shutdown"; break;
     case Kind::CloseRequested: out << "close"; break;
     case Kind::DisplayLost: out << "lost"; break;
+    case Kind::WindowLost: out << "window lost"; break;
     case Kind::NothingLeft: out << "nothing"; break;
     }
     return out.str();
@@ -347,6 +348,39 @@ TEST_F(WindowDisplayTest, OneMonitorOrAnErrorForOneThatIsNotThere) {
     std::string error;
     EXPECT_FALSE(openWindowDisplay(monitor(3), error));
     EXPECT_NE(error.find("monitor 3"), std::string::npos) << error;
+}
+
+// Xvfb gives its screen a size in millimetres from -dpi (and its one
+// output none), so the density is the screen's.
+TEST(WindowDisplayDensity, TheProgramsScreenIsTheDisplayDividedByTheMonitorsDensityFactor) {
+    struct Case {
+        Size server;
+        const char* dpi;
+        bool native;
+        Size program;
+    } cases[] = {
+        {{3840, 2160}, "192", false, {1920, 1080}},
+        {{3840, 2160}, "96", false, {3840, 2160}},
+        {{3840, 2160}, "288", false, {1280, 720}},
+        {{2560, 1440}, "150", false, {1280, 720}},  // 1.56 rounds up
+        {{2560, 1440}, "140", false, {2560, 1440}},  // 1.46 rounds down
+        {{3840, 2160}, "192", true, {3840, 2160}},  // --screen=native
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.server.width) + "x" + std::to_string(c.server.height) + " at " + c.dpi +
+                     " dpi" + (c.native ? ", native" : ""));
+        XServer server(c.server, {"-dpi", c.dpi});
+        ASSERT_TRUE(server.started());
+        setenv("DISPLAY", server.name().c_str(), 1);
+        WindowDisplayOptions options;
+        options.nativeScreen = c.native;
+        std::string error;
+        std::unique_ptr<Display> display = openWindowDisplay(options, error);
+        ASSERT_TRUE(display) << error;
+        EXPECT_EQ(display->screenSize(), c.program);
+        EXPECT_EQ(static_cast<x11::OwnWindowDisplay&>(*display).scaling().area(),
+                  (Rect{0, 0, c.server.width, c.server.height}));
+    }
 }
 
 }  // namespace

@@ -18,11 +18,12 @@ uint32_t bigEndian(const std::string& data, size_t offset) {
 
 }  // namespace
 
-XServer::XServer(Size size) : size_(size) {
+XServer::XServer(Size size, const std::vector<std::string>& arguments) : size_(size) {
     std::string screen = std::to_string(size.width) + "x" + std::to_string(size.height) + "x24";
     // -displayfd picks a free display number and writes it once the server takes connections.
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
+    std::vector<std::string> command{"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    server_ = std::make_unique<ChildProcess>(command);
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (server_->output().find('\n') == std::string::npos) {
         if (!server_->running() || std::chrono::steady_clock::now() > end) return;

@@ -24,7 +24,8 @@ struct Screenshot {
 
 class XServer {
 public:
-    explicit XServer(Size size = {1024, 768});
+    // arguments: more of Xvfb's own, such as "-dpi", "192".
+    explicit XServer(Size size = {1024, 768}, const std::vector<std::string>& arguments = {});
     ~XServer();
 
     bool started() const { return connection_ != nullptr; }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "JsonLine.h"
 #include "gdi/PngFile.h"
@@ -295,6 +298,98 @@ TEST(Executable, TheSaverRunsHeadlessWithATrace) {
     }
     EXPECT_TRUE(enteredMain);
     EXPECT_TRUE(created);
+}
+
+// The real executable writing its trace into a pipe that the test stops
+// reading once the program has started: the copy then stays in the middle
+// of its run, with whatever lock it holds, until the test reads on.
+class HeldRun {
+public:
+    HeldRun(std::vector<std::string> arguments, const std::filesystem::path& runtimeDir) {
+        arguments.insert(arguments.begin(), {VELQUIN_EXECUTABLE, "--trace=/dev/stdout"});
+        std::vector<char*> argv;
+        for (auto& word : arguments) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(ends[1], 1);
+            close(ends[0]);
+            close(ends[1]);
+            setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(ends[1]);
+        out_ = ends[0];
+        // The lock is taken before the program's entry is called.
+        while (read().find("\"SaverMain\"") == std::string::npos && !ended_) {
+        }
+    }
+    ~HeldRun() {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+    }
+    bool started() const { return !ended_; }
+    // Reads the rest of the trace and returns the exit status.
+    int finish() {
+        while (!ended_) read();
+        int status = 0;
+        waited_ = waitpid(pid_, &status, 0) == pid_;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    const std::string& read() {
+        char buffer[4096];
+        ssize_t got = ::read(out_, buffer, sizeof buffer);
+        if (got <= 0) ended_ = true;
+        if (got > 0 && seen_.size() < 65536) seen_.append(buffer, size_t(got));
+        return seen_;
+    }
+
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool ended_ = false;
+    bool waited_ = false;
+    std::string seen_;
+};
+
+TEST(Executable, HeadlessRunsAreMachinesOfTheirOwnUnlessTheyAskForTheInstanceLock) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        int secondStatus;
+        std::string secondErrors;
+    } cases[] = {
+        {"two headless runs", {}, 124, ""},
+        {"with --instance-lock", {"--instance-lock"}, 0,
+         "zarn4olv: another copy of the program runs, so this one ended at once\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder folder;
+        std::vector<std::string> words = {"--headless", "--settings-dir=" + folder.path().string()};
+        words.insert(words.end(), c.options.begin(), c.options.end());
+        // Long enough that the trace cannot fit into the pipe.
+        std::vector<std::string> first = words;
+        first.insert(first.end(), {"--run-for=60000", "/s"});
+        HeldRun running(first, folder.path());
+        ASSERT_TRUE(running.started());
+
+        std::vector<std::string> second = words;
+        second.insert(second.end(), {"--run-for=1000", "/s"});
+        ExecutableEnvironment environment;
+        environment.runtimeDir = folder.path();
+        ExecutableRun run = runExecutable(second, environment);
+        EXPECT_EQ(run.exitStatus, c.secondStatus) << run.err;
+        EXPECT_EQ(run.err, c.secondErrors);
+        EXPECT_EQ(running.finish(), 124) << "the first copy did not run to its end";
+    }
 }
 
 }  // namespace

@@ -161,15 +161,27 @@ TEST_F(QueueAndTimers, QuitEndsTheLoopWithItsCode) {
     EXPECT_EQ(message.wParam, 3);
 }
 
-TEST_F(QueueAndTimers, ShutdownClosesEveryTopLevelWindow) {
+// A forced end: the run stops with 0 where the shutdown is taken, and no
+// window hears of it, neither then nor while the platform unwinds.
+TEST_F(QueueAndTimers, AShutdownEndsTheRunAtOnceWithoutAWordToTheWindows) {
     const char* windowClass = recordingClass();
     HWND first = topLevel(windowClass, {0, 0, 10, 10});
     HWND second = topLevel(windowClass, {10, 0, 20, 10});
+    pumpUntilIdle();
+    log.clear();
     InputEvent shutdown;
     shutdown.kind = InputEvent::Kind::Shutdown;
-    display().schedule(5, shutdown);
-    while (IsWindow(first) || IsWindow(second)) pumpOne();
-    EXPECT_EQ(deliveriesOf(WM_CLOSE).size(), 2u);
+    display().schedule(display().now() + 5, shutdown);
+    std::optional<int> exitStatus;
+    try {
+        take();
+    } catch (const RunStopped& stopped) {
+        exitStatus = stopped.exitStatus;
+    }
+    EXPECT_EQ(exitStatus, std::optional<int>(0));
+    DestroyWindow(first);
+    SendMessage(second, WM_CLOSE, 0, 0);
+    EXPECT_EQ(describe(messages()), "") << "a window heard a message after the end";
 }
 
 TEST_F(QueueAndTimers, AWaitThatCanNeverEndOrALostDisplayStopsTheRunWithAMessage) {

@@ -1,21 +1,32 @@
 #include "OwnWindowDisplay.h"
 
 #include <SDL2/SDL_syswm.h>
+#include <X11/extensions/Xrandr.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <poll.h>
 
 #include "DesktopCapture.h"
 #include "display/shared/InputWait.h"
 #include "KeyMapping.h"
+#include "MonitorDensity.h"
 #include "OrdinaryWindow.h"
 #include "core/CodePage1252.h"
+#include "display/shared/PixelDensity.h"
 #include "gdi/Surface.h"
 
 namespace velquin::x11 {
 
 namespace {
+
+// Xlib reports a failed request to one process-wide handler; it reaches the
+// displays (their windows) through this, and gives the handler that was there
+// before back when the last of them goes.
+std::vector<OwnWindowDisplay*> activeDisplays;
+int (*errorsBefore)(::Display*, XErrorEvent*) = nullptr;
+bool errorReported = false;
 
 // Xlib's default prints a line of its own before the process ends; the
 // platform says in its own words that the display is gone.
@@ -63,15 +74,9 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     sdlStarted_ = true;
     if (!chooseBounds(options, error)) return false;
     Size whole = ordinary_ ? kOrdinaryWindowScreen : Size{bounds_.width(), bounds_.height()};
-    Size program = options.programScreen.value_or(whole);
-    if (ordinary_) bounds_ = ordinaryWindowBounds(program, bounds_);
-    if (program.width > gdi::Surface::kMaxWidth || program.height > gdi::Surface::kMaxHeight) {
-        error = "the desktop of " + std::to_string(program.width) + "x" + std::to_string(program.height) +
-                " pixels is larger than the platform's screen can be; choose one monitor with --display=N";
-        return false;
-    }
-    scaling_ = shared::ScreenScaling(program, {bounds_.width(), bounds_.height()});
-    pointer_ = {program.width / 2, program.height / 2};
+    std::optional<Size> chosen = options.programScreen;
+    if (!chosen && (ordinary_ || options.nativeScreen)) chosen = whole;
+    if (ordinary_) bounds_ = ordinaryWindowBounds(*chosen, bounds_);
 
     window_ = makeWindow(options);
     if (!window_) {
@@ -86,14 +91,44 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     }
     connection_ = info.info.x11.display;
     xWindow_ = info.info.x11.window;
+    // The dialogs keep their size on a dense monitor, as --screen=WxH keeps the platform's era.
+    Size program = chosen.value_or(shared::screenForFactor(whole, densityFactorUnder(connection_, bounds_)));
+    if (program.width > gdi::Surface::kMaxWidth || program.height > gdi::Surface::kMaxHeight) {
+        error = "the desktop of " + std::to_string(program.width) + "x" + std::to_string(program.height) +
+                " pixels is larger than the platform's screen can be; choose one monitor with --display=N";
+        return false;
+    }
+    scaling_ = shared::ScreenScaling(program, {bounds_.width(), bounds_.height()});
+    pointer_ = {program.width / 2, program.height / 2};
     // Another override-redirect window (a notification, a menu) could come up
     // above ours; hearing that we are covered lets the window rise again.
     XWindowAttributes attributes;
     XGetWindowAttributes(connection_, xWindow_, &attributes);
     if (!ordinary_) XSelectInput(connection_, xWindow_, attributes.your_event_mask | VisibilityChangeMask);
+    followsScreen_ = !ordinary_ && !options.monitor;
+    if (followsScreen_) {
+        // The root window's size is the screen's; RandR tells of monitors that move within it.
+        ::Window root = DefaultRootWindow(connection_);
+        XWindowAttributes rootAttributes;
+        XGetWindowAttributes(connection_, root, &rootAttributes);
+        XSelectInput(connection_, root, rootAttributes.your_event_mask | StructureNotifyMask);
+        int errorBase = 0;
+        if (XRRQueryExtension(connection_, &randrEventBase_, &errorBase)) {
+            // SDL listens for outputs on the same connection; the mask is the connection's.
+            XRRSelectInput(connection_, root,
+                           RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        } else {
+            randrEventBase_ = -1;
+        }
+    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     previousIoErrorHandler_ = XSetIOErrorHandler(quietIoError);
     XSetIOErrorExitHandler(connection_, onConnectionLost, this);
+    // Xlib's default would end the process at the first request for a window
+    // that another client destroyed; SDL's own handler hands errors on to it.
+    if (activeDisplays.empty()) errorsBefore = XSetErrorHandler(onError);
+    activeDisplays.push_back(this);
+    receivesErrors_ = true;
 
     // The picture goes to the window rectangle by rectangle, without waiting
     // for the server to have taken each: SDL's window surface would wait.
@@ -140,14 +175,34 @@ bool OwnWindowDisplay::chooseBounds(const WindowDisplayOptions& options, std::st
 OwnWindowDisplay::~OwnWindowDisplay() {
     // With the server gone, closing would make Xlib end the process through
     // SDL's other connections; the process is about to end anyway.
-    if (lost_) return;
+    if (lost_) {
+        giveErrorsBack();
+        return;
+    }
     // Its memory and drawing state belong to the connection that SDL closes.
     picture_.reset();
+    programMemory_.reset();
     if (window_) {
         releaseGrabs();
         SDL_ShowCursor(SDL_ENABLE);
         if (shown_ && !ordinary_) SDL_WarpMouseGlobal(userPointer_.x, userPointer_.y);
+        if (gone_) {
+            // SDL hides a window before it destroys it, and waits for the
+            // UnmapNotify that a window already destroyed never sends.
+            XEvent unmapped{};
+            unmapped.xunmap.type = UnmapNotify;
+            unmapped.xunmap.display = connection_;
+            unmapped.xunmap.event = xWindow_;
+            unmapped.xunmap.window = xWindow_;
+            XPutBackEvent(connection_, &unmapped);
+        }
         SDL_DestroyWindow(window_);
+    }
+    if (receivesErrors_) {
+        // The errors of what went to a window already destroyed come back
+        // here, before SDL gives the handling back to Xlib's default.
+        XSync(connection_, False);
+        giveErrorsBack();
     }
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if (connection_) XSetIOErrorHandler(previousIoErrorHandler_);
@@ -168,6 +223,33 @@ void OwnWindowDisplay::onConnectionLost(::Display*, void* self) {
     // Returning leaves the connection marked dead instead of ending the
     // process; from here on Xlib does nothing more with it.
     static_cast<OwnWindowDisplay*>(self)->lost_ = true;
+}
+
+void OwnWindowDisplay::giveErrorsBack() {
+    if (!receivesErrors_) return;
+    receivesErrors_ = false;
+    activeDisplays.erase(std::find(activeDisplays.begin(), activeDisplays.end(), this));
+    if (activeDisplays.empty()) XSetErrorHandler(errorsBefore);
+}
+
+int OwnWindowDisplay::onError(::Display*, XErrorEvent* error) {
+    for (OwnWindowDisplay* display : activeDisplays)
+        if (display->takesError(*error)) return 0;
+    if (!errorReported) {
+        errorReported = true;
+        std::fprintf(stderr, "zarn4olv: the X server refused a request (error %d, request %d); the run goes on\n",
+                     int(error->error_code), int(error->request_code));
+    }
+    return 0;
+}
+
+bool OwnWindowDisplay::takesError(const XErrorEvent& error) {
+    // Requests already on their way when another client destroyed the window
+    // fail; the DestroyNotify that tells of it may come after their errors.
+    bool aboutTheWindow = error.resourceid == xWindow_ && (error.error_code == BadWindow ||
+                                                           error.error_code == BadDrawable);
+    if (aboutTheWindow) gone_ = true;
+    return gone_;
 }
 
 void OwnWindowDisplay::queue(InputEvent::Kind kind) {
@@ -198,8 +280,15 @@ std::optional<InputEvent> OwnWindowDisplay::pollInput() {
     if (pending_.empty() && !anythingToRead()) return std::nullopt;
     if (signals_.take()) queue(InputEvent::Kind::Shutdown);
     SDL_Event event;
-    while (pending_.empty() && !lost_ && SDL_PollEvent(&event)) translate(event);
+    while (pending_.empty() && !lost_ && !gone_ && SDL_PollEvent(&event)) translate(event);
     if (lost_) return lostEvent();
+    if (screenChanged_ && !gone_) followScreen();
+    if (gone_ && !goneAnnounced_) {
+        goneAnnounced_ = true;
+        InputEvent windowLost;
+        windowLost.kind = InputEvent::Kind::WindowLost;
+        return windowLost;
+    }
     if (pending_.empty()) return std::nullopt;
     InputEvent next = pending_.front();
     pending_.pop_front();
@@ -252,6 +341,9 @@ void OwnWindowDisplay::translate(const SDL_Event& event) {
         break;
     case SDL_SYSWMEVENT: {
         const XEvent& x = event.syswm.msg->msg.x11.event;
+        if (x.type == DestroyNotify && x.xdestroywindow.window == xWindow_) gone_ = true;
+        if (gone_) break;
+        noticeScreenChange(x);
         if (x.type == VisibilityNotify && x.xvisibility.state != VisibilityUnobscured) {
             XRaiseWindow(connection_, xWindow_);
         }
@@ -273,6 +365,50 @@ void OwnWindowDisplay::translate(const SDL_Event& event) {
     }
 }
 
+void OwnWindowDisplay::noticeScreenChange(const XEvent& event) {
+    if (!followsScreen_) return;
+    bool rootChanged = event.type == ConfigureNotify && event.xconfigure.window == DefaultRootWindow(connection_);
+    bool monitorsChanged = randrEventBase_ >= 0 && (event.type == randrEventBase_ + RRScreenChangeNotify ||
+                                                    event.type == randrEventBase_ + RRNotify);
+    if (rootChanged || monitorsChanged) screenChanged_ = true;
+}
+
+// The window covers the screen again: the root window's rectangle, which
+// holds every monitor. The program's screen cannot change its size while
+// the program runs, so only its scaling into the window changes.
+void OwnWindowDisplay::followScreen() {
+    screenChanged_ = false;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(connection_, DefaultRootWindow(connection_), &root, &x, &y, &width, &height, &border, &depth))
+        return;
+    Rect screen{0, 0, int(width), int(height)};
+    if (screen == bounds_ || screen.empty()) return;
+    bounds_ = screen;
+    Size size{screen.width(), screen.height()};
+    XMoveResizeWindow(connection_, xWindow_, screen.left, screen.top, width, height);
+    if (!scaledShown_) {
+        // Unscaled, the program drew straight into the window's picture: that
+        // memory stays the program's, and the window gets a picture of its own.
+        XWindowAttributes attributes;
+        XGetWindowAttributes(connection_, xWindow_, &attributes);
+        programMemory_ = std::move(picture_);
+        picture_ = std::make_unique<WindowImage>(connection_, xWindow_, attributes);
+        scaledShown_.emplace(scaling_.program());
+    }
+    picture_->resize(size);
+    scaling_ = shared::ScreenScaling(scaling_.program(), size);
+    repaintAll_ = true;
+    // The confinement is the window's; taken again, the pointer grab holds the new extent.
+    if (pointerGrabbed_) {
+        XUngrabPointer(connection_, CurrentTime);
+        pointerGrabbed_ = false;
+        grab();
+    }
+    XFlush(connection_);
+}
+
 void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
     Point position = scaling_.toProgram({windowX, windowY});
     if (position == pointer_) return;
@@ -285,7 +421,7 @@ void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
 }
 
 void OwnWindowDisplay::present(gdi::Surface& screen) {
-    if (lost_) return;
+    if (lost_ || gone_) return;
     gdi::Surface::Changes changes = screen.takeChanges();
     bool everything = repaintAll_;
     if (!shown_ || repaintAll_) changes = {{screen.bounds()}, {}};
@@ -346,6 +482,7 @@ void OwnWindowDisplay::show() {
 }
 
 void OwnWindowDisplay::grab() {
+    if (gone_) return;
     if (!keyboardGrabbed_) {
         keyboardGrabbed_ =
             XGrabKeyboard(connection_, xWindow_, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
@@ -378,7 +515,7 @@ void OwnWindowDisplay::releaseGrabs() {
 }
 
 void OwnWindowDisplay::movePointer(int x, int y) {
-    if (lost_) return;
+    if (lost_ || gone_) return;
     pointer_ = {x, y};
     Point at = scaling_.toDisplay(pointer_);
     if (ordinary_)
@@ -388,7 +525,7 @@ void OwnWindowDisplay::movePointer(int x, int y) {
 }
 
 void OwnWindowDisplay::showPointer(bool visible) {
-    if (lost_) return;
+    if (lost_ || gone_) return;
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 

@@ -7,7 +7,10 @@
 // The window is made hidden and appears at the first present, so that the
 // desktop can still be read before it covers it. It holds the keyboard and
 // the pointer while the platform asks for them (a full-screen window is up),
-// from the moment it is on screen.
+// from the moment it is on screen. When another client destroys the window,
+// the run is told so (WindowLost) instead of Xlib ending the process. When
+// the X screen changes its size, a window over the whole desktop follows it:
+// the program's screen keeps its size and is scaled into the new one.
 #pragma once
 
 #include <chrono>
@@ -69,9 +72,14 @@ private:
     void putAll();
     bool anythingToRead();
     void translate(const SDL_Event& event);
+    void noticeScreenChange(const XEvent& event);
+    void followScreen();
     void pointerAt(int windowX, int windowY);
     void queue(InputEvent::Kind kind);
     static void onConnectionLost(::Display*, void* self);
+    static int onError(::Display*, XErrorEvent* error);
+    bool takesError(const XErrorEvent& error);
+    void giveErrorsBack();
     static InputEvent lostEvent();
 
     shared::ShutdownSignals signals_;
@@ -87,6 +95,14 @@ private:
     bool ordinary_ = false;
     bool repaintAll_ = false;
     bool lost_ = false;
+    // Another client destroyed the window; from then on nothing is sent for it.
+    bool gone_ = false;
+    bool goneAnnounced_ = false;
+    bool receivesErrors_ = false;
+    // Over the whole desktop (no one monitor chosen): the window follows the screen's size.
+    bool followsScreen_ = false;
+    bool screenChanged_ = false;
+    int randrEventBase_ = -1;
     bool wantsInput_ = false;
     bool keyboardGrabbed_ = false;
     bool pointerGrabbed_ = false;
@@ -102,6 +118,9 @@ private:
     // The window's picture. Unscaled it is the record of what the window
     // shows; scaled, a copy of the program's screen as shown is kept beside it.
     std::unique_ptr<WindowImage> picture_;
+    // The picture the program drew into unscaled, kept as the program's
+    // memory once the window has taken another size.
+    std::unique_ptr<WindowImage> programMemory_;
     shared::ScreenDifference difference_;
     std::optional<shared::ShownScreen> scaledShown_;
     std::vector<Rect> sent_;
