@@ -2,7 +2,6 @@
 // and the installed files checked where the screen-saver daemon looks.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,26 +17,13 @@
 #include "gdi/Surface.h"
 #include "resources/Resources.h"
 #include "support/ExecutableRun.h"
+#include "support/ShellCommand.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-// Runs a shell command; its exit status, with what it wrote in `output`.
-int shell(const std::string& command, std::string* output = nullptr) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return -1;
-    std::string text;
-    std::array<char, 4096> buffer;
-    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) text.append(buffer.data(), n);
-    int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class InstallTest : public ::testing::Test {
 protected:
