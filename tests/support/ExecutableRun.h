@@ -20,6 +20,8 @@ struct ExecutableEnvironment {
     // test runs at the same time counts as a previous instance.
     std::filesystem::path runtimeDir;
     std::vector<std::pair<std::string, std::string>> variables;
+    // Variables taken out of the environment that the test program passes on.
+    std::vector<std::string> removed;
 };
 
 // Runs the executable with these arguments and waits for it to end.

@@ -40,6 +40,10 @@ struct WindowDisplayOptions {
 // True when this build has the window back end and a display can be reached.
 bool windowDisplayAvailable();
 
+// Empty when some real screen can be reached; else why none can, naming the
+// displays the environment gives (DISPLAY, WAYLAND_DISPLAY) or that it gives none.
+std::string whyNoWindowDisplay();
+
 // Opens the window display, or returns null with the reason.
 std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error);
 

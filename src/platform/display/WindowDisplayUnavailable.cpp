@@ -1,4 +1,4 @@
-// A build without the X11 window: every run is headless.
+// A build without the X11 window: only a headless run can run.
 #ifndef VELQUIN_HAVE_X11
 
 #include "WindowDisplay.h"
@@ -6,6 +6,8 @@
 namespace velquin {
 
 bool windowDisplayAvailable() { return false; }
+
+std::string whyNoWindowDisplay() { return "this build has no window display"; }
 
 std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions&, std::string& error) {
     error = "this build has no window display";

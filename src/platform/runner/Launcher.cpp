@@ -27,6 +27,9 @@ namespace {
 constexpr Size kHeadlessScreen{640, 480};
 constexpr int kFailureStatus = 1;
 constexpr int kUsageStatus = 2;
+// A headless run that nothing else ends stops after this much virtual time,
+// with the status of --run-for: without a person to end it, it would spin for ever.
+constexpr uint64_t kDefaultHeadlessRunMs = 60000;
 
 // A screen saver saves the screen when started with "/s" ("-s", "s", in
 // either case); with anything else it configures itself, and its dialogs
@@ -54,7 +57,7 @@ public:
         : options_(options),
           programName_(std::move(programName)),
           hack_(chooseHackWindow(options, processEnvironment())),
-          headless_(!hack_.window && (options.headless || !windowDisplayAvailable())) {}
+          headless_(!hack_.window && options.headless) {}
 
     int run(PROGRAMENTRY entry, const MODULEDEFINITION& module);
 
@@ -63,15 +66,13 @@ private:
         report(programName_, message);
         return status;
     }
-    std::string whyHeadless() const {
-        return options_.headless ? "" : " (no display can be reached, so this run is headless)";
-    }
     Size headlessScreen() const { return options_.screen.value_or(kHeadlessScreen); }
     // Configuring, the program shows in an ordinary window of the desktop.
     bool ordinaryWindow() const { return !headless_ && !hack_.window && !savesScreen(options_.commandLine); }
 
     std::string checkOptionsForBackEnd() const;
     std::string checkScreenshotFolder() const;
+    std::string checkDisplayReached() const;
     std::unique_ptr<Display> openDisplay(const std::vector<ScheduledInput>& script, const MODULEDEFINITION& module,
                                          std::string& error) const;
     PlatformConfig makeConfig() const;
@@ -90,6 +91,8 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
     if (problem.empty()) problem = checkOptionsForBackEnd();
     if (problem.empty()) problem = checkScreenshotFolder();
     if (!problem.empty()) return fail(problem, kUsageStatus);
+    problem = checkDisplayReached();
+    if (!problem.empty()) return fail(problem, kFailureStatus);
 
     std::vector<ScheduledInput> script;
     if (options_.inputFile) {
@@ -113,6 +116,9 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
     if (frames) platform.afterTimerDispatched = [&] { frames->timerDispatched(platform.screen()); };
 
     int status = runTask(platform, entry, module);
+    if (headless_ && !options_.runForMs && status == 124 && platform.now() >= kDefaultHeadlessRunMs)
+        report(programName_, "the headless run ended after " + std::to_string(kDefaultHeadlessRunMs / 1000) +
+                                 " s of virtual time (--run-for=MS sets another end)");
     if (frames && frames->failed()) status = kFailureStatus;
     // The failure was told when it happened.
     if (!platform.trace().finish()) status = kFailureStatus;
@@ -127,10 +133,9 @@ std::string Launcher::checkOptionsForBackEnd() const {
         if (options_.monitor) return "--display is for a window of its own, not a screen saver's window";
     }
     if (headless_) {
-        if (options_.nativeScreen) return "--screen=native is for a window display" + whyHeadless();
-        if (options_.desktop == DesktopSource::Capture)
-            return "--desktop=capture needs the window display" + whyHeadless();
-        if (options_.monitor) return "--display is for the window display" + whyHeadless();
+        if (options_.nativeScreen) return "--screen=native is for a window display";
+        if (options_.desktop == DesktopSource::Capture) return "--desktop=capture needs the window display";
+        if (options_.monitor) return "--display is for the window display";
         return {};
     }
     if (options_.runForMs) return "--run-for is for a headless run (add --headless)";
@@ -145,6 +150,15 @@ std::string Launcher::checkScreenshotFolder() const {
     std::error_code ignored;
     if (folder.empty() || std::filesystem::is_directory(folder, ignored)) return {};
     return "--screenshot: there is no folder " + folder.string();
+}
+
+// Without --headless a run is meant for a screen; one that cannot be reached
+// ends the run at once, since a silent run on virtual time is not what anyone asked for.
+std::string Launcher::checkDisplayReached() const {
+    if (headless_ || hack_.window) return {};
+    std::string why = whyNoWindowDisplay();
+    if (why.empty()) return {};
+    return "no display can be reached (" + why + "); add --headless to run without one";
 }
 
 std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>& script,
@@ -172,6 +186,7 @@ PlatformConfig Launcher::makeConfig() const {
     config.faults = options_.faults;
     config.penExtension = options_.penExtension;
     config.runForMs = options_.runForMs;
+    if (headless_ && !config.runForMs) config.runForMs = kDefaultHeadlessRunMs;
     if (hack_.window) {
         const ForeignWindow& window = *hack_.window;
         config.instanceScope = window.root ? "-root" : "-window-" + std::to_string(window.id);
@@ -233,8 +248,9 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
     if (parsed.options.help) {
         std::string usage = runner::usageText(programName);
         // scripts/run.sh reads this line to choose how to run.
-        usage += windowDisplayAvailable() ? "\nThe window display is available here.\n"
-                                          : "\nNo window display here: every run is headless.\n";
+        std::string why = whyNoWindowDisplay();
+        usage += why.empty() ? "\nThe window display is available here.\n"
+                             : "\nNo display can be reached here (" + why + "): a run needs --headless.\n";
         std::fputs(usage.c_str(), stdout);
         std::fflush(stdout);
         return 0;
