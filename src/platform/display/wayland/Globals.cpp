@@ -90,7 +90,7 @@ void Globals::announce(uint32_t name, const char* interface, uint32_t version) {
     } else if (is(wl_seat_interface) && !seat) {
         // The first seat is the person's; a second one is rare and left alone.
         seat = static_cast<wl_seat*>(take(wl_seat_interface, 5));
-        seatName_ = name;
+        if (seatBound) seatBound(seat);
     } else if (is(xdg_wm_base_interface)) {
         wmBase = static_cast<xdg_wm_base*>(take(xdg_wm_base_interface, 2));
         xdg_wm_base_add_listener(wmBase, &wmBaseListener, nullptr);

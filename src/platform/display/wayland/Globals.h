@@ -46,6 +46,8 @@ public:
     // An output added (once the compositor has described it), changed or
     // removed; the display arranges its surfaces again.
     std::function<void()> outputsChanged;
+    // The seat just bound, for its listener: its capabilities follow at once.
+    std::function<void(wl_seat*)> seatBound;
     // An output about to be destroyed: its surface goes first.
     std::function<void(Output&)> outputRemoved;
 
@@ -57,7 +59,6 @@ private:
     void addOutput(uint32_t name, uint32_t version);
 
     wl_registry* registry_ = nullptr;
-    uint32_t seatName_ = 0;
     // Outputs announced before the xdg-output manager may have been; they are
     // bound once the first round of announcements is over.
     bool announced_ = false;

@@ -1,6 +1,7 @@
 // Keys of xkbcommon as the platform's virtual-key codes, by the same rules
-// as the X11 window's: letters as the layout prints them, everything else by
-// its position on the keyboard.
+// as the X11 window's: letters, digits and the named keys (Enter, the
+// arrows, the modifiers) as the layout prints them, the punctuation and the
+// keypad by their position on the keyboard.
 #pragma once
 
 #include <xkbcommon/xkbcommon.h>

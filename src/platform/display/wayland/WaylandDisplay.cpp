@@ -94,8 +94,8 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
         std::erase_if(surfaces_, [&](const auto& surface) { return surface->output() == &output; });
         arrangeAgain_ = true;
     };
+    globals_.seatBound = [this](wl_seat* seat) { wl_seat_add_listener(seat, &seatListener, this); };
     if (!globals_.bind(display_, error)) return false;
-    if (globals_.seat) wl_seat_add_listener(globals_.seat, &seatListener, this);
     monitor_ = options.monitor;
     if (options.ordinaryWindowTitle) {
         role_ = SurfaceRole::Ordinary;
