@@ -13,7 +13,9 @@ namespace velquin::wayland {
 std::unique_ptr<ShmPool> ShmPool::make(wl_shm* shm, Size size, std::string& error) {
     std::unique_ptr<ShmPool> pool(new ShmPool());
     pool->size_ = size;
-    pool->bytes_ = size_t(size.width) * size_t(size.height) * 4;
+    // A buffer's rows are checked as whole pitches from its offset, also the
+    // last one: one row more lets a buffer end at the picture's corner.
+    pool->bytes_ = size_t(size.width) * size_t(size.height + 1) * 4;
     // Sealed against shrinking: the compositor may rely on the size it was given.
     pool->fd_ = memfd_create("velquin-screen", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (pool->fd_ < 0 || ftruncate(pool->fd_, off_t(pool->bytes_)) != 0) {
