@@ -116,6 +116,18 @@ TEST_F(KeyboardTest, GermanKeysGiveTheX11WindowsKeysAndCharacters) {
     }
 }
 
+TEST_F(KeyboardTest, ADeadKeyMakesItsCharacterWithTheNextKey) {
+    useLayout("de");
+    // The circumflex is a dead key of the German layout: it types nothing
+    // alone, and with the e an e with circumflex.
+    EXPECT_EQ(press(KEY_GRAVE), (std::vector<Heard>{down(0xC0), up(0xC0)}));
+    EXPECT_EQ(press(KEY_E), (std::vector<Heard>{down('E'), typed(0xEA), up('E')}));
+    EXPECT_EQ(press(KEY_E), (std::vector<Heard>{down('E'), up('E')}));
+    // With the blank it is the circumflex itself.
+    press(KEY_GRAVE);
+    EXPECT_EQ(press(KEY_SPACE), (std::vector<Heard>{down(VK_SPACE), typed('^'), up(VK_SPACE)}));
+}
+
 TEST_F(KeyboardTest, AVirtualKeyboardsKeysMeanWhatTheyTypeNotWhereTheySit) {
     // As wtype makes them: the keys it needs from the first keycode on, over
     // the places of Escape and the digits.

@@ -1,6 +1,7 @@
 #include "Keyboard.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -19,11 +20,26 @@ constexpr uint32_t kEvdevOffset = 8;
 // a key held while the machine was busy should not type a line of its own.
 constexpr int kMostRepeatsAtOnce = 4;
 
+// The locale whose compose table applies, as the C library would choose it.
+const char* composeLocale() {
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return value;
+    }
+    return "C";
+}
+
 }  // namespace
 
-Keyboard::Keyboard(std::deque<InputEvent>& queue) : queue_(queue), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
+Keyboard::Keyboard(std::deque<InputEvent>& queue) : queue_(queue), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
+    if (!context_) return;
+    composeTable_ = xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
+    if (composeTable_) compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
+}
 
 Keyboard::~Keyboard() {
+    if (compose_) xkb_compose_state_unref(compose_);
+    if (composeTable_) xkb_compose_table_unref(composeTable_);
     if (state_) xkb_state_unref(state_);
     if (keymap_) xkb_keymap_unref(keymap_);
     if (context_) xkb_context_unref(context_);
@@ -84,10 +100,28 @@ void Keyboard::press(xkb_keycode_t code) {
     down.kind = InputEvent::Kind::KeyDown;
     down.virtualKey = virtualKeyOf(keymap_, xkb_state_key_get_layout(state_, code), code);
     queue_.push_back(down);
-    // The text the key types with the modifiers as they are; control
-    // characters (Enter, Backspace, Ctrl with a letter) are keys, not text.
+    // The text the key types with the modifiers as they are, or what a
+    // compose sequence makes of it; control characters (Enter, Backspace,
+    // Ctrl with a letter) are keys, not text.
     char utf8[64];
+    const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state_, code);
+    if (compose_ && symbol != XKB_KEY_NoSymbol && xkb_compose_state_feed(compose_, symbol) == XKB_COMPOSE_FEED_ACCEPTED) {
+        switch (xkb_compose_state_get_status(compose_)) {
+        case XKB_COMPOSE_COMPOSING: return;
+        case XKB_COMPOSE_CANCELLED: xkb_compose_state_reset(compose_); return;
+        case XKB_COMPOSE_COMPOSED:
+            xkb_compose_state_get_utf8(compose_, utf8, sizeof utf8);
+            xkb_compose_state_reset(compose_);
+            typeText(utf8);
+            return;
+        case XKB_COMPOSE_NOTHING: break;
+        }
+    }
     if (xkb_state_key_get_utf8(state_, code, utf8, sizeof utf8) <= 0) return;
+    typeText(utf8);
+}
+
+void Keyboard::typeText(const char* utf8) {
     for (char byte : cp1252::fromUtf8(utf8)) {
         const auto character = static_cast<unsigned char>(byte);
         if (character < 0x20 || character == 0x7F || shared::comesFromItsKey(character)) continue;

@@ -3,12 +3,15 @@
 // key and the code page 1252 characters it types (the same ones as on X11),
 // and the repeat the compositor asks for, since Wayland leaves repeating to
 // the client: the platform expects repeated KeyDowns, as X11 gives them.
+// Dead keys and compose sequences make their characters by the locale's
+// compose table, as X11's input method does.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <optional>
 
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include "display/Display.h"
@@ -43,11 +46,14 @@ public:
 
 private:
     void press(xkb_keycode_t code);
+    void typeText(const char* utf8);
 
     std::deque<InputEvent>& queue_;
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
+    xkb_compose_table* composeTable_ = nullptr;
+    xkb_compose_state* compose_ = nullptr;
     // X11's default, until the compositor says.
     int rate_ = 25;
     int delay_ = 600;
