@@ -131,6 +131,7 @@ std::string Launcher::checkOptionsForBackEnd() const {
     if (hack_.window) {
         if (options_.headless) return "--headless cannot draw into a screen saver's window";
         if (options_.monitor) return "--display is for a window of its own, not a screen saver's window";
+        if (options_.windowSystem == WindowSystem::Wayland) return "--wayland cannot draw into a screen saver's window";
     }
     if (headless_) {
         if (options_.nativeScreen) return "--screen=native is for a window display";
@@ -172,6 +173,7 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     windowOptions.monitor = options_.monitor;
     windowOptions.programScreen = options_.screen;
     windowOptions.foreignWindow = hack_.window;
+    windowOptions.windowSystem = options_.windowSystem;
     if (hack_.window && !options_.screen && !options_.nativeScreen) windowOptions.programScreen = kHackScreen;
     if (ordinaryWindow()) windowOptions.ordinaryWindowTitle = programTitle(module);
     auto display = openWindowDisplay(windowOptions, error);
@@ -207,8 +209,9 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
         std::string reason;
         if (captureDesktop(platform.display(), screen, reason)) return true;
         // A screen saver's daemon may offer no picture of the desktop, as its
-        // user chose: that is no mistake to tell about.
-        bool expected = hack_.window && options_.desktop == DesktopSource::Default;
+        // user chose, nor may a compositor: that is no mistake to tell about.
+        bool expected = (hack_.window || !desktopPictureOffered(platform.display())) &&
+                        options_.desktop == DesktopSource::Default;
         if (!expected) report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
     }
     gdi::drawBuiltinDesktop(screen);

@@ -13,6 +13,7 @@
 
 #include "core/Faults.h"
 #include "core/Geometry.h"
+#include "display/WindowSystem.h"
 
 namespace velquin::runner {
 
@@ -31,6 +32,8 @@ struct Options {
     DesktopSource desktop = DesktopSource::Default;
     std::filesystem::path desktopFile;
     std::optional<int> monitor;
+    // --x11 or --wayland: which window system where the session has both.
+    WindowSystem windowSystem = WindowSystem::Either;
     std::optional<std::filesystem::path> settingsDir;
     std::optional<int64_t> clockSeconds;
     std::optional<uint64_t> runForMs;
