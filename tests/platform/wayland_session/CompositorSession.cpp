@@ -106,17 +106,17 @@ CompositorSession::CompositorSession(Compositor compositor, std::vector<OutputPl
         failure_ = "the outputs did not come up as planned: " + swaymsg({"-t", "get_outputs"});
         return;
     }
-#ifdef VELQUIN_VIRTUAL_POINTER
-    if (kind_ == Compositor::Sway) {
-        pointer_ = start({VELQUIN_VIRTUAL_POINTER});
-        auto end = std::chrono::steady_clock::now() + 10s;
-        while (pointer_->running() && pointer_->output().find("ready") == std::string::npos &&
-               std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(10ms);
-        if (pointer_->output().find("ready") == std::string::npos)
-            failure_ = "the virtual pointer did not come: " + pointer_->errors();
-    }
-#endif
+}
+
+bool CompositorSession::addPointer() {
+    pointer_ = start({VELQUIN_VIRTUAL_POINTER});
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (pointer_->running() && pointer_->output().find("ready") == std::string::npos &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(10ms);
+    if (pointer_->output().find("ready") != std::string::npos) return true;
+    std::fprintf(stderr, "the virtual pointer did not come: %s\n", pointer_->errors().c_str());
+    return false;
 }
 
 CompositorSession::~CompositorSession() {

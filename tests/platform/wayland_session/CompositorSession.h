@@ -79,7 +79,12 @@ public:
     std::string swaymsg(const std::vector<std::string>& words, int* status = nullptr) const;
     // wtype with these words, as a person typing at the keyboard (text, -k KEY, -M MOD ... -m MOD).
     bool type(const std::vector<std::string>& words) const;
-    // Moves the compositor's pointer by so many pixels, as a mouse would.
+    // Gives the seat a pointer, as a mouse plugged in would (a headless
+    // compositor has none, and its clients then hear nothing of the cursor);
+    // false when the compositor did not take it.
+    bool addPointer();
+    // Moves the compositor's pointer by so many pixels, as a mouse would
+    // (after addPointer, or the clients hear nothing of it).
     bool movePointer(int dx, int dy) const;
 
     // Kills the compositor alone, as a crash would; its clients see their connection end.

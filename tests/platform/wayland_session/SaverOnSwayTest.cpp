@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <sstream>
 #include <thread>
 
 #include "CompositorSession.h"
@@ -86,7 +87,9 @@ protected:
         bool shown = false;
         while (!shown && saver->running() && std::chrono::steady_clock::now() < end)
             shown = session->waitForPictures(covered, 0ms);
-        EXPECT_TRUE(shown) << "the saver did not cover every output; " << saver->errors();
+        std::optional<int> ended = saver->running() ? std::nullopt : saver->wait(0ms);
+        EXPECT_TRUE(shown) << "the saver did not cover every output"
+                           << (ended ? ", it ended with " + std::to_string(*ended) : "") << "; " << saver->errors();
         return saver;
     }
 
@@ -141,7 +144,23 @@ TEST_F(SaverOnSway, StartsOnTheCompositorsPictureOfEachOutput) {
                      ", black " + std::to_string(last[i].share(kBlack)));
 }
 
+// A mouse that lies still over the outputs when the saver starts: its
+// surfaces appear under the pointer, which is no move of the person's.
+TEST_F(SaverOnSway, APointerAtRestOverTheOutputsDoesNotEndIt) {
+    ASSERT_TRUE(session->addPointer());
+    for (const char* place : {"640 360", "1500 300"}) {
+        SCOPED_TRACE(place);
+        std::istringstream words(place);
+        std::string x, y;
+        words >> x >> y;
+        session->swaymsg({"seat", "seat0", "cursor", "set", x, y});
+        auto saver = startCoveringSaver(intro(-2));
+        EXPECT_EQ(saver->wait(1500ms), std::nullopt) << "the saver ended with the pointer at rest; " << saver->errors();
+    }
+}
+
 TEST_F(SaverOnSway, AKeyOrAPointerMoveOfMoreThanThreePixelsEndsIt) {
+    ASSERT_TRUE(session->addPointer());
     session->swaymsg({"seat", "seat0", "cursor", "set", "640", "360"});
     auto saver = startCoveringSaver(intro(-2));
     ASSERT_TRUE(session->movePointer(3, 0));
@@ -157,7 +176,8 @@ TEST_F(SaverOnSway, AKeyOrAPointerMoveOfMoreThanThreePixelsEndsIt) {
 TEST_F(SaverOnSway, ThePasswordPromptTakesTheTypedPassword) {
     auto saver = startCoveringSaver(intro(-2) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
                                                 "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
-    ASSERT_TRUE(session->movePointer(20, 0));
+    // A key that only wakes: Shift types nothing into the prompt that it opens.
+    ASSERT_TRUE(session->type({"-k", "Shift_L"}));
     std::optional<Rect> prompt;
     for (const OutputPlan& output : kTwoOutputs)
         if (!prompt) prompt = waitForActiveCaption(output.name, [](const Rect&) { return true; }, 5s);
@@ -213,9 +233,11 @@ TEST_F(SaverOnSway, ConfigureModeOpensItsWindowAndTakesGermanText) {
     ASSERT_TRUE(dialog) << "no dialog in the window; " << configure->errors();
 
     auto keys = [&](std::vector<std::string> words) { ASSERT_TRUE(session->type(words)); };
-    keys({"-M", "alt", "k", "-m", "alt"});
+    // As a keyboard sends it: the Alt key itself, and the modifier state beside it.
+    auto alt = [&](const std::string& letter) { keys({"-M", "alt", "-P", "Alt_L", letter, "-p", "Alt_L", "-m", "alt"}); };
+    alt("k");
     // Two controls carry the letter S: Alt+S moves to the button, Enter presses it.
-    keys({"-M", "alt", "s", "-m", "alt"});
+    alt("s");
     keys({"-k", "Return"});
     std::optional<Rect> change = waitForActiveCaption(output, [&](const Rect& box) { return box != *dialog; });
     ASSERT_TRUE(change) << "no change-password dialog";
