@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <png.h>
 #include <pwd.h>
 #include <sstream>
 #include <thread>
@@ -46,6 +47,25 @@ Picture readPpm(const std::string& data) {
     return picture;
 }
 
+// A PNG file's colours; its alpha, which the screenshooter takes from
+// buffers that have none, is left out.
+Picture readPng(const std::filesystem::path& file) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return picture;
+    picture.width = int(image.width);
+    picture.height = int(image.height);
+    picture.pixels.resize(size_t(image.width) * image.height);
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 | rgba[4 * i + 2];
+    png_image_free(&image);
+    return picture;
+}
+
 }  // namespace
 
 double Picture::share(uint32_t colour) const {
@@ -58,7 +78,7 @@ double Picture::share(uint32_t colour) const {
 std::string CompositorSession::unavailable(Compositor compositor) {
     std::vector<std::string> needed = compositor == Compositor::Sway
                                           ? std::vector<std::string>{"sway", "swaymsg", "grim", "wtype", "setsid"}
-                                          : std::vector<std::string>{"weston", "setsid"};
+                                          : std::vector<std::string>{"weston", "weston-screenshooter", "setsid"};
     for (const std::string& program : needed)
         if (!onPath(program)) return program + " is not installed (scripts/setup.sh installs it)";
     if (getuid() == 0 && !getpwnam("nobody")) return "there is no user 'nobody' to run the compositor as";
@@ -89,9 +109,12 @@ CompositorSession::CompositorSession(Compositor compositor, std::vector<OutputPl
                                                "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs_.size())});
         command = {"sway", "--config", config};
     } else {
+        // Its software renderer, so that the screenshooter has pixels to read
+        // (the default renders nothing), which --debug lets any client use.
         const OutputPlan& output = outputs_.front();
-        command = {"weston", "--backend=headless-backend.so", "--socket=wayland-velquin", "--idle-time=0",
-                   "--width=" + std::to_string(output.size.width), "--height=" + std::to_string(output.size.height)};
+        command = {"weston", "--backend=headless-backend.so", "--use-pixman", "--debug", "--socket=wayland-velquin",
+                   "--idle-time=0", "--config=" + writeConfig(), "--width=" + std::to_string(output.size.width),
+                   "--height=" + std::to_string(output.size.height)};
     }
     // setsid makes the compositor the leader of a process group of its own:
     // whatever it starts (swaybg, weston's shell) ends with it.
@@ -102,7 +125,7 @@ CompositorSession::CompositorSession(Compositor compositor, std::vector<OutputPl
         failure_ = "the compositor did not open its sockets: " + compositor_->errors();
         return;
     }
-    if (kind_ == Compositor::Sway && !waitForOutputs(20s)) {
+    if (!waitForOutputs(20s)) {
         failure_ = "the outputs did not come up as planned: " + swaymsg({"-t", "get_outputs"});
         return;
     }
@@ -139,6 +162,12 @@ void CompositorSession::writeFile(const std::filesystem::path& file, const std::
 }
 
 std::string CompositorSession::writeConfig() const {
+    if (kind_ == Compositor::Weston) {
+        auto file = home() / "weston.ini";
+        writeFile(file, "[shell]\nbackground-color=0xFF" + hexColour(outputs_.front().background).substr(1) +
+                            "\npanel-position=none\n");
+        return file.string();
+    }
     std::string config = "xwayland disable\n";
     for (const OutputPlan& output : outputs_)
         config += "output " + output.name + " resolution " + std::to_string(output.size.width) + "x" +
@@ -187,10 +216,11 @@ bool CompositorSession::waitForOutputs(std::chrono::milliseconds timeout) {
     auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
         // swaymsg writes JSON when its output is not a terminal.
-        std::string listed = swaymsg({"-t", "get_outputs"});
+        std::string listed = kind_ == Compositor::Sway ? swaymsg({"-t", "get_outputs"}) : "";
         bool all = true;
         for (const OutputPlan& output : outputs_)
-            all = all && listed.find("\"name\": \"" + output.name + "\"") != std::string::npos;
+            all = all && (kind_ != Compositor::Sway ||
+                          listed.find("\"name\": \"" + output.name + "\"") != std::string::npos);
         // The background comes from swaybg a moment after the output.
         if (all && waitForPictures([](const OutputPlan& output, const Picture& picture) {
                 return picture.width == output.size.width && picture.height == output.size.height &&
@@ -212,7 +242,20 @@ std::string CompositorSession::run(const std::vector<std::string>& command, int*
 }
 
 Picture CompositorSession::screenshot(const std::string& output) const {
-    return readPpm(run({"grim", "-t", "ppm", "-o", output, "-"}));
+    if (kind_ == Compositor::Sway) return readPpm(run({"grim", "-t", "ppm", "-o", output, "-"}));
+    // weston's screenshooter writes a file named after the second into the
+    // folder it runs in: a folder of its own for each picture.
+    static int taken = 0;
+    auto folder = home() / ("shot-" + std::to_string(++taken));
+    std::filesystem::create_directory(folder);
+    own(folder);
+    run({"sh", "-c", "cd \"$1\" && exec weston-screenshooter", "sh", folder.string()});
+    Picture picture;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        picture = readPng(entry.path());
+    std::filesystem::remove_all(folder, ignored);
+    return picture;
 }
 
 std::string CompositorSession::swaymsg(const std::vector<std::string>& words, int* status) const {
