@@ -1,6 +1,7 @@
 #include "CompositorSession.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <png.h>
@@ -129,6 +130,26 @@ CompositorSession::CompositorSession(Compositor compositor, std::vector<OutputPl
         failure_ = "the outputs did not come up as planned: " + swaymsg({"-t", "get_outputs"});
         return;
     }
+    if (kind_ != Compositor::Sway) return;
+    // A desktop's keyboard is there before the saver starts: without one,
+    // the seat gains its keyboard only when wtype makes its own, and a key
+    // can then be pressed before the saver has heard of any keyboard. wtype
+    // waiting for an hour is a keyboard that stays.
+    keyboard_ = start({"wtype", "-s", "3600000"});
+    if (!waitForSeat(2, 10s)) failure_ = "the seat got no keyboard: " + swaymsg({"-t", "get_seats"});
+}
+
+// Whether sway's seat has this capability (1 pointer, 2 keyboard), within the timeout.
+bool CompositorSession::waitForSeat(int capability, std::chrono::milliseconds timeout) const {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        std::string seats = swaymsg({"-t", "get_seats"});
+        constexpr std::string_view key = "\"capabilities\": ";
+        size_t at = seats.find(key);
+        if (at != std::string::npos && (std::atoi(seats.c_str() + at + key.size()) & capability)) return true;
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
 }
 
 bool CompositorSession::addPointer() {
@@ -137,13 +158,14 @@ bool CompositorSession::addPointer() {
     while (pointer_->running() && pointer_->output().find("ready") == std::string::npos &&
            std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(10ms);
-    if (pointer_->output().find("ready") != std::string::npos) return true;
+    if (pointer_->output().find("ready") != std::string::npos && waitForSeat(1, 10s)) return true;
     std::fprintf(stderr, "the virtual pointer did not come: %s\n", pointer_->errors().c_str());
     return false;
 }
 
 CompositorSession::~CompositorSession() {
     pointer_.reset();
+    keyboard_.reset();
     if (group_ > 0) kill(-group_, SIGKILL);
     if (compositor_) compositor_->wait(5s);
 }

@@ -98,6 +98,7 @@ private:
     std::string writeConfig() const;
     bool waitForSockets(std::chrono::milliseconds timeout);
     bool waitForOutputs(std::chrono::milliseconds timeout);
+    bool waitForSeat(int capability, std::chrono::milliseconds timeout) const;
 
     Compositor kind_;
     std::vector<OutputPlan> outputs_;
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<ChildProcess> compositor_;
     pid_t group_ = -1;
     std::unique_ptr<ChildProcess> pointer_;  // the virtual pointer that gives the seat its pointer
+    std::unique_ptr<ChildProcess> keyboard_;  // a virtual keyboard that stays, as a desktop's keyboard does
     std::string waylandDisplay_;
     std::string swaySocket_;
     std::string failure_;
