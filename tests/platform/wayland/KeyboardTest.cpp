@@ -36,6 +36,7 @@ protected:
         xkb_keymap* keymap = xkb_keymap_new_from_names(context_, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
         ASSERT_NE(keymap, nullptr) << "xkbcommon has no layout " << layout;
         keyboard_.useKeymap(xkb_keymap_ref(keymap));
+        if (modifierState_) xkb_state_unref(modifierState_);
         modifierState_ = xkb_state_new(keymap);
         xkb_keymap_unref(keymap);
     }

@@ -121,12 +121,9 @@ void OutputSurface::setPreferredScale(uint32_t scale120) {
 }
 
 void OutputSurface::entered(wl_output* output) {
-    // Without a preferred scale the output's whole one is the best guess.
-    for (const auto& known : globals_.outputs) {
-        if (known->object() != output || known->scale() == enteredScale_) continue;
-        enteredScale_ = known->scale();
-        if (onChange && preferredScale_ == 0) onChange();
-    }
+    if (output == enteredOutput_) return;
+    enteredOutput_ = output;
+    if (onChange && preferredScale_ == 0) onChange();
 }
 
 void OutputSurface::setBuffer(wl_buffer* buffer, Size logical, double pictureScale) {

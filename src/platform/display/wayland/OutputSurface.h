@@ -48,7 +48,9 @@ public:
     // Device pixels for each logical pixel of the surface, as the compositor
     // prefers them (fractional-scale-v1), or 0 while it has not said.
     double preferredScale() const { return preferredScale_; }
-    int enteredScale() const { return enteredScale_; }
+    // The output the surface last entered: an ordinary window's best guess
+    // at its scale where the compositor prefers none.
+    wl_output* enteredOutput() const { return enteredOutput_; }
 
     // Runs when the person closes the window, or the compositor a size or a scale.
     std::function<void()> onClose;
@@ -93,7 +95,7 @@ private:
     Size suggested_;
     Size pendingSuggested_;
     double preferredScale_ = 0;
-    int enteredScale_ = 0;
+    wl_output* enteredOutput_ = nullptr;
 };
 
 }  // namespace velquin::wayland

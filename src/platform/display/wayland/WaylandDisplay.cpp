@@ -225,8 +225,8 @@ void WaylandDisplay::arrange() {
             place.logical = surface->output()->logical();
         }
         place.scale = surface->preferredScale();
-        if (place.scale <= 0) place.scale = surface->enteredScale();
-        if (place.scale <= 0) place.scale = surface->output() ? surface->output()->scale() : 1;
+        if (place.scale <= 0) place.scale = scaleOf(surface->output() ? surface->output()->object()
+                                                                       : surface->enteredOutput());
         // A whole buffer scale is all a compositor without viewports can take.
         if (!globals_.viewporter) place.scale = std::ceil(place.scale);
         places.push_back(place);
@@ -266,6 +266,13 @@ void WaylandDisplay::arrange() {
                             layout_.scale());
     }
     repaintAll_ = true;
+}
+
+// An output's whole scale, 1 for one not known.
+int WaylandDisplay::scaleOf(wl_output* output) const {
+    for (const auto& known : globals_.outputs)
+        if (known->object() == output && known->scale() > 0) return known->scale();
+    return 1;
 }
 
 WaylandDisplay::~WaylandDisplay() {

@@ -37,6 +37,7 @@
 struct wl_cursor_theme;
 struct wl_display;
 struct wl_keyboard;
+struct wl_output;
 struct wl_pointer;
 struct wl_surface;
 
@@ -81,6 +82,7 @@ private:
     void followOutputs();
     void addSurface(Output* output);
     void arrange();
+    int scaleOf(wl_output* output) const;
     void readEvents();
     void loseConnection();
     void setCursor();
