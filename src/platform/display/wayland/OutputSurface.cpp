@@ -111,7 +111,10 @@ void OutputSurface::close() {
     if (onClose) onClose();
 }
 
-void OutputSurface::layerClosed() { closed_ = true; }
+void OutputSurface::layerClosed() {
+    closed_ = true;
+    if (onChange) onChange();
+}
 
 void OutputSurface::setPreferredScale(uint32_t scale120) {
     double scale = scale120 / 120.0;

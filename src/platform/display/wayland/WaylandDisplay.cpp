@@ -201,7 +201,6 @@ void WaylandDisplay::addSurface(Output* output) {
 void WaylandDisplay::followOutputs() {
     outputsChanged_ = false;
     if (role_ == SurfaceRole::Ordinary) return;
-    std::erase_if(surfaces_, [](const auto& surface) { return surface->closed(); });
     for (Output* output : shownOutputs()) {
         bool covered = std::any_of(surfaces_.begin(), surfaces_.end(),
                                    [&](const auto& surface) { return surface->output() == output; });
@@ -212,6 +211,10 @@ void WaylandDisplay::followOutputs() {
 
 void WaylandDisplay::arrange() {
     arrangeAgain_ = false;
+    // A layer surface whose output went is shown no more; the output's own removal may follow.
+    std::erase_if(surfaces_, [](const auto& surface) { return surface->closed(); });
+    if (std::none_of(surfaces_.begin(), surfaces_.end(), [&](const auto& s) { return s->surface() == pointerOver_; }))
+        pointerOver_ = nullptr;
     std::vector<OutputPlace> places;
     std::vector<OutputSurface*> shown;
     for (const auto& surface : surfaces_) {
@@ -450,7 +453,7 @@ void WaylandDisplay::pointerLeft(wl_surface*) { pointerOver_ = nullptr; }
 
 void WaylandDisplay::pointerMoved(double x, double y) {
     if (!pointerOver_ || !logical_) return;
-    for (size_t i = 0; i < layout_.count(); ++i) {
+    for (size_t i = 0; i < layout_.count() && i < surfaces_.size(); ++i) {
         if (surfaces_[i]->surface() != pointerOver_) continue;
         // Surface-local logical pixels, from the output's corner of the box.
         Point position = logical_->toProgram(layout_.inBox(i, x, y));
@@ -511,6 +514,7 @@ bool WaylandDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {
         reason = "an ordinary window shows no desktop";
         return false;
     }
+    if (arrangeAgain_) arrange();
     std::vector<Output*> outputs;
     for (size_t i = 0; i < layout_.count(); ++i) outputs.push_back(surfaces_[i]->output());
     return copyOutputs(display_, globals_, outputs, layout_, *logical_, screen, reason);
