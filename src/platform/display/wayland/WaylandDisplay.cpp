@@ -456,7 +456,17 @@ void WaylandDisplay::pointerMoved(double x, double y) {
     for (size_t i = 0; i < layout_.count() && i < surfaces_.size(); ++i) {
         if (surfaces_[i]->surface() != pointerOver_) continue;
         // Surface-local logical pixels, from the output's corner of the box.
-        Point position = logical_->toProgram(layout_.inBox(i, x, y));
+        const Point real = logical_->toProgram(layout_.inBox(i, x, y));
+        realPointer_ = real;
+        // Over everything, the platform's pointer starts where the program's
+        // screen says (its centre), as the X11 window warps the real one
+        // there; a Wayland client cannot move the pointer, so the platform's
+        // follows the real one's moves from the first place heard.
+        if (role_ != SurfaceRole::Ordinary && !pointerOffset_)
+            pointerOffset_ = Point{pointerAt_.x - real.x, pointerAt_.y - real.y};
+        const Point offset = pointerOffset_.value_or(Point{});
+        const Point position{std::clamp(real.x + offset.x, 0, program_.width - 1),
+                             std::clamp(real.y + offset.y, 0, program_.height - 1)};
         if (position == pointerAt_) return;
         pointerAt_ = position;
         InputEvent move;
@@ -487,13 +497,26 @@ void WaylandDisplay::keyboardEntered() {}
 void WaylandDisplay::keyboardLeft() { keys_.leave(); }
 
 void WaylandDisplay::movePointer(int x, int y) {
-    // A Wayland client cannot move the pointer; the platform's idea of it moves.
+    // A Wayland client cannot move the pointer; over everything the
+    // platform's moves, and follows the real one from there.
     pointerAt_ = {x, y};
+    if (pointerOffset_) pointerOffset_ = Point{x - realPointer_.x, y - realPointer_.y};
 }
 
 void WaylandDisplay::showPointer(bool visible) {
     if (visible == pointerVisible_) return;
     pointerVisible_ = visible;
+    if (visible && pointerOffset_ && *pointerOffset_ != Point{}) {
+        // A pointer that is seen must be where the platform has it: from now
+        // on the real one's place is the platform's.
+        pointerOffset_ = Point{};
+        pointerAt_ = realPointer_;
+        InputEvent move;
+        move.kind = InputEvent::Kind::PointerMove;
+        move.x = realPointer_.x;
+        move.y = realPointer_.y;
+        pending_.push_back(move);
+    }
     if (pointerOver_ && !lost_) setCursor();
 }
 

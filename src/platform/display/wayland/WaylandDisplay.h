@@ -136,6 +136,9 @@ private:
     wl_surface* pointerOver_ = nullptr;
     uint32_t pointerSerial_ = 0;
     Point pointerAt_;  // where the program last heard the pointer is
+    Point realPointer_;  // the program pixel under the real pointer, as last heard
+    // From the real pointer to the platform's, over everything, once the real one is first heard.
+    std::optional<Point> pointerOffset_;
     wl_cursor_theme* cursorTheme_ = nullptr;
     wl_surface* cursorSurface_ = nullptr;
 };
