@@ -132,7 +132,6 @@ void OutputSurface::entered(wl_output* output) {
 void OutputSurface::setBuffer(wl_buffer* buffer, Size logical, double pictureScale) {
     if (buffer_) wl_buffer_destroy(buffer_);
     buffer_ = buffer;
-    attach_ = true;
     if (viewport_) {
         wp_viewport_set_destination(viewport_, logical.width, logical.height);
     } else {
@@ -156,7 +155,6 @@ void OutputSurface::commit() {
     if (!configured_ || closed_ || !buffer_ || !damaged_) return;
     // The same buffer again: its memory is the picture, changed where damaged.
     wl_surface_attach(surface_, buffer_, 0, 0);
-    attach_ = false;
     wl_surface_commit(surface_);
     damaged_ = false;
 }

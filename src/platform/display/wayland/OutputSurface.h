@@ -87,8 +87,6 @@ private:
     wp_fractional_scale_v1* fractional_ = nullptr;
     zwp_keyboard_shortcuts_inhibitor_v1* inhibitor_ = nullptr;
     wl_buffer* buffer_ = nullptr;
-    Size bufferSize_;
-    bool attach_ = false;
     bool damaged_ = false;
     bool configured_ = false;
     bool closed_ = false;

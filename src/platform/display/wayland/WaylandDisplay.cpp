@@ -327,11 +327,15 @@ void WaylandDisplay::loseConnection() {
     }
 }
 
-// What the compositor has sent by now, without waiting.
+// What the compositor and the signals have sent by now, without waiting:
+// the message loop asks several times a frame, and one poll() tells whether
+// anything came at all.
 void WaylandDisplay::readEvents() {
     if (wl_display_dispatch_pending(display_) < 0) return loseConnection();
-    pollfd wait{wl_display_get_fd(display_), POLLIN, 0};
-    if (poll(&wait, 1, 0) <= 0) return;
+    pollfd waits[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+    if (poll(waits, 2, 0) <= 0) return;
+    if (waits[1].revents && signals_.take()) queue(InputEvent::Kind::Shutdown);
+    if (!waits[0].revents) return;
     if (wl_display_prepare_read(display_) == 0) {
         if (wl_display_read_events(display_) < 0) return loseConnection();
     }
@@ -340,7 +344,6 @@ void WaylandDisplay::readEvents() {
 
 std::optional<InputEvent> WaylandDisplay::pollInput() {
     if (lost_) return lostEvent();
-    if (signals_.take()) queue(InputEvent::Kind::Shutdown);
     if (pending_.empty()) readEvents();
     if (lost_) return lostEvent();
     if (outputsChanged_) followOutputs();
