@@ -10,6 +10,7 @@
 #include "viewporter-client-protocol.h"
 #include "LayerShellProtocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -54,6 +55,7 @@ bool Globals::bind(wl_display* display, std::string& error) {
 
 Globals::~Globals() {
     outputs.clear();
+    if (decorations) zxdg_decoration_manager_v1_destroy(decorations);
     if (screencopy) zwlr_screencopy_manager_v1_destroy(screencopy);
     if (shortcutsInhibit) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcutsInhibit);
     if (outputManager) zxdg_output_manager_v1_destroy(outputManager);
@@ -107,6 +109,8 @@ void Globals::announce(uint32_t name, const char* interface, uint32_t version) {
             take(zwp_keyboard_shortcuts_inhibit_manager_v1_interface, 1));
     } else if (is(zwlr_screencopy_manager_v1_interface)) {
         screencopy = static_cast<zwlr_screencopy_manager_v1*>(take(zwlr_screencopy_manager_v1_interface, 3));
+    } else if (is(zxdg_decoration_manager_v1_interface)) {
+        decorations = static_cast<zxdg_decoration_manager_v1*>(take(zxdg_decoration_manager_v1_interface, 1));
     } else if (is(wl_output_interface)) {
         if (announced_)
             addOutput(name, version);

@@ -7,6 +7,7 @@
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "LayerShellProtocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace velquin::wayland {
@@ -71,6 +72,12 @@ OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output,
             xdg_toplevel_set_fullscreen(toplevel_, output ? output->object() : nullptr);
         } else {
             xdg_toplevel_set_title(toplevel_, title.c_str());
+            // A frame with the title from the compositor, where it draws
+            // one: the program's screen has no frame of the desktop's own.
+            if (globals.decorations) {
+                decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(globals.decorations, toplevel_);
+                zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+            }
         }
     }
     // The first commit, without a buffer, asks the compositor for a configure.
@@ -80,6 +87,7 @@ OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output,
 OutputSurface::~OutputSurface() {
     if (inhibitor_) zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor_);
     if (layer_) zwlr_layer_surface_v1_destroy(layer_);
+    if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
     if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
     if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
