@@ -122,12 +122,14 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
         error = "the compositor did not configure the screen's surfaces";
         return false;
     }
-    // Unscaled, the program draws straight into the shared memory the surfaces show.
     arrange();
     if (!picture_) {
         error = "cannot make the screen's picture";
         return false;
     }
+    // Unscaled, the program's screen lives in the shared memory that the
+    // surfaces show, and the program draws straight into what the compositor
+    // reads; it stays there whatever the outputs do later.
     if (layout_.scale() == 1 && layout_.picture() == program_ && !shown_) {
         programMemory_ = std::move(scaledPicture_);
         arrange();
