@@ -65,7 +65,8 @@ protected:
     std::vector<Heard> take() {
         std::vector<Heard> heard;
         for (const InputEvent& event : queue_)
-            heard.push_back({event.kind, event.kind == InputEvent::Kind::Character ? event.character : event.virtualKey});
+            heard.push_back(
+                {event.kind, event.kind == InputEvent::Kind::Character ? event.character : event.virtualKey});
         queue_.clear();
         return heard;
     }

@@ -127,7 +127,8 @@ void Keyboard::press(xkb_keycode_t code) {
     // Ctrl with a letter) are keys, not text.
     char utf8[64];
     const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state_, code);
-    if (compose_ && symbol != XKB_KEY_NoSymbol && xkb_compose_state_feed(compose_, symbol) == XKB_COMPOSE_FEED_ACCEPTED) {
+    if (compose_ && symbol != XKB_KEY_NoSymbol &&
+        xkb_compose_state_feed(compose_, symbol) == XKB_COMPOSE_FEED_ACCEPTED) {
         switch (xkb_compose_state_get_status(compose_)) {
         case XKB_COMPOSE_COMPOSING: return;
         case XKB_COMPOSE_CANCELLED: xkb_compose_state_reset(compose_); return;

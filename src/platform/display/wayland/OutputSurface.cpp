@@ -51,13 +51,14 @@ OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output,
         wp_fractional_scale_v1_add_listener(fractional_, &fractionalListener, this);
     }
     if (role == SurfaceRole::Layer) {
-        layer_ = zwlr_layer_shell_v1_get_layer_surface(globals.layerShell, surface_, output ? output->object() : nullptr,
+        layer_ = zwlr_layer_shell_v1_get_layer_surface(globals.layerShell, surface_,
+                                                       output ? output->object() : nullptr,
                                                        ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "velquin");
         zwlr_layer_surface_v1_add_listener(layer_, &layerListener, this);
         // Over the whole output, panels and all, and every key its own.
-        zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_anchor(layer_,
+                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
         zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
         zwlr_layer_surface_v1_set_keyboard_interactivity(layer_,
                                                          ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
@@ -170,8 +171,8 @@ void OutputSurface::commit() {
 void OutputSurface::inhibitShortcuts(bool inhibit) {
     if (!globals_.shortcutsInhibit || !globals_.seat || inhibit == (inhibitor_ != nullptr)) return;
     if (inhibit) {
-        inhibitor_ =
-            zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(globals_.shortcutsInhibit, surface_, globals_.seat);
+        inhibitor_ = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(globals_.shortcutsInhibit, surface_,
+                                                                                 globals_.seat);
     } else {
         zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor_);
         inhibitor_ = nullptr;

@@ -391,7 +391,8 @@ void WaylandDisplay::present(gdi::Surface& screen) {
     for (size_t i = 0; i < layout_.count(); ++i) {
         OutputSurface& surface = *surfaces_[i];
         const Rect part = layout_.part(i);
-        for (const Rect& rectangle : sent_) surface.damage(intersect(rectangle, part).translated(-part.left, -part.top));
+        for (const Rect& rectangle : sent_)
+            surface.damage(intersect(rectangle, part).translated(-part.left, -part.top));
         surface.commit();
     }
     visible_ = true;
@@ -431,7 +432,8 @@ void WaylandDisplay::releaseDevices(bool pointer, bool keyboard) {
 
 void WaylandDisplay::setCursor() {
     if (!pointer_) return;
-    wl_cursor* cursor = pointerVisible_ && cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr") : nullptr;
+    wl_cursor* cursor =
+        pointerVisible_ && cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr") : nullptr;
     if (!cursor || cursor->image_count == 0) {
         // No image at all: the pointer is not seen over our surfaces.
         wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
