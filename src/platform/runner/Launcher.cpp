@@ -137,6 +137,10 @@ std::string Launcher::checkOptionsForBackEnd() const {
         if (options_.nativeScreen) return "--screen=native is for a window display";
         if (options_.desktop == DesktopSource::Capture) return "--desktop=capture needs the window display";
         if (options_.monitor) return "--display is for the window display";
+        if (options_.windowSystem != WindowSystem::Either) {
+            const char* option = options_.windowSystem == WindowSystem::Wayland ? "--wayland" : "--x11";
+            return option + std::string(" is for the window display");
+        }
         return {};
     }
     if (options_.runForMs) return "--run-for is for a headless run (add --headless)";

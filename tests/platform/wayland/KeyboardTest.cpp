@@ -36,6 +36,7 @@ protected:
         xkb_keymap* keymap = xkb_keymap_new_from_names(context_, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
         ASSERT_NE(keymap, nullptr) << "xkbcommon has no layout " << layout;
         keyboard_.useKeymap(xkb_keymap_ref(keymap));
+        if (modifierState_) xkb_state_unref(modifierState_);
         modifierState_ = xkb_state_new(keymap);
         xkb_keymap_unref(keymap);
     }
@@ -45,8 +46,11 @@ protected:
         ASSERT_NE(keymap, nullptr);
         keyboard_.useKeymap(keymap);
     }
-    // Modifier keys held as the compositor reports them: masks, not key events.
+    // Modifier keys held, just these, as the compositor reports them: masks, not key events.
     void hold(std::vector<uint32_t> evdevKeys) {
+        xkb_state* fresh = xkb_state_new(xkb_state_get_keymap(modifierState_));
+        xkb_state_unref(modifierState_);
+        modifierState_ = fresh;
         for (uint32_t key : evdevKeys) xkb_state_update_key(modifierState_, key + kEvdevOffset, XKB_KEY_DOWN);
         keyboard_.modifiers(xkb_state_serialize_mods(modifierState_, XKB_STATE_MODS_DEPRESSED),
                             xkb_state_serialize_mods(modifierState_, XKB_STATE_MODS_LATCHED),
@@ -61,7 +65,8 @@ protected:
     std::vector<Heard> take() {
         std::vector<Heard> heard;
         for (const InputEvent& event : queue_)
-            heard.push_back({event.kind, event.kind == InputEvent::Kind::Character ? event.character : event.virtualKey});
+            heard.push_back(
+                {event.kind, event.kind == InputEvent::Kind::Character ? event.character : event.virtualKey});
         queue_.clear();
         return heard;
     }
@@ -111,7 +116,9 @@ TEST_F(KeyboardTest, GermanKeysGiveTheX11WindowsKeysAndCharacters) {
     };
     for (const Case& c : cases) {
         useLayout("de");
+        keyboard_.modifiers(0, 0, 0, 0);
         hold(c.held);
+        take();  // the modifiers' own presses
         EXPECT_EQ(press(c.evdev), c.heard) << "evdev key " << c.evdev;
     }
 }
@@ -140,6 +147,24 @@ TEST_F(KeyboardTest, AVirtualKeyboardsKeysMeanWhatTheyTypeNotWhereTheySit) {
     EXPECT_EQ(press(KEY_ESC), (std::vector<Heard>{down(VK_RETURN), up(VK_RETURN)}));
     EXPECT_EQ(press(KEY_1), (std::vector<Heard>{down('R'), up('R')}));
     EXPECT_EQ(press(KEY_2), (std::vector<Heard>{down(0xFF), typed(0xFC), up(0xFF)}));
+}
+
+TEST_F(KeyboardTest, ModifiersHeldWithoutTheirKeysArePressedForThePlatform) {
+    useLayout("de");
+    // Shift held as a virtual keyboard holds it: in the modifiers only.
+    hold({KEY_LEFTSHIFT});
+    EXPECT_EQ(take(), (std::vector<Heard>{down(VK_SHIFT)}));
+    EXPECT_EQ(press(KEY_1), (std::vector<Heard>{down('1'), typed('!'), up('1')}));
+    keyboard_.modifiers(0, 0, 0, 0);
+    EXPECT_EQ(take(), (std::vector<Heard>{up(VK_SHIFT)}));
+    // A real Alt key comes with its own events; the modifiers that follow add nothing.
+    keyboard_.key(KEY_LEFTALT, true, 0);
+    hold({KEY_LEFTALT});
+    keyboard_.key(KEY_F4, true, 0);
+    EXPECT_EQ(take(), (std::vector<Heard>{down(VK_MENU), down(VK_F4)}));
+    keyboard_.key(KEY_LEFTALT, false, 0);
+    keyboard_.modifiers(0, 0, 0, 0);
+    EXPECT_EQ(take(), (std::vector<Heard>{up(VK_MENU)}));
 }
 
 TEST_F(KeyboardTest, AHeldKeyRepeatsAsTheCompositorAsksUntilReleased) {

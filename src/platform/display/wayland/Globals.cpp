@@ -10,6 +10,7 @@
 #include "viewporter-client-protocol.h"
 #include "LayerShellProtocol.h"
 #include "wlr-screencopy-unstable-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -54,6 +55,7 @@ bool Globals::bind(wl_display* display, std::string& error) {
 
 Globals::~Globals() {
     outputs.clear();
+    if (decorations) zxdg_decoration_manager_v1_destroy(decorations);
     if (screencopy) zwlr_screencopy_manager_v1_destroy(screencopy);
     if (shortcutsInhibit) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(shortcutsInhibit);
     if (outputManager) zxdg_output_manager_v1_destroy(outputManager);
@@ -99,7 +101,8 @@ void Globals::announce(uint32_t name, const char* interface, uint32_t version) {
     } else if (is(wp_viewporter_interface)) {
         viewporter = static_cast<wp_viewporter*>(take(wp_viewporter_interface, 1));
     } else if (is(wp_fractional_scale_manager_v1_interface)) {
-        fractionalScale = static_cast<wp_fractional_scale_manager_v1*>(take(wp_fractional_scale_manager_v1_interface, 1));
+        fractionalScale =
+            static_cast<wp_fractional_scale_manager_v1*>(take(wp_fractional_scale_manager_v1_interface, 1));
     } else if (is(zxdg_output_manager_v1_interface)) {
         outputManager = static_cast<zxdg_output_manager_v1*>(take(zxdg_output_manager_v1_interface, 3));
     } else if (is(zwp_keyboard_shortcuts_inhibit_manager_v1_interface)) {
@@ -107,6 +110,8 @@ void Globals::announce(uint32_t name, const char* interface, uint32_t version) {
             take(zwp_keyboard_shortcuts_inhibit_manager_v1_interface, 1));
     } else if (is(zwlr_screencopy_manager_v1_interface)) {
         screencopy = static_cast<zwlr_screencopy_manager_v1*>(take(zwlr_screencopy_manager_v1_interface, 3));
+    } else if (is(zxdg_decoration_manager_v1_interface)) {
+        decorations = static_cast<zxdg_decoration_manager_v1*>(take(zxdg_decoration_manager_v1_interface, 1));
     } else if (is(wl_output_interface)) {
         if (announced_)
             addOutput(name, version);
@@ -116,14 +121,16 @@ void Globals::announce(uint32_t name, const char* interface, uint32_t version) {
 }
 
 void Globals::addOutput(uint32_t name, uint32_t version) {
-    auto* output = static_cast<wl_output*>(wl_registry_bind(registry_, name, &wl_output_interface, std::min(version, 4u)));
+    auto* output =
+        static_cast<wl_output*>(wl_registry_bind(registry_, name, &wl_output_interface, std::min(version, 4u)));
     outputs.push_back(std::make_unique<Output>(output, name, outputManager, [this] {
         if (outputsChanged) outputsChanged();
     }));
 }
 
 void Globals::remove(uint32_t name) {
-    auto found = std::find_if(outputs.begin(), outputs.end(), [&](const auto& output) { return output->globalName() == name; });
+    auto found = std::find_if(outputs.begin(), outputs.end(),
+                              [&](const auto& output) { return output->globalName() == name; });
     if (found == outputs.end()) return;
     if (outputRemoved) outputRemoved(**found);
     outputs.erase(found);

@@ -20,6 +20,7 @@ struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zwlr_screencopy_manager_v1;
 struct zwp_keyboard_shortcuts_inhibit_manager_v1;
+struct zxdg_decoration_manager_v1;
 struct zxdg_output_manager_v1;
 
 namespace velquin::wayland {
@@ -41,6 +42,7 @@ public:
     zxdg_output_manager_v1* outputManager = nullptr;
     zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit = nullptr;
     zwlr_screencopy_manager_v1* screencopy = nullptr;
+    zxdg_decoration_manager_v1* decorations = nullptr;
     std::vector<std::unique_ptr<Output>> outputs;
 
     // An output added (once the compositor has described it), changed or

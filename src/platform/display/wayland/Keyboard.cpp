@@ -68,7 +68,25 @@ void Keyboard::useKeymap(xkb_keymap* keymap) {
 }
 
 void Keyboard::modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
-    if (state_) xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+    if (!state_) return;
+    xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+    for (Modifier& modifier : modifiers_) {
+        const bool held = xkb_state_mod_name_is_active(state_, modifier.name, XKB_STATE_MODS_DEPRESSED) > 0;
+        if (held && modifier.keysDown == 0 && !modifier.fromMask) {
+            modifier.fromMask = true;
+            queueKey(InputEvent::Kind::KeyDown, modifier.key);
+        } else if (!held && modifier.fromMask) {
+            modifier.fromMask = false;
+            queueKey(InputEvent::Kind::KeyUp, modifier.key);
+        }
+    }
+}
+
+void Keyboard::queueKey(InputEvent::Kind kind, WORD key) {
+    InputEvent event;
+    event.kind = kind;
+    event.virtualKey = key;
+    queue_.push_back(event);
 }
 
 void Keyboard::repeatInfo(int rate, int delay) {
@@ -80,12 +98,16 @@ void Keyboard::repeatInfo(int rate, int delay) {
 void Keyboard::key(uint32_t key, bool pressed, uint64_t now) {
     if (!state_) return;
     const xkb_keycode_t code = key + kEvdevOffset;
+    const WORD virtualKey = virtualKeyOf(keymap_, xkb_state_key_get_layout(state_, code), code);
+    for (Modifier& modifier : modifiers_) {
+        if (modifier.key != virtualKey) continue;
+        // The key itself takes over from the mask.
+        modifier.keysDown = std::max(0, modifier.keysDown + (pressed ? 1 : -1));
+        modifier.fromMask = false;
+    }
     if (!pressed) {
         if (repeating_ && repeating_->code == code) repeating_.reset();
-        InputEvent up;
-        up.kind = InputEvent::Kind::KeyUp;
-        up.virtualKey = virtualKeyOf(keymap_, xkb_state_key_get_layout(state_, code), code);
-        queue_.push_back(up);
+        queueKey(InputEvent::Kind::KeyUp, virtualKey);
         return;
     }
     press(code);
@@ -105,7 +127,8 @@ void Keyboard::press(xkb_keycode_t code) {
     // Ctrl with a letter) are keys, not text.
     char utf8[64];
     const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state_, code);
-    if (compose_ && symbol != XKB_KEY_NoSymbol && xkb_compose_state_feed(compose_, symbol) == XKB_COMPOSE_FEED_ACCEPTED) {
+    if (compose_ && symbol != XKB_KEY_NoSymbol &&
+        xkb_compose_state_feed(compose_, symbol) == XKB_COMPOSE_FEED_ACCEPTED) {
         switch (xkb_compose_state_get_status(compose_)) {
         case XKB_COMPOSE_COMPOSING: return;
         case XKB_COMPOSE_CANCELLED: xkb_compose_state_reset(compose_); return;

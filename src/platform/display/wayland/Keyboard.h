@@ -4,7 +4,10 @@
 // and the repeat the compositor asks for, since Wayland leaves repeating to
 // the client: the platform expects repeated KeyDowns, as X11 gives them.
 // Dead keys and compose sequences make their characters by the locale's
-// compose table, as X11's input method does.
+// compose table, as X11's input method does. Shift, Ctrl and Alt that the
+// compositor reports held without their keys (a virtual keyboard's, or
+// held as the focus came) reach the platform as their keys' presses, since
+// the platform knows the modifiers only from the keys.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include "display/Display.h"
+#include "windows.h"
 
 namespace velquin::wayland {
 
@@ -62,6 +66,15 @@ private:
         uint64_t next;
     };
     std::optional<Repeat> repeating_;
+    struct Modifier {
+        const char* name;
+        WORD key;
+        int keysDown = 0;       // its keys held, from their own events
+        bool fromMask = false;  // pressed for the platform from the modifiers alone
+    };
+    Modifier modifiers_[3] = {
+        {XKB_MOD_NAME_SHIFT, VK_SHIFT}, {XKB_MOD_NAME_CTRL, VK_CONTROL}, {XKB_MOD_NAME_ALT, VK_MENU}};
+    void queueKey(InputEvent::Kind kind, WORD key);
 };
 
 }  // namespace velquin::wayland

@@ -7,6 +7,7 @@
 #include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "LayerShellProtocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace velquin::wayland {
@@ -50,13 +51,14 @@ OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output,
         wp_fractional_scale_v1_add_listener(fractional_, &fractionalListener, this);
     }
     if (role == SurfaceRole::Layer) {
-        layer_ = zwlr_layer_shell_v1_get_layer_surface(globals.layerShell, surface_, output ? output->object() : nullptr,
+        layer_ = zwlr_layer_shell_v1_get_layer_surface(globals.layerShell, surface_,
+                                                       output ? output->object() : nullptr,
                                                        ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "velquin");
         zwlr_layer_surface_v1_add_listener(layer_, &layerListener, this);
         // Over the whole output, panels and all, and every key its own.
-        zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT |
-                                                     ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_anchor(layer_,
+                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
         zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
         zwlr_layer_surface_v1_set_keyboard_interactivity(layer_,
                                                          ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
@@ -71,6 +73,12 @@ OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output,
             xdg_toplevel_set_fullscreen(toplevel_, output ? output->object() : nullptr);
         } else {
             xdg_toplevel_set_title(toplevel_, title.c_str());
+            // A frame with the title from the compositor, where it draws
+            // one: the program's screen has no frame of the desktop's own.
+            if (globals.decorations) {
+                decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(globals.decorations, toplevel_);
+                zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+            }
         }
     }
     // The first commit, without a buffer, asks the compositor for a configure.
@@ -80,6 +88,7 @@ OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output,
 OutputSurface::~OutputSurface() {
     if (inhibitor_) zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor_);
     if (layer_) zwlr_layer_surface_v1_destroy(layer_);
+    if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
     if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
     if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
@@ -111,7 +120,10 @@ void OutputSurface::close() {
     if (onClose) onClose();
 }
 
-void OutputSurface::layerClosed() { closed_ = true; }
+void OutputSurface::layerClosed() {
+    closed_ = true;
+    if (onChange) onChange();
+}
 
 void OutputSurface::setPreferredScale(uint32_t scale120) {
     double scale = scale120 / 120.0;
@@ -121,18 +133,14 @@ void OutputSurface::setPreferredScale(uint32_t scale120) {
 }
 
 void OutputSurface::entered(wl_output* output) {
-    // Without a preferred scale the output's whole one is the best guess.
-    for (const auto& known : globals_.outputs) {
-        if (known->object() != output || known->scale() == enteredScale_) continue;
-        enteredScale_ = known->scale();
-        if (onChange && preferredScale_ == 0) onChange();
-    }
+    if (output == enteredOutput_) return;
+    enteredOutput_ = output;
+    if (onChange && preferredScale_ == 0) onChange();
 }
 
 void OutputSurface::setBuffer(wl_buffer* buffer, Size logical, double pictureScale) {
     if (buffer_) wl_buffer_destroy(buffer_);
     buffer_ = buffer;
-    attach_ = true;
     if (viewport_) {
         wp_viewport_set_destination(viewport_, logical.width, logical.height);
     } else {
@@ -156,7 +164,6 @@ void OutputSurface::commit() {
     if (!configured_ || closed_ || !buffer_ || !damaged_) return;
     // The same buffer again: its memory is the picture, changed where damaged.
     wl_surface_attach(surface_, buffer_, 0, 0);
-    attach_ = false;
     wl_surface_commit(surface_);
     damaged_ = false;
 }
@@ -164,8 +171,8 @@ void OutputSurface::commit() {
 void OutputSurface::inhibitShortcuts(bool inhibit) {
     if (!globals_.shortcutsInhibit || !globals_.seat || inhibit == (inhibitor_ != nullptr)) return;
     if (inhibit) {
-        inhibitor_ =
-            zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(globals_.shortcutsInhibit, surface_, globals_.seat);
+        inhibitor_ = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(globals_.shortcutsInhibit, surface_,
+                                                                                 globals_.seat);
     } else {
         zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor_);
         inhibitor_ = nullptr;

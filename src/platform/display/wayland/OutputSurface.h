@@ -23,6 +23,7 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
 struct zwp_keyboard_shortcuts_inhibitor_v1;
+struct zxdg_toplevel_decoration_v1;
 
 namespace velquin::wayland {
 
@@ -48,7 +49,9 @@ public:
     // Device pixels for each logical pixel of the surface, as the compositor
     // prefers them (fractional-scale-v1), or 0 while it has not said.
     double preferredScale() const { return preferredScale_; }
-    int enteredScale() const { return enteredScale_; }
+    // The output the surface last entered: an ordinary window's best guess
+    // at its scale where the compositor prefers none.
+    wl_output* enteredOutput() const { return enteredOutput_; }
 
     // Runs when the person closes the window, or the compositor a size or a scale.
     std::function<void()> onClose;
@@ -81,19 +84,18 @@ private:
     zwlr_layer_surface_v1* layer_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
+    zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     wp_viewport* viewport_ = nullptr;
     wp_fractional_scale_v1* fractional_ = nullptr;
     zwp_keyboard_shortcuts_inhibitor_v1* inhibitor_ = nullptr;
     wl_buffer* buffer_ = nullptr;
-    Size bufferSize_;
-    bool attach_ = false;
     bool damaged_ = false;
     bool configured_ = false;
     bool closed_ = false;
     Size suggested_;
     Size pendingSuggested_;
     double preferredScale_ = 0;
-    int enteredScale_ = 0;
+    wl_output* enteredOutput_ = nullptr;
 };
 
 }  // namespace velquin::wayland

@@ -122,12 +122,14 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
         error = "the compositor did not configure the screen's surfaces";
         return false;
     }
-    // Unscaled, the program draws straight into the shared memory the surfaces show.
     arrange();
     if (!picture_) {
         error = "cannot make the screen's picture";
         return false;
     }
+    // Unscaled, the program's screen lives in the shared memory that the
+    // surfaces show, and the program draws straight into what the compositor
+    // reads; it stays there whatever the outputs do later.
     if (layout_.scale() == 1 && layout_.picture() == program_ && !shown_) {
         programMemory_ = std::move(scaledPicture_);
         arrange();
@@ -201,7 +203,6 @@ void WaylandDisplay::addSurface(Output* output) {
 void WaylandDisplay::followOutputs() {
     outputsChanged_ = false;
     if (role_ == SurfaceRole::Ordinary) return;
-    std::erase_if(surfaces_, [](const auto& surface) { return surface->closed(); });
     for (Output* output : shownOutputs()) {
         bool covered = std::any_of(surfaces_.begin(), surfaces_.end(),
                                    [&](const auto& surface) { return surface->output() == output; });
@@ -212,6 +213,10 @@ void WaylandDisplay::followOutputs() {
 
 void WaylandDisplay::arrange() {
     arrangeAgain_ = false;
+    // A layer surface whose output went is shown no more; the output's own removal may follow.
+    std::erase_if(surfaces_, [](const auto& surface) { return surface->closed(); });
+    if (std::none_of(surfaces_.begin(), surfaces_.end(), [&](const auto& s) { return s->surface() == pointerOver_; }))
+        pointerOver_ = nullptr;
     std::vector<OutputPlace> places;
     std::vector<OutputSurface*> shown;
     for (const auto& surface : surfaces_) {
@@ -225,8 +230,8 @@ void WaylandDisplay::arrange() {
             place.logical = surface->output()->logical();
         }
         place.scale = surface->preferredScale();
-        if (place.scale <= 0) place.scale = surface->enteredScale();
-        if (place.scale <= 0) place.scale = surface->output() ? surface->output()->scale() : 1;
+        if (place.scale <= 0) place.scale = scaleOf(surface->output() ? surface->output()->object()
+                                                                       : surface->enteredOutput());
         // A whole buffer scale is all a compositor without viewports can take.
         if (!globals_.viewporter) place.scale = std::ceil(place.scale);
         places.push_back(place);
@@ -266,6 +271,13 @@ void WaylandDisplay::arrange() {
                             layout_.scale());
     }
     repaintAll_ = true;
+}
+
+// An output's whole scale, 1 for one not known.
+int WaylandDisplay::scaleOf(wl_output* output) const {
+    for (const auto& known : globals_.outputs)
+        if (known->object() == output && known->scale() > 0) return known->scale();
+    return 1;
 }
 
 WaylandDisplay::~WaylandDisplay() {
@@ -317,11 +329,15 @@ void WaylandDisplay::loseConnection() {
     }
 }
 
-// What the compositor has sent by now, without waiting.
+// What the compositor and the signals have sent by now, without waiting:
+// the message loop asks several times a frame, and one poll() tells whether
+// anything came at all.
 void WaylandDisplay::readEvents() {
     if (wl_display_dispatch_pending(display_) < 0) return loseConnection();
-    pollfd wait{wl_display_get_fd(display_), POLLIN, 0};
-    if (poll(&wait, 1, 0) <= 0) return;
+    pollfd waits[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
+    if (poll(waits, 2, 0) <= 0) return;
+    if (waits[1].revents && signals_.take()) queue(InputEvent::Kind::Shutdown);
+    if (!waits[0].revents) return;
     if (wl_display_prepare_read(display_) == 0) {
         if (wl_display_read_events(display_) < 0) return loseConnection();
     }
@@ -330,7 +346,6 @@ void WaylandDisplay::readEvents() {
 
 std::optional<InputEvent> WaylandDisplay::pollInput() {
     if (lost_) return lostEvent();
-    if (signals_.take()) queue(InputEvent::Kind::Shutdown);
     if (pending_.empty()) readEvents();
     if (lost_) return lostEvent();
     if (outputsChanged_) followOutputs();
@@ -376,7 +391,8 @@ void WaylandDisplay::present(gdi::Surface& screen) {
     for (size_t i = 0; i < layout_.count(); ++i) {
         OutputSurface& surface = *surfaces_[i];
         const Rect part = layout_.part(i);
-        for (const Rect& rectangle : sent_) surface.damage(intersect(rectangle, part).translated(-part.left, -part.top));
+        for (const Rect& rectangle : sent_)
+            surface.damage(intersect(rectangle, part).translated(-part.left, -part.top));
         surface.commit();
     }
     visible_ = true;
@@ -416,7 +432,8 @@ void WaylandDisplay::releaseDevices(bool pointer, bool keyboard) {
 
 void WaylandDisplay::setCursor() {
     if (!pointer_) return;
-    wl_cursor* cursor = pointerVisible_ && cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr") : nullptr;
+    wl_cursor* cursor =
+        pointerVisible_ && cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr") : nullptr;
     if (!cursor || cursor->image_count == 0) {
         // No image at all: the pointer is not seen over our surfaces.
         wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
@@ -443,10 +460,20 @@ void WaylandDisplay::pointerLeft(wl_surface*) { pointerOver_ = nullptr; }
 
 void WaylandDisplay::pointerMoved(double x, double y) {
     if (!pointerOver_ || !logical_) return;
-    for (size_t i = 0; i < layout_.count(); ++i) {
+    for (size_t i = 0; i < layout_.count() && i < surfaces_.size(); ++i) {
         if (surfaces_[i]->surface() != pointerOver_) continue;
         // Surface-local logical pixels, from the output's corner of the box.
-        Point position = logical_->toProgram(layout_.inBox(i, x, y));
+        const Point real = logical_->toProgram(layout_.inBox(i, x, y));
+        realPointer_ = real;
+        // Over everything, the platform's pointer starts where the program's
+        // screen says (its centre), as the X11 window warps the real one
+        // there; a Wayland client cannot move the pointer, so the platform's
+        // follows the real one's moves from the first place heard.
+        if (role_ != SurfaceRole::Ordinary && !pointerOffset_)
+            pointerOffset_ = Point{pointerAt_.x - real.x, pointerAt_.y - real.y};
+        const Point offset = pointerOffset_.value_or(Point{});
+        const Point position{std::clamp(real.x + offset.x, 0, program_.width - 1),
+                             std::clamp(real.y + offset.y, 0, program_.height - 1)};
         if (position == pointerAt_) return;
         pointerAt_ = position;
         InputEvent move;
@@ -477,13 +504,26 @@ void WaylandDisplay::keyboardEntered() {}
 void WaylandDisplay::keyboardLeft() { keys_.leave(); }
 
 void WaylandDisplay::movePointer(int x, int y) {
-    // A Wayland client cannot move the pointer; the platform's idea of it moves.
+    // A Wayland client cannot move the pointer; over everything the
+    // platform's moves, and follows the real one from there.
     pointerAt_ = {x, y};
+    if (pointerOffset_) pointerOffset_ = Point{x - realPointer_.x, y - realPointer_.y};
 }
 
 void WaylandDisplay::showPointer(bool visible) {
     if (visible == pointerVisible_) return;
     pointerVisible_ = visible;
+    if (visible && pointerOffset_ && *pointerOffset_ != Point{}) {
+        // A pointer that is seen must be where the platform has it: from now
+        // on the real one's place is the platform's.
+        pointerOffset_ = Point{};
+        pointerAt_ = realPointer_;
+        InputEvent move;
+        move.kind = InputEvent::Kind::PointerMove;
+        move.x = realPointer_.x;
+        move.y = realPointer_.y;
+        pending_.push_back(move);
+    }
     if (pointerOver_ && !lost_) setCursor();
 }
 
@@ -504,6 +544,7 @@ bool WaylandDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {
         reason = "an ordinary window shows no desktop";
         return false;
     }
+    if (arrangeAgain_) arrange();
     std::vector<Output*> outputs;
     for (size_t i = 0; i < layout_.count(); ++i) outputs.push_back(surfaces_[i]->output());
     return copyOutputs(display_, globals_, outputs, layout_, *logical_, screen, reason);

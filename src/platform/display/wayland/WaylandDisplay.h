@@ -37,6 +37,7 @@
 struct wl_cursor_theme;
 struct wl_display;
 struct wl_keyboard;
+struct wl_output;
 struct wl_pointer;
 struct wl_surface;
 
@@ -81,6 +82,7 @@ private:
     void followOutputs();
     void addSurface(Output* output);
     void arrange();
+    int scaleOf(wl_output* output) const;
     void readEvents();
     void loseConnection();
     void setCursor();
@@ -134,6 +136,9 @@ private:
     wl_surface* pointerOver_ = nullptr;
     uint32_t pointerSerial_ = 0;
     Point pointerAt_;  // where the program last heard the pointer is
+    Point realPointer_;  // the program pixel under the real pointer, as last heard
+    // From the real pointer to the platform's, over everything, once the real one is first heard.
+    std::optional<Point> pointerOffset_;
     wl_cursor_theme* cursorTheme_ = nullptr;
     wl_surface* cursorSurface_ = nullptr;
 };
