@@ -34,6 +34,7 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments, const Exe
         dup2(open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
         dup2(open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+        for (const auto& name : environment.removed) unsetenv(name.c_str());
         for (const auto& [name, value] : environment.variables) setenv(name.c_str(), value.c_str(), 1);
         if (environment.user && (setgroups(0, nullptr) != 0 || setgid(environment.user->second) != 0 ||
                                  setuid(environment.user->first) != 0))

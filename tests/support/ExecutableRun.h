@@ -24,6 +24,8 @@ struct ExecutableEnvironment {
     // Runs it as this user and group (a test that runs as root, for the
     // permissions that bind everyone else); none: as the test's own user.
     std::optional<std::pair<unsigned, unsigned>> user;
+    // Variables taken out of the environment that the test program passes on.
+    std::vector<std::string> removed;
 };
 
 // Runs the executable with these arguments and waits for it to end.

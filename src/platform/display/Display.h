@@ -1,6 +1,6 @@
 // The display: where the screen is shown, where input and time come from.
 // Each back end is a folder beside this header: headless/ on virtual time with
-// scripted input, x11/ a real window; shared/ holds what the real ones have in
+// scripted input, x11/ and wayland/ real ones; shared/ holds what the real ones have in
 // common. Nothing outside a back end's folder sees how it works.
 #pragma once
 

@@ -1,6 +1,7 @@
-// The real screen: the program in a window on the desktop, on real time.
-// Declared here so that the launcher can ask for one without knowing how it
-// is made; only the back end's own folder sees SDL and X11.
+// The real screen: the program in a window on the desktop, on real time,
+// on X11 or on Wayland. Declared here so that the launcher can ask for one
+// without knowing how it is made; only the back ends' own folders see SDL,
+// X11 and Wayland.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "Display.h"
+#include "WindowSystem.h"
 
 namespace velquin {
 
@@ -38,10 +40,17 @@ struct WindowDisplayOptions {
     // Draws into that window, as it is and as big as it is, instead of
     // making one; no input comes from it.
     std::optional<ForeignWindow> foreignWindow;
+    // X11 or Wayland where the session offers both (--x11, --wayland).
+    WindowSystem windowSystem = WindowSystem::Either;
 };
 
-// True when this build has the window back end and a display can be reached.
+// True when this build has a real screen that can be reached here: an X
+// server or a Wayland compositor.
 bool windowDisplayAvailable();
+
+// Empty when some real screen can be reached; else why none can, naming the
+// displays the environment gives (DISPLAY, WAYLAND_DISPLAY) or that it gives none.
+std::string whyNoWindowDisplay();
 
 // Opens the window display, or returns null with the reason.
 std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error);
@@ -49,5 +58,9 @@ std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, 
 // A picture of the desktop as it is before the window appears, scaled into
 // the screen; false with the reason where that cannot be done.
 bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason);
+
+// False where the screen can never give the desktop's picture, as the
+// desktop chose (a compositor that lets no client copy it): no mistake to tell about.
+bool desktopPictureOffered(Display& display);
 
 }  // namespace velquin

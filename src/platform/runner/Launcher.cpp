@@ -33,6 +33,9 @@ namespace {
 constexpr Size kHeadlessScreen{640, 480};
 constexpr int kFailureStatus = 1;
 constexpr int kUsageStatus = 2;
+// A headless run that nothing else ends stops after this much virtual time,
+// with the status of --run-for: without a person to end it, it would spin for ever.
+constexpr uint64_t kDefaultHeadlessRunMs = 60000;
 
 // The program's name: its module description without the mark of a screen saver.
 std::string programTitle(const MODULEDEFINITION& module) {
@@ -64,7 +67,7 @@ public:
         : options_(options),
           programName_(std::move(programName)),
           hack_(chooseHackWindow(options, processEnvironment())),
-          headless_(!hack_.window && (options.headless || !windowDisplayAvailable())) {}
+          headless_(!hack_.window && options.headless) {}
 
     int run(PROGRAMENTRY entry, const MODULEDEFINITION& module);
 
@@ -73,15 +76,13 @@ private:
         report(programName_, message);
         return status;
     }
-    std::string whyHeadless() const {
-        return options_.headless ? "" : " (no display can be reached, so this run is headless)";
-    }
     Size headlessScreen() const { return options_.screen.value_or(kHeadlessScreen); }
     // Configuring (any command line but /s), the program shows in an ordinary window of the desktop.
     bool ordinaryWindow() const { return !headless_ && !hack_.window && !savesScreen(options_.commandLine); }
 
     std::string checkOptionsForBackEnd() const;
     std::string checkScreenshotFolder() const;
+    std::string checkDisplayReached() const;
     std::unique_ptr<Display> openDisplay(const std::vector<ScheduledInput>& script, const MODULEDEFINITION& module,
                                          std::string& error) const;
     PlatformConfig makeConfig() const;
@@ -105,6 +106,8 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
     if (problem.empty()) problem = checkOptionsForBackEnd();
     if (problem.empty()) problem = checkScreenshotFolder();
     if (!problem.empty()) return fail(problem, kUsageStatus);
+    problem = checkDisplayReached();
+    if (!problem.empty()) return fail(problem, kFailureStatus);
 
     std::vector<ScheduledInput> script;
     if (options_.inputFile) {
@@ -139,6 +142,9 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
     if (platform.kernel().hadPreviousInstance() && platform.user().tree().windowsMade() == 0)
         report(programName_, std::string("another copy of the program runs") +
                                  (hack_.window ? " in this window" : "") + ", so this one ended at once");
+    if (headless_ && !options_.runForMs && status == 124 && platform.now() >= kDefaultHeadlessRunMs)
+        report(programName_, "the headless run ended after " + std::to_string(kDefaultHeadlessRunMs / 1000) +
+                                 " s of virtual time (--run-for=MS sets another end)");
     if (frames && frames->failed()) status = kFailureStatus;
     // The failure was told when it happened.
     if (!platform.trace().finish()) status = kFailureStatus;
@@ -156,12 +162,16 @@ std::string Launcher::checkOptionsForBackEnd() const {
     if (hack_.window) {
         if (options_.headless) return "--headless cannot draw into a screen saver's window";
         if (options_.monitor) return "--display is for a window of its own, not a screen saver's window";
+        if (options_.windowSystem == WindowSystem::Wayland) return "--wayland cannot draw into a screen saver's window";
     }
     if (headless_) {
-        if (options_.nativeScreen) return "--screen=native is for a window display" + whyHeadless();
-        if (options_.desktop == DesktopSource::Capture)
-            return "--desktop=capture needs the window display" + whyHeadless();
-        if (options_.monitor) return "--display is for the window display" + whyHeadless();
+        if (options_.nativeScreen) return "--screen=native is for a window display";
+        if (options_.desktop == DesktopSource::Capture) return "--desktop=capture needs the window display";
+        if (options_.monitor) return "--display is for the window display";
+        if (options_.windowSystem != WindowSystem::Either) {
+            const char* option = options_.windowSystem == WindowSystem::Wayland ? "--wayland" : "--x11";
+            return option + std::string(" is for the window display");
+        }
         return {};
     }
     if (options_.runForMs) return "--run-for is for a headless run (add --headless)";
@@ -179,6 +189,15 @@ std::string Launcher::checkScreenshotFolder() const {
     return "--screenshot: there is no folder " + folder.string();
 }
 
+// Without --headless a run is meant for a screen; one that cannot be reached
+// ends the run at once, since a silent run on virtual time is not what anyone asked for.
+std::string Launcher::checkDisplayReached() const {
+    if (headless_ || hack_.window) return {};
+    std::string why = whyNoWindowDisplay();
+    if (why.empty()) return {};
+    return "no display can be reached (" + why + "); add --headless to run without one";
+}
+
 std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>& script,
                                                const MODULEDEFINITION& module, std::string& error) const {
     if (headless_) {
@@ -191,6 +210,7 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     windowOptions.programScreen = options_.screen;
     windowOptions.nativeScreen = options_.nativeScreen;
     windowOptions.foreignWindow = hack_.window;
+    windowOptions.windowSystem = options_.windowSystem;
     if (hack_.window && !options_.screen && !options_.nativeScreen) windowOptions.programScreen = kHackScreen;
     if (ordinaryWindow()) windowOptions.ordinaryWindowTitle = programTitle(module);
     auto display = openWindowDisplay(windowOptions, error);
@@ -209,6 +229,7 @@ PlatformConfig Launcher::makeConfig() const {
     // A headless run is a machine of its own: other copies on this one,
     // headless or in a window, are none of its business.
     config.instanceLock = !headless_ || options_.instanceLock;
+    if (headless_ && !config.runForMs) config.runForMs = kDefaultHeadlessRunMs;
     if (hack_.window) {
         const ForeignWindow& window = *hack_.window;
         config.instanceScope = window.root ? "-root" : "-window-" + std::to_string(window.id);
@@ -229,8 +250,9 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
         std::string reason;
         if (captureDesktop(overlay_ ? overlay_->shown() : platform.display(), screen, reason)) return true;
         // A screen saver's daemon may offer no picture of the desktop, as its
-        // user chose: that is no mistake to tell about.
-        bool expected = hack_.window && options_.desktop == DesktopSource::Default;
+        // user chose, nor may a compositor: that is no mistake to tell about.
+        bool expected = (hack_.window || !desktopPictureOffered(platform.display())) &&
+                        options_.desktop == DesktopSource::Default;
         if (!expected) report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
     }
     gdi::drawBuiltinDesktop(screen);
@@ -273,8 +295,9 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
     if (parsed.options.help) {
         std::string usage = runner::usageText(programName);
         // scripts/run.sh reads this line to choose how to run.
-        usage += windowDisplayAvailable() ? "\nThe window display is available here.\n"
-                                          : "\nNo window display here: every run is headless.\n";
+        std::string why = whyNoWindowDisplay();
+        usage += why.empty() ? "\nThe window display is available here.\n"
+                             : "\nNo display can be reached here (" + why + "): a run needs --headless.\n";
         std::fputs(usage.c_str(), stdout);
         std::fflush(stdout);
         return 0;

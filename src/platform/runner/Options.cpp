@@ -87,6 +87,12 @@ bool setDesktop(Options& options, std::string_view value, std::string&) {
     return true;
 }
 
+template <WindowSystem System>
+bool setWindowSystem(Options& options, std::string_view, std::string&) {
+    options.windowSystem = System;
+    return true;
+}
+
 bool addFault(Options& options, std::string_view value, std::string& problem) {
     auto fault = Faults::parse(value, problem);
     if (fault) options.faults.push_back(*fault);
@@ -98,6 +104,8 @@ const std::array kRules = {
     OptionRule{"screen", "WIDTHxHEIGHT", "WIDTHxHEIGHT from 1x1 to 7680x4320, or native", setScreen},
     OptionRule{"desktop", "builtin|capture|FILE.png", "", setDesktop},
     OptionRule{"display", "N", "a monitor number from 0", setNumber<int, &Options::monitor, 0, 63>},
+    OptionRule{"wayland", "", "", setWindowSystem<WindowSystem::Wayland>},
+    OptionRule{"x11", "", "", setWindowSystem<WindowSystem::X11>},
     OptionRule{"settings-dir", "DIR", "", setPath<&Options::settingsDir>},
     OptionRule{"clock", "SECONDS", "whole seconds since 31 December 1899",
                setNumber<int64_t, &Options::clockSeconds, 0, INT64_MAX>},
@@ -165,6 +173,8 @@ std::string applyOption(Options& options, std::string_view word) {
 // Combinations that no single option can judge.
 std::string checkCombinations(const Options& options) {
     if (options.framesEvery && !options.framesDir) return "--every needs --frames=DIR";
+    if (options.windowSystem != WindowSystem::Either && options.headless)
+        return "--headless shows no window on X11 or Wayland";
     return {};
 }
 
@@ -283,16 +293,19 @@ std::string usageText(std::string_view programName) {
            "/s saves the screen, anything else configures it.\n"
            "\n"
            "Platform options:\n"
-           "  --headless             no window; virtual time runs as fast as the machine can\n"
+           "  --headless             no window and no display needed; virtual time runs as fast as the\n"
+           "                         machine can, for 60 s unless --run-for says otherwise (exit status 124)\n"
            "  --screen=WxH|native    the program's screen (default 640x480 headless and in a daemon's\n"
            "                         window; in a window of its own the display's size divided by\n"
            "                         the monitor's dots per inch / 96, rounded; native: one to one)\n"
            "  --desktop=builtin|capture|FILE.png\n"
            "                         what the screen shows before the program starts\n"
            "  --display=N            the monitor to use (window only)\n"
+           "  --wayland, --x11       the window on Wayland or on X11 where the session has both\n"
+           "                         (default: Wayland)\n"
            "  --settings-dir=DIR     the folder of settings files such as control.ini\n"
            "  --clock=SECONDS        pins the calendar clock (seconds since 31 December 1899)\n"
-           "  --run-for=MS           headless: stop after MS of virtual time, exit status 124\n"
+           "  --run-for=MS           headless: stop after MS of virtual time (default 60000), exit status 124\n"
            "  --input=FILE           headless: scripted input, one event a line\n"
            "  --screenshot=FILE.png  the screen when the run ends\n"
            "  --frames=DIR           the screen after every Nth timer tick, as DIR/000001.png, ...\n"

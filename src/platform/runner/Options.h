@@ -14,6 +14,7 @@
 #include "core/Faults.h"
 #include "core/Geometry.h"
 #include "kernel/ProfileOverrides.h"
+#include "display/WindowSystem.h"
 
 namespace velquin::runner {
 
@@ -32,6 +33,8 @@ struct Options {
     DesktopSource desktop = DesktopSource::Default;
     std::filesystem::path desktopFile;
     std::optional<int> monitor;
+    // --x11 or --wayland: which window system where the session has both.
+    WindowSystem windowSystem = WindowSystem::Either;
     std::optional<std::filesystem::path> settingsDir;
     std::optional<int64_t> clockSeconds;
     std::optional<uint64_t> runForMs;

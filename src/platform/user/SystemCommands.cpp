@@ -49,7 +49,9 @@ void SystemCommands::toActive(WORD command) {
     if (!target) return;
     // While Close is greyed, Alt+F4 does not even ask.
     if (command == SC_CLOSE && !user_.menus().closeAllowed(target)) return;
-    user_.sendMessage(target, WM_SYSCOMMAND, command, 0);
+    // Posted: the request comes while the program waits for input, and a
+    // modal loop that it ends (a dialog's) sees that only after a message.
+    user_.postMessage(target, WM_SYSCOMMAND, command, 0);
 }
 
 void SystemCommands::run(HWND window, WPARAM command, LPARAM lParam) {

@@ -392,5 +392,70 @@ TEST(Executable, HeadlessRunsAreMachinesOfTheirOwnUnlessTheyAskForTheInstanceLoc
     }
 }
 
+// An X display number that no server holds now: :99, or the next free one.
+std::string displayWithoutServer() {
+    for (int number = 99;; ++number) {
+        std::error_code ignored;
+        if (!std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock", ignored) &&
+            !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number), ignored))
+            return ":" + std::to_string(number);
+    }
+}
+
+TEST(Executable, WithoutADisplayARunEndsAtOnceWithOneLineThatSaysWhyAndHowToRunHeadless) {
+    std::string noServer = displayWithoutServer();
+    // The reason names what the environment gives, so that a person sees which display is meant.
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> variables;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{{"DISPLAY", noServer}}, "DISPLAY=\"" + noServer + "\""},
+        {{{"WAYLAND_DISPLAY", "wayland-nothing"}}, "WAYLAND_DISPLAY=\"wayland-nothing\""},
+        {{}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"/s", "/c"}) {
+            SCOPED_TRACE(std::string(mode) + " with " + c.named);
+            TemporaryFolder folder;
+            ExecutableEnvironment environment;
+            environment.variables = c.variables;
+            environment.variables.emplace_back("VELQUIN_SETTINGS_DIR", folder.path().string());
+            environment.removed = {"DISPLAY", "WAYLAND_DISPLAY"};
+            auto run = runExecutable({mode}, environment);
+            EXPECT_EQ(run.exitStatus, 1) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_TRUE(run.err.starts_with("zarn4olv: no display can be reached (")) << run.err;
+            EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+            EXPECT_TRUE(run.err.ends_with("); add --headless to run without one\n")) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+            EXPECT_FALSE(std::filesystem::exists(folder.path() / "control.ini")) << "the program never started";
+        }
+    }
+}
+
+TEST(Executable, AHeadlessRunThatNothingEndsStopsAfterAMinuteOfVirtualTime) {
+    for (const char* mode : {"/s", "/c"}) {
+        SCOPED_TRACE(mode);
+        TemporaryFolder folder;
+        auto trace = folder.path() / "trace.jsonl";
+        auto run = runInFolder(folder, {"--headless", "--trace=" + trace.string(), mode});
+        EXPECT_EQ(run.exitStatus, 124) << run.err;
+        EXPECT_EQ(run.err,
+                  "zarn4olv: the headless run ended after 60 s of virtual time (--run-for=MS sets another end)\n");
+        std::ifstream lines(trace);
+        uint64_t last = 0;
+        for (std::string line; std::getline(lines, line);)
+            if (auto record = velquin::testing::parseJsonObjectLine(line); record && record->count("t"))
+                last = std::stoull(record->at("t"));
+        EXPECT_LE(last, 60000u) << "nothing happens after the end";
+        if (std::string(mode) == "/s") {
+            EXPECT_GE(last, 59000u) << "the saver's ticks run up to the end";
+        }
+    }
+    auto help = runExecutable({"--help"});
+    EXPECT_NE(help.out.find("for 60 s unless --run-for says otherwise"), std::string::npos) << help.out;
+}
+
 }  // namespace
 }  // namespace velquin

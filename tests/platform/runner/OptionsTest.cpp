@@ -68,6 +68,9 @@ TEST(Options, EachOptionLandsInItsField) {
     EXPECT_TRUE(parse({"--version"}).options.version);
     EXPECT_EQ(parse({"--screen=1x1"}).options.screen, (Size{1, 1}));
     EXPECT_EQ(parse({"--screen=7680X4320"}).options.screen, (Size{7680, 4320}));
+    EXPECT_EQ(parse({"--wayland"}).options.windowSystem, WindowSystem::Wayland);
+    EXPECT_EQ(parse({"--x11"}).options.windowSystem, WindowSystem::X11);
+    EXPECT_EQ(parse({}).options.windowSystem, WindowSystem::Either);
 }
 
 TEST(Options, MistakesAreOneLineThatNamesTheOption) {
@@ -95,6 +98,8 @@ TEST(Options, MistakesAreOneLineThatNamesTheOption) {
         {{"--fault=Beep"}, "unknown operation 'Beep' for --fault"},
         {{"--fault=GetDC:0"}, "bad call number '0' for --fault (a whole number from 1)"},
         {{"--every=2"}, "--every needs --frames=DIR"},
+        {{"--wayland", "--headless"}, "--headless shows no window on X11 or Wayland"},
+        {{"--x11=yes"}, "--x11 takes no value"},
     };
     for (const auto& c : cases) {
         auto result = parse(c.words);

@@ -74,9 +74,4 @@ WORD virtualKeyOf(const SDL_Keysym& key) {
     return kUnmappedKey;
 }
 
-bool comesFromItsKey(unsigned char character) {
-    return (character >= 'A' && character <= 'Z') || (character >= 'a' && character <= 'z') ||
-           (character >= '0' && character <= '9') || character == ' ';
-}
-
 }  // namespace velquin::x11

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_keyboard.h>
 
+#include "display/shared/KeyCharacters.h"
 #include "windows.h"
 
 namespace velquin::x11 {
@@ -13,9 +14,7 @@ constexpr WORD kUnmappedKey = 0xFF;
 
 WORD virtualKeyOf(const SDL_Keysym& key);
 
-// Whether the platform's TranslateMessage makes this character from the key
-// press itself: letters, digits and the blank. Typed text of any other
-// character reaches the program as a character of its own.
-bool comesFromItsKey(unsigned char character);
+// Shared with the Wayland screen, which follows the same rules.
+using shared::comesFromItsKey;
 
 }  // namespace velquin::x11

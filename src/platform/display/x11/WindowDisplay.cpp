@@ -1,7 +1,5 @@
-// The window back end's entry points for the launcher.
-#ifdef VELQUIN_HAVE_X11
-
-#include "display/WindowDisplay.h"
+// The X11 screen's entry points.
+#include "WindowDisplay.h"
 
 #include <X11/Xlib.h>
 #include <cstdlib>
@@ -9,9 +7,9 @@
 #include "ForeignWindowDisplay.h"
 #include "OwnWindowDisplay.h"
 
-namespace velquin {
+namespace velquin::x11 {
 
-bool windowDisplayAvailable() {
+bool reachable() {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) return false;
     ::Display* connection = XOpenDisplay(name);
@@ -20,21 +18,19 @@ bool windowDisplayAvailable() {
     return true;
 }
 
-std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error) {
-    if (options.foreignWindow) return x11::ForeignWindowDisplay::open(*options.foreignWindow, options.programScreen, error);
-    return x11::OwnWindowDisplay::open(options, error);
+std::unique_ptr<velquin::Display> open(const WindowDisplayOptions& options, std::string& error) {
+    if (options.foreignWindow) return ForeignWindowDisplay::open(*options.foreignWindow, options.programScreen, error);
+    return OwnWindowDisplay::open(options, error);
 }
 
-bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason) {
-    if (auto* foreign = dynamic_cast<x11::ForeignWindowDisplay*>(&display)) return foreign->captureDesktop(screen, reason);
-    auto* window = dynamic_cast<x11::OwnWindowDisplay*>(&display);
+bool captureDesktop(velquin::Display& display, gdi::Surface& screen, std::string& reason) {
+    if (auto* foreign = dynamic_cast<ForeignWindowDisplay*>(&display)) return foreign->captureDesktop(screen, reason);
+    auto* window = dynamic_cast<OwnWindowDisplay*>(&display);
     if (!window) {
-        reason = "the screen is not a window on a desktop";
+        reason = "the screen is not an X11 window";
         return false;
     }
     return window->captureDesktop(screen, reason);
 }
 
-}  // namespace velquin
-
-#endif
+}  // namespace velquin::x11

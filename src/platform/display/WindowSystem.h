@@ -1,0 +1,12 @@
+// The window systems a real screen can be made on.
+#pragma once
+
+namespace velquin {
+
+enum class WindowSystem {
+    Either,   // the chooser's default (display/WindowDisplay.cpp)
+    X11,
+    Wayland,
+};
+
+}  // namespace velquin

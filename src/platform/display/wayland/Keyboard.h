@@ -1,0 +1,80 @@
+// The seat's keyboard as the platform hears it: the compositor's keymap
+// compiled by xkbcommon, each key press a KeyDown of the platform's virtual
+// key and the code page 1252 characters it types (the same ones as on X11),
+// and the repeat the compositor asks for, since Wayland leaves repeating to
+// the client: the platform expects repeated KeyDowns, as X11 gives them.
+// Dead keys and compose sequences make their characters by the locale's
+// compose table, as X11's input method does. Shift, Ctrl and Alt that the
+// compositor reports held without their keys (a virtual keyboard's, or
+// held as the focus came) reach the platform as their keys' presses, since
+// the platform knows the modifiers only from the keys.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include "display/Display.h"
+#include "windows.h"
+
+namespace velquin::wayland {
+
+class Keyboard {
+public:
+    explicit Keyboard(std::deque<InputEvent>& queue);
+    ~Keyboard();
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+
+    // The keymap from wl_keyboard.keymap, a file of `size` bytes; false when it cannot be read.
+    bool takeKeymap(int fd, uint32_t size);
+    // A keymap made here (the tests' own), taken over.
+    void useKeymap(xkb_keymap* keymap);
+    bool hasKeymap() const { return keymap_ != nullptr; }
+
+    // `key` is the evdev code of wl_keyboard.key; `now` the display's milliseconds.
+    void key(uint32_t key, bool pressed, uint64_t now);
+    void modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group);
+    // Keys per second (0: none) after a delay in milliseconds.
+    void repeatInfo(int rate, int delay);
+    // The focus went elsewhere: nothing repeats.
+    void leave() { repeating_.reset(); }
+
+    // When the held key repeats next.
+    std::optional<uint64_t> nextRepeat() const;
+    // Queues the repeats that are due by `now`.
+    void repeatUntil(uint64_t now);
+
+private:
+    void press(xkb_keycode_t code);
+    void typeText(const char* utf8);
+
+    std::deque<InputEvent>& queue_;
+    xkb_context* context_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* state_ = nullptr;
+    xkb_compose_table* composeTable_ = nullptr;
+    xkb_compose_state* compose_ = nullptr;
+    // X11's default, until the compositor says.
+    int rate_ = 25;
+    int delay_ = 600;
+    struct Repeat {
+        xkb_keycode_t code;
+        uint64_t next;
+    };
+    std::optional<Repeat> repeating_;
+    struct Modifier {
+        const char* name;
+        WORD key;
+        int keysDown = 0;       // its keys held, from their own events
+        bool fromMask = false;  // pressed for the platform from the modifiers alone
+    };
+    Modifier modifiers_[3] = {
+        {XKB_MOD_NAME_SHIFT, VK_SHIFT}, {XKB_MOD_NAME_CTRL, VK_CONTROL}, {XKB_MOD_NAME_ALT, VK_MENU}};
+    void queueKey(InputEvent::Kind kind, WORD key);
+};
+
+}  // namespace velquin::wayland

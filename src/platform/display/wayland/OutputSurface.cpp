@@ -1,0 +1,182 @@
+#include "OutputSurface.h"
+
+#include <cmath>
+#include <wayland-client.h>
+
+#include "fractional-scale-v1-client-protocol.h"
+#include "keyboard-shortcuts-inhibit-unstable-v1-client-protocol.h"
+#include "viewporter-client-protocol.h"
+#include "LayerShellProtocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace velquin::wayland {
+
+namespace {
+
+OutputSurface* self(void* data) { return static_cast<OutputSurface*>(data); }
+
+void onLayerConfigure(void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
+    self(data)->configureLayer(serial, width, height);
+}
+void onLayerClosed(void* data, zwlr_layer_surface_v1*) { self(data)->layerClosed(); }
+const zwlr_layer_surface_v1_listener layerListener = {onLayerConfigure, onLayerClosed};
+
+void onSurfaceConfigure(void* data, xdg_surface*, uint32_t serial) { self(data)->configureSurface(serial); }
+const xdg_surface_listener surfaceListener = {onSurfaceConfigure};
+
+void onToplevelConfigure(void* data, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
+    self(data)->configureToplevel(width, height);
+}
+void onToplevelClose(void* data, xdg_toplevel*) { self(data)->close(); }
+// The events after these come from later versions of the shell than the one bound.
+const xdg_toplevel_listener toplevelListener = {onToplevelConfigure, onToplevelClose, nullptr, nullptr};
+
+void onPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) { self(data)->setPreferredScale(scale); }
+const wp_fractional_scale_v1_listener fractionalListener = {onPreferredScale};
+
+void onEnter(void* data, wl_surface*, wl_output* output) { self(data)->entered(output); }
+void onLeave(void*, wl_surface*, wl_output*) {}
+const wl_surface_listener wlSurfaceListener = {onEnter, onLeave};
+
+}  // namespace
+
+OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output, const std::string& title)
+    : globals_(globals), role_(role), output_(output) {
+    surface_ = wl_compositor_create_surface(globals.compositor);
+    wl_surface_add_listener(surface_, &wlSurfaceListener, this);
+    if (globals.viewporter) viewport_ = wp_viewporter_get_viewport(globals.viewporter, surface_);
+    if (globals.viewporter && globals.fractionalScale) {
+        fractional_ = wp_fractional_scale_manager_v1_get_fractional_scale(globals.fractionalScale, surface_);
+        wp_fractional_scale_v1_add_listener(fractional_, &fractionalListener, this);
+    }
+    if (role == SurfaceRole::Layer) {
+        layer_ = zwlr_layer_shell_v1_get_layer_surface(globals.layerShell, surface_,
+                                                       output ? output->object() : nullptr,
+                                                       ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "velquin");
+        zwlr_layer_surface_v1_add_listener(layer_, &layerListener, this);
+        // Over the whole output, panels and all, and every key its own.
+        zwlr_layer_surface_v1_set_anchor(layer_,
+                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(layer_,
+                                                         ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    } else {
+        xdgSurface_ = xdg_wm_base_get_xdg_surface(globals.wmBase, surface_);
+        xdg_surface_add_listener(xdgSurface_, &surfaceListener, this);
+        toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+        xdg_toplevel_add_listener(toplevel_, &toplevelListener, this);
+        xdg_toplevel_set_app_id(toplevel_, "zarn4olv");
+        if (role == SurfaceRole::FullScreen) {
+            xdg_toplevel_set_title(toplevel_, "Velquin");
+            xdg_toplevel_set_fullscreen(toplevel_, output ? output->object() : nullptr);
+        } else {
+            xdg_toplevel_set_title(toplevel_, title.c_str());
+            // A frame with the title from the compositor, where it draws
+            // one: the program's screen has no frame of the desktop's own.
+            if (globals.decorations) {
+                decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(globals.decorations, toplevel_);
+                zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+            }
+        }
+    }
+    // The first commit, without a buffer, asks the compositor for a configure.
+    wl_surface_commit(surface_);
+}
+
+OutputSurface::~OutputSurface() {
+    if (inhibitor_) zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor_);
+    if (layer_) zwlr_layer_surface_v1_destroy(layer_);
+    if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
+    if (toplevel_) xdg_toplevel_destroy(toplevel_);
+    if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
+    if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
+    if (viewport_) wp_viewport_destroy(viewport_);
+    wl_surface_destroy(surface_);
+    if (buffer_) wl_buffer_destroy(buffer_);
+}
+
+void OutputSurface::configureLayer(uint32_t serial, uint32_t width, uint32_t height) {
+    zwlr_layer_surface_v1_ack_configure(layer_, serial);
+    configured_ = true;
+    Size size{int(width), int(height)};
+    if (size == suggested_) return;
+    suggested_ = size;
+    if (onChange) onChange();
+}
+
+void OutputSurface::configureToplevel(int width, int height) { pendingSuggested_ = {width, height}; }
+
+void OutputSurface::configureSurface(uint32_t serial) {
+    xdg_surface_ack_configure(xdgSurface_, serial);
+    configured_ = true;
+    if (pendingSuggested_ == suggested_) return;
+    suggested_ = pendingSuggested_;
+    if (onChange) onChange();
+}
+
+void OutputSurface::close() {
+    if (onClose) onClose();
+}
+
+void OutputSurface::layerClosed() {
+    closed_ = true;
+    if (onChange) onChange();
+}
+
+void OutputSurface::setPreferredScale(uint32_t scale120) {
+    double scale = scale120 / 120.0;
+    if (scale == preferredScale_) return;
+    preferredScale_ = scale;
+    if (onChange) onChange();
+}
+
+void OutputSurface::entered(wl_output* output) {
+    if (output == enteredOutput_) return;
+    enteredOutput_ = output;
+    if (onChange && preferredScale_ == 0) onChange();
+}
+
+void OutputSurface::setBuffer(wl_buffer* buffer, Size logical, double pictureScale) {
+    if (buffer_) wl_buffer_destroy(buffer_);
+    buffer_ = buffer;
+    if (viewport_) {
+        wp_viewport_set_destination(viewport_, logical.width, logical.height);
+    } else {
+        wl_surface_set_buffer_scale(surface_, std::max(1, int(std::lround(pictureScale))));
+    }
+    damageAll();
+}
+
+void OutputSurface::damage(const Rect& inBuffer) {
+    if (inBuffer.empty()) return;
+    wl_surface_damage_buffer(surface_, inBuffer.left, inBuffer.top, inBuffer.width(), inBuffer.height());
+    damaged_ = true;
+}
+
+void OutputSurface::damageAll() {
+    wl_surface_damage_buffer(surface_, 0, 0, INT32_MAX, INT32_MAX);
+    damaged_ = true;
+}
+
+void OutputSurface::commit() {
+    if (!configured_ || closed_ || !buffer_ || !damaged_) return;
+    // The same buffer again: its memory is the picture, changed where damaged.
+    wl_surface_attach(surface_, buffer_, 0, 0);
+    wl_surface_commit(surface_);
+    damaged_ = false;
+}
+
+void OutputSurface::inhibitShortcuts(bool inhibit) {
+    if (!globals_.shortcutsInhibit || !globals_.seat || inhibit == (inhibitor_ != nullptr)) return;
+    if (inhibit) {
+        inhibitor_ = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(globals_.shortcutsInhibit, surface_,
+                                                                                 globals_.seat);
+    } else {
+        zwp_keyboard_shortcuts_inhibitor_v1_destroy(inhibitor_);
+        inhibitor_ = nullptr;
+    }
+}
+
+}  // namespace velquin::wayland

@@ -1,0 +1,309 @@
+#include "CompositorSession.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <png.h>
+#include <pwd.h>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+namespace velquin::testing {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool onPath(const std::string& program) {
+    int status = -1;
+    ChildProcess::run({"sh", "-c", "command -v " + program}, {}, &status);
+    return status == 0;
+}
+
+std::string hexColour(uint32_t colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", colour & 0xFFFFFF);
+    return text;
+}
+
+// A binary PPM (P6, 8 bits a channel) as grim writes it; empty when it is none.
+Picture readPpm(const std::string& data) {
+    std::istringstream in(data);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    Picture picture;
+    if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return picture;
+    size_t start = size_t(in.tellg());
+    if (data.size() < start + size_t(width) * size_t(height) * 3) return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(size_t(width) * size_t(height));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data() + start);
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
+    return picture;
+}
+
+// A PNG file's colours; its alpha, which the screenshooter takes from
+// buffers that have none, is left out.
+Picture readPng(const std::filesystem::path& file) {
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return picture;
+    picture.width = int(image.width);
+    picture.height = int(image.height);
+    picture.pixels.resize(size_t(image.width) * image.height);
+    for (size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 | rgba[4 * i + 2];
+    png_image_free(&image);
+    return picture;
+}
+
+}  // namespace
+
+double Picture::share(uint32_t colour) const {
+    if (pixels.empty()) return 0;
+    size_t count = 0;
+    for (uint32_t pixel : pixels) count += pixel == colour;
+    return double(count) / double(pixels.size());
+}
+
+std::string CompositorSession::unavailable(Compositor compositor) {
+    std::vector<std::string> needed = compositor == Compositor::Sway
+                                          ? std::vector<std::string>{"sway", "swaymsg", "grim", "wtype", "setsid"}
+                                          : std::vector<std::string>{"weston", "weston-screenshooter", "setsid"};
+    for (const std::string& program : needed)
+        if (!onPath(program)) return program + " is not installed (scripts/setup.sh installs it)";
+    if (getuid() == 0 && !getpwnam("nobody")) return "there is no user 'nobody' to run the compositor as";
+    return {};
+}
+
+CompositorSession::CompositorSession(Compositor compositor, std::vector<OutputPlan> outputs)
+    : kind_(compositor), outputs_(std::move(outputs)) {
+    failure_ = unavailable(kind_);
+    if (!failure_.empty()) return;
+    if (getuid() == 0) {
+        const passwd* nobody = getpwnam("nobody");
+        user_ = {nobody->pw_uid, nobody->pw_gid};
+    }
+    // The compositor's runtime folder must be the user's alone.
+    runtime_ = home() / "run";
+    std::filesystem::create_directories(runtime_);
+    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
+    own(home());
+    own(runtime_);
+
+    std::vector<std::string> command;
+    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_.string()};
+    if (kind_ == Compositor::Sway) {
+        std::string config = writeConfig();
+        environment.insert(environment.end(), {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
+                                               "WLR_LIBINPUT_NO_DEVICES=1",
+                                               "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs_.size())});
+        command = {"sway", "--config", config};
+    } else {
+        // Its software renderer, so that the screenshooter has pixels to read
+        // (the default renders nothing), which --debug lets any client use.
+        const OutputPlan& output = outputs_.front();
+        command = {"weston", "--backend=headless-backend.so", "--use-pixman", "--debug", "--socket=wayland-velquin",
+                   "--idle-time=0", "--config=" + writeConfig(), "--width=" + std::to_string(output.size.width),
+                   "--height=" + std::to_string(output.size.height)};
+    }
+    // setsid makes the compositor the leader of a process group of its own:
+    // whatever it starts (swaybg, weston's shell) ends with it.
+    command.insert(command.begin(), "setsid");
+    compositor_ = std::make_unique<ChildProcess>(asUser(command, environment));
+    group_ = compositor_->pid();
+    if (!waitForSockets(20s)) {
+        failure_ = "the compositor did not open its sockets: " + compositor_->errors();
+        return;
+    }
+    if (!waitForOutputs(20s)) {
+        failure_ = "the outputs did not come up as planned: " + swaymsg({"-t", "get_outputs"});
+        return;
+    }
+    if (kind_ != Compositor::Sway) return;
+    // A desktop's keyboard is there before the saver starts: without one,
+    // the seat gains its keyboard only when wtype makes its own, and a key
+    // can then be pressed before the saver has heard of any keyboard. wtype
+    // waiting for an hour is a keyboard that stays.
+    keyboard_ = start({"wtype", "-s", "3600000"});
+    if (!waitForSeat(2, 10s)) failure_ = "the seat got no keyboard: " + swaymsg({"-t", "get_seats"});
+}
+
+// Whether sway's seat has this capability (1 pointer, 2 keyboard), within the timeout.
+bool CompositorSession::waitForSeat(int capability, std::chrono::milliseconds timeout) const {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    do {
+        std::string seats = swaymsg({"-t", "get_seats"});
+        constexpr std::string_view key = "\"capabilities\": ";
+        size_t at = seats.find(key);
+        if (at != std::string::npos && (std::atoi(seats.c_str() + at + key.size()) & capability)) return true;
+        std::this_thread::sleep_for(20ms);
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+bool CompositorSession::addPointer() {
+    pointer_ = start({VELQUIN_VIRTUAL_POINTER});
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (pointer_->running() && pointer_->output().find("ready") == std::string::npos &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(10ms);
+    if (pointer_->output().find("ready") != std::string::npos && waitForSeat(1, 10s)) return true;
+    std::fprintf(stderr, "the virtual pointer did not come: %s\n", pointer_->errors().c_str());
+    return false;
+}
+
+CompositorSession::~CompositorSession() {
+    pointer_.reset();
+    keyboard_.reset();
+    if (group_ > 0) kill(-group_, SIGKILL);
+    if (compositor_) compositor_->wait(5s);
+}
+
+void CompositorSession::own(const std::filesystem::path& path) const {
+    if (user_ && lchown(path.c_str(), user_->first, user_->second) != 0) std::perror(path.c_str());
+}
+
+void CompositorSession::writeFile(const std::filesystem::path& file, const std::string& text) const {
+    std::filesystem::create_directories(file.parent_path());
+    for (auto folder = file.parent_path(); folder != home() && folder.has_relative_path(); folder = folder.parent_path())
+        own(folder);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    own(file);
+}
+
+std::string CompositorSession::writeConfig() const {
+    if (kind_ == Compositor::Weston) {
+        auto file = home() / "weston.ini";
+        writeFile(file, "[shell]\nbackground-color=0xFF" + hexColour(outputs_.front().background).substr(1) +
+                            "\npanel-position=none\n");
+        return file.string();
+    }
+    std::string config = "xwayland disable\n";
+    for (const OutputPlan& output : outputs_)
+        config += "output " + output.name + " resolution " + std::to_string(output.size.width) + "x" +
+                  std::to_string(output.size.height) + " position " + std::to_string(output.position.x) + " " +
+                  std::to_string(output.position.y) + " bg " + hexColour(output.background) + " solid_color\n";
+    auto file = home() / "sway.config";
+    writeFile(file, config);
+    return file.string();
+}
+
+std::vector<std::string> CompositorSession::asUser(const std::vector<std::string>& command,
+                                                   const std::vector<std::string>& environment) const {
+    std::vector<std::string> wrapped;
+    if (user_)
+        wrapped = {"setpriv", "--reuid=" + std::to_string(user_->first), "--regid=" + std::to_string(user_->second),
+                   "--clear-groups", "--"};
+    // Nothing of the test's own environment reaches inside: no DISPLAY, no settings folder.
+    wrapped.insert(wrapped.end(), {"env", "-i", "HOME=" + home().string(), "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8",
+                                   "XDG_RUNTIME_DIR=" + runtime_.string()});
+    if (!waylandDisplay_.empty()) wrapped.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
+    if (!swaySocket_.empty()) wrapped.push_back("SWAYSOCK=" + swaySocket_);
+    wrapped.insert(wrapped.end(), environment.begin(), environment.end());
+    wrapped.insert(wrapped.end(), command.begin(), command.end());
+    return wrapped;
+}
+
+bool CompositorSession::waitForSockets(std::chrono::milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end && compositor_->running()) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(runtime_, ignored)) {
+            std::string name = entry.path().filename();
+            if (!entry.is_socket(ignored)) continue;
+            if (name.starts_with("wayland-")) waylandDisplay_ = name;
+            if (name.starts_with("sway-ipc.")) swaySocket_ = entry.path().string();
+        }
+        bool ready = !waylandDisplay_.empty() && (kind_ != Compositor::Sway || !swaySocket_.empty());
+        // The IPC socket exists a little before it answers.
+        if (ready && (kind_ != Compositor::Sway || !swaymsg({"-t", "get_version"}).empty())) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return false;
+}
+
+bool CompositorSession::waitForOutputs(std::chrono::milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        // swaymsg writes JSON when its output is not a terminal.
+        std::string listed = kind_ == Compositor::Sway ? swaymsg({"-t", "get_outputs"}) : "";
+        bool all = true;
+        for (const OutputPlan& output : outputs_)
+            all = all && (kind_ != Compositor::Sway ||
+                          listed.find("\"name\": \"" + output.name + "\"") != std::string::npos);
+        // The background comes from swaybg a moment after the output.
+        if (all && waitForPictures([](const OutputPlan& output, const Picture& picture) {
+                return picture.width == output.size.width && picture.height == output.size.height &&
+                       picture.share(output.background) == 1.0;
+            }, 0ms))
+            return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+std::unique_ptr<ChildProcess> CompositorSession::start(const std::vector<std::string>& command,
+                                                       const std::vector<std::string>& environment) const {
+    return std::make_unique<ChildProcess>(asUser(command, environment));
+}
+
+std::string CompositorSession::run(const std::vector<std::string>& command, int* status) const {
+    return ChildProcess::run(asUser(command, {}), {}, status);
+}
+
+Picture CompositorSession::screenshot(const std::string& output) const {
+    if (kind_ == Compositor::Sway) return readPpm(run({"grim", "-t", "ppm", "-o", output, "-"}));
+    // weston's screenshooter writes a file named after the second into the
+    // folder it runs in: a folder of its own for each picture.
+    static int taken = 0;
+    auto folder = home() / ("shot-" + std::to_string(++taken));
+    std::filesystem::create_directory(folder);
+    own(folder);
+    run({"sh", "-c", "cd \"$1\" && exec weston-screenshooter", "sh", folder.string()});
+    Picture picture;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+        picture = readPng(entry.path());
+    std::filesystem::remove_all(folder, ignored);
+    return picture;
+}
+
+std::string CompositorSession::swaymsg(const std::vector<std::string>& words, int* status) const {
+    std::vector<std::string> command{"swaymsg"};
+    command.insert(command.end(), words.begin(), words.end());
+    return run(command, status);
+}
+
+bool CompositorSession::type(const std::vector<std::string>& words) const {
+    std::vector<std::string> command{"wtype"};
+    command.insert(command.end(), words.begin(), words.end());
+    int status = -1;
+    run(command, &status);
+    return status == 0;
+}
+
+bool CompositorSession::movePointer(int dx, int dy) const {
+    int status = -1;
+    swaymsg({"seat", "seat0", "cursor", "move", std::to_string(dx), std::to_string(dy)}, &status);
+    return status == 0;
+}
+
+void CompositorSession::killCompositor() {
+    if (group_ > 0) kill(-group_, SIGKILL);
+    if (compositor_) compositor_->wait(5s);
+    group_ = -1;
+}
+
+}  // namespace velquin::testing

@@ -1,0 +1,266 @@
+// The real executable under sway, headless, with two outputs of different
+// sizes, as a person at that desktop meets it: grim's pictures of each
+// output, keys typed with wtype, the pointer moved through sway's IPC.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <sstream>
+#include <thread>
+
+#include "CompositorSession.h"
+#include "password/PasswordEncoding.h"
+#include "support/ExecutableRun.h"
+#include "user/SystemColors.h"
+
+namespace velquin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr uint32_t kBlack = 0x000000;
+const std::vector<OutputPlan> kTwoOutputs = {{"HEADLESS-1", {1280, 720}, {0, 0}, 0x336699},
+                                             {"HEADLESS-2", {800, 600}, {1280, 0}, 0x996633}};
+
+std::string intro(int type) { return "[Screen Saver.Velquin]\r\nintroType=" + std::to_string(type) + "\r\n\r\n"; }
+
+// The stored form of a password, as the saver itself makes it.
+std::string storedForm(const std::string& typed) {
+    // The saver's code calls the platform, which then has to be there.
+    TestPlatform platform;
+    char buffer[21] = {};
+    std::memcpy(buffer, typed.data(), std::min(typed.size(), sizeof buffer - 1));
+    EncodePassword(buffer);
+    return buffer;
+}
+
+uint32_t activeCaption() {
+    COLORREF colour = user::systemColor(COLOR_ACTIVECAPTION);
+    return uint32_t(GetRValue(colour)) << 16 | uint32_t(GetGValue(colour)) << 8 | GetBValue(colour);
+}
+
+// The program's screen over the whole output: not a pixel of the
+// compositor's background left, and the intro's black nearly everywhere.
+bool covered(const OutputPlan& output, const Picture& picture) {
+    return picture.share(output.background) == 0 && picture.share(kBlack) > 0.9;
+}
+
+// The smallest rectangle around the pixels of the active caption's colour; empty where there are none.
+Rect activeCaptionBox(const Picture& picture) {
+    uint32_t caption = activeCaption();
+    Rect box{picture.width, picture.height, 0, 0};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.at(x, y) == caption)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+    return box.empty() ? Rect{} : box;
+}
+
+class SaverOnSway : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::string why = CompositorSession::unavailable(Compositor::Sway); !why.empty()) GTEST_SKIP() << why;
+        freshSession();
+    }
+
+    void freshSession() {
+        session.reset();
+        session = std::make_unique<CompositorSession>(Compositor::Sway, kTwoOutputs);
+        ASSERT_EQ(session->failure(), "");
+    }
+
+    std::filesystem::path settingsFolder() const { return session->home() / "settings"; }
+    std::string readSettings() const { return readWholeFile(settingsFolder() / "control.ini"); }
+
+    // The saver with this command line and these settings, inside the session.
+    std::unique_ptr<ChildProcess> startSaver(const std::string& commandLine, const std::string& settings) {
+        session->writeFile(settingsFolder() / "control.ini", settings);
+        return session->start({VELQUIN_EXECUTABLE, "--settings-dir=" + settingsFolder().string(), commandLine});
+    }
+
+    // Starts "/s" and waits until it covers every output.
+    std::unique_ptr<ChildProcess> startCoveringSaver(const std::string& settings) {
+        auto saver = startSaver("/s", settings);
+        auto end = std::chrono::steady_clock::now() + 20s;
+        bool shown = false;
+        while (!shown && saver->running() && std::chrono::steady_clock::now() < end)
+            shown = session->waitForPictures(covered, 0ms);
+        std::optional<int> ended = saver->running() ? std::nullopt : saver->wait(0ms);
+        EXPECT_TRUE(shown) << "the saver did not cover every output"
+                           << (ended ? ", it ended with " + std::to_string(*ended) : "") << "; " << saver->errors();
+        return saver;
+    }
+
+    // The box of the active caption on the output, once it holds still and passes the check.
+    template <typename Wanted>
+    std::optional<Rect> waitForActiveCaption(const std::string& output, Wanted wanted,
+                                             std::chrono::milliseconds timeout = 10s) const {
+        auto end = std::chrono::steady_clock::now() + timeout;
+        std::optional<Rect> last;
+        while (std::chrono::steady_clock::now() < end) {
+            Rect box = activeCaptionBox(session->screenshot(output));
+            if (!box.empty() && last && *last == box && wanted(box)) return box;
+            last = box;
+        }
+        return std::nullopt;
+    }
+
+    std::unique_ptr<CompositorSession> session;
+};
+
+TEST_F(SaverOnSway, CoversEveryOutputAndItsPolygonMoves) {
+    auto saver = startCoveringSaver(intro(-2));
+    std::vector<Picture> first, now;
+    ASSERT_TRUE(session->waitForPictures(covered, 5s, &first));
+    // The polygon may stay on one output for a while: one that changed is enough.
+    bool moved = false;
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (!moved && std::chrono::steady_clock::now() < end) {
+        ASSERT_TRUE(session->waitForPictures(covered, 5s, &now)) << "an output shows the desktop again";
+        for (size_t i = 0; i < now.size(); ++i) moved = moved || now[i].pixels != first[i].pixels;
+    }
+    EXPECT_TRUE(moved) << "nothing moved on any output";
+    EXPECT_TRUE(saver->running()) << saver->errors();
+}
+
+TEST_F(SaverOnSway, StartsOnTheCompositorsPictureOfEachOutput) {
+    // The slide blackens the screen from one edge over several seconds: in
+    // between, each output shows its own background beside the black.
+    auto saver = startSaver("/s", intro(3));
+    std::vector<Picture> last;
+    bool seen = session->waitForPictures(
+        [](const OutputPlan& output, const Picture& picture) {
+            double desktop = picture.share(output.background), black = picture.share(kBlack);
+            return desktop > 0.05 && black > 0.02 && desktop + black > 0.97;
+        },
+        20s, &last);
+    EXPECT_TRUE(seen) << "no output showed its desktop under the intro; " << saver->errors();
+    for (size_t i = 0; i < last.size(); ++i)
+        SCOPED_TRACE(kTwoOutputs[i].name + ": background " + std::to_string(last[i].share(kTwoOutputs[i].background)) +
+                     ", black " + std::to_string(last[i].share(kBlack)));
+}
+
+// A mouse that lies still over the outputs when the saver starts: its
+// surfaces appear under the pointer, which is no move of the person's.
+TEST_F(SaverOnSway, APointerAtRestOverTheOutputsDoesNotEndIt) {
+    ASSERT_TRUE(session->addPointer());
+    for (const char* place : {"640 360", "1500 300"}) {
+        SCOPED_TRACE(place);
+        std::istringstream words(place);
+        std::string x, y;
+        words >> x >> y;
+        session->swaymsg({"seat", "seat0", "cursor", "set", x, y});
+        auto saver = startCoveringSaver(intro(-2));
+        EXPECT_EQ(saver->wait(1500ms), std::nullopt) << "the saver ended with the pointer at rest; " << saver->errors();
+    }
+}
+
+TEST_F(SaverOnSway, AKeyEndsIt) {
+    auto saver = startCoveringSaver(intro(-2));
+    ASSERT_TRUE(saver->running()) << saver->errors();
+    ASSERT_TRUE(session->type({"x"}));
+    EXPECT_EQ(saver->wait(10s), 0) << "a key did not end the saver; " << saver->errors();
+}
+
+TEST_F(SaverOnSway, APointerMoveOfThreePixelsDoesNotEndItAndOneOfTenDoes) {
+    ASSERT_TRUE(session->addPointer());
+    session->swaymsg({"seat", "seat0", "cursor", "set", "640", "360"});
+    auto saver = startCoveringSaver(intro(-2));
+    ASSERT_TRUE(saver->running()) << "it ended before the pointer moved; " << saver->errors();
+    ASSERT_TRUE(session->movePointer(3, 0));
+    EXPECT_EQ(saver->wait(1500ms), std::nullopt) << "a move of 3 pixels ended the saver";
+    ASSERT_TRUE(session->movePointer(10, 0));
+    EXPECT_EQ(saver->wait(10s), 0) << "a move of 10 pixels did not end the saver; " << saver->errors();
+}
+
+TEST_F(SaverOnSway, ThePasswordPromptTakesTheTypedPassword) {
+    auto saver = startCoveringSaver(intro(-2) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                                                "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+    // A key that only wakes: Shift types nothing into the prompt that it opens.
+    ASSERT_TRUE(session->type({"-k", "Shift_L"}));
+    std::optional<Rect> prompt;
+    for (const OutputPlan& output : kTwoOutputs)
+        if (!prompt) prompt = waitForActiveCaption(output.name, [](const Rect&) { return true; }, 5s);
+    ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
+    EXPECT_TRUE(saver->running());
+    ASSERT_TRUE(session->type({"geheim"}));
+    ASSERT_TRUE(session->type({"-k", "Return"}));
+    EXPECT_EQ(saver->wait(10s), 0) << "the prompt did not take the password; " << saver->errors();
+}
+
+TEST_F(SaverOnSway, ASignalEndsItWithZeroAndALostCompositorWithOneAndAMessage) {
+    struct Case {
+        const char* name;
+        bool killCompositor;
+        int status;
+    };
+    const Case cases[] = {{"SIGTERM", false, 0}, {"the compositor killed", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (&c != cases) freshSession();
+        auto saver = startCoveringSaver(intro(-2));
+        if (c.killCompositor) {
+            session->killCompositor();
+        } else {
+            saver->signal(SIGTERM);
+        }
+        EXPECT_EQ(saver->wait(10s), c.status) << saver->errors();
+        std::string errors = saver->errors();
+        if (c.killCompositor) {
+            EXPECT_TRUE(errors.starts_with("zarn4olv: ")) << errors;
+            EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "one line: " << errors;
+        } else {
+            EXPECT_EQ(errors, "");
+        }
+    }
+}
+
+// Configure mode in an ordinary window, with the keyboard set to the German
+// layout: the person ticks "Kennwortschutz", sets a password with umlauts
+// and ß in the change-password dialog, and finds its stored form in control.ini.
+TEST_F(SaverOnSway, ConfigureModeOpensItsWindowAndTakesGermanText) {
+    session->swaymsg({"input", "type:keyboard", "xkb_layout", "de"});
+    auto configure = startSaver("/c", intro(-3) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=0\r\n");
+    auto end = std::chrono::steady_clock::now() + 10s;
+    std::string tree;
+    while (tree.find("\"Velquin Zarn 4 Olvet\"") == std::string::npos && configure->running() &&
+           std::chrono::steady_clock::now() < end)
+        tree = session->swaymsg({"-t", "get_tree"});
+    ASSERT_NE(tree.find("\"name\": \"Velquin Zarn 4 Olvet\""), std::string::npos)
+        << "no window of that title; " << configure->errors();
+    const std::string output = kTwoOutputs.front().name;  // where sway puts the first window
+    std::optional<Rect> dialog = waitForActiveCaption(output, [](const Rect&) { return true; });
+    ASSERT_TRUE(dialog) << "no dialog in the window; " << configure->errors();
+
+    auto keys = [&](std::vector<std::string> words) { ASSERT_TRUE(session->type(words)); };
+    // As a keyboard sends it: the Alt key itself, and the modifier state beside it.
+    auto alt = [&](const std::string& letter) { keys({"-M", "alt", "-P", "Alt_L", letter, "-p", "Alt_L", "-m", "alt"}); };
+    alt("k");
+    // Two controls carry the letter S: Alt+S moves to the button, Enter presses it.
+    alt("s");
+    keys({"-k", "Return"});
+    std::optional<Rect> change = waitForActiveCaption(output, [&](const Rect& box) { return box != *dialog; });
+    ASSERT_TRUE(change) << "no change-password dialog";
+    // No password stored yet: the focus is in the new password's field.
+    keys({"Grüße"});
+    keys({"-k", "Tab"});
+    keys({"Grüße"});
+    keys({"-k", "Return"});
+    // The configuration dialog's caption again (the box also holds the
+    // highlight of a selected field, which has the caption's colour).
+    EXPECT_TRUE(waitForActiveCaption(output, [&](const Rect& box) { return box != *change; }))
+        << "the configuration dialog is not active again";
+    keys({"-k", "Return"});
+    // The program's exit value is the dialog's: IDOK.
+    EXPECT_EQ(configure->wait(10s), 1) << "OK did not end configure mode; " << configure->errors();
+
+    std::string settings = readSettings();
+    EXPECT_NE(settings.find("PWProtected=1\r\n"), std::string::npos) << settings;
+    // In the file's code page, 1252: ü is 0xFC, ß 0xDF.
+    EXPECT_NE(settings.find("Password=" + storedForm("Gr\xFC\xDF" "e") + "\r\n"), std::string::npos) << settings;
+}
+
+}  // namespace
+}  // namespace velquin::testing
