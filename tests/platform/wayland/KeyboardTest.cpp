@@ -139,14 +139,25 @@ TEST_F(KeyboardTest, AVirtualKeyboardsKeysMeanWhatTheyTypeNotWhereTheySit) {
     // As wtype makes them: the keys it needs from the first keycode on, over
     // the places of Escape and the digits.
     useKeymapText(R"(xkb_keymap {
-        xkb_keycodes "virtual" { minimum = 8; maximum = 255; <K1> = 9; <K2> = 10; <K3> = 11; };
+        xkb_keycodes "virtual" { minimum = 8; maximum = 255; <K1> = 9; <K2> = 10; <K3> = 11; <K4> = 24; };
         xkb_types "virtual" { include "complete" };
         xkb_compat "virtual" { include "complete" };
-        xkb_symbols "virtual" { key <K1> { [ Return ] }; key <K2> { [ r ] }; key <K3> { [ udiaeresis ] }; };
+        xkb_symbols "virtual" {
+            key <K1> { [ Return ] }; key <K2> { [ r ] }; key <K3> { [ udiaeresis ] }; key <K4> { [ ssharp ] };
+        };
     };)");
     EXPECT_EQ(press(KEY_ESC), (std::vector<Heard>{down(VK_RETURN), up(VK_RETURN)}));
     EXPECT_EQ(press(KEY_1), (std::vector<Heard>{down('R'), up('R')}));
     EXPECT_EQ(press(KEY_2), (std::vector<Heard>{down(0xFF), typed(0xFC), up(0xFF)}));
+    // On the Q key's place, and still no Q.
+    EXPECT_EQ(press(KEY_Q), (std::vector<Heard>{down(0xFF), typed(0xDF), up(0xFF)}));
+}
+
+TEST_F(KeyboardTest, LettersOfAnotherScriptAreTheirKeysLetters) {
+    // What code page 1252 has no place for reaches the program as '?', as on X11.
+    useLayout("ru");
+    EXPECT_EQ(press(KEY_Q), (std::vector<Heard>{down('Q'), typed('?'), up('Q')}));
+    EXPECT_EQ(press(KEY_SEMICOLON), (std::vector<Heard>{down(0xBA), typed('?'), up(0xBA)}));
 }
 
 TEST_F(KeyboardTest, ModifiersHeldWithoutTheirKeysArePressedForThePlatform) {

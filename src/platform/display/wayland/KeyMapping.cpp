@@ -95,12 +95,14 @@ WORD virtualKeyOf(xkb_keymap* keymap, xkb_layout_index_t layout, xkb_keycode_t c
     for (const PositionKey& entry : positionKeys) {
         if (entry.evdev == evdev) return entry.key;
     }
-    // A layout without Latin letters still has its letter keys where the platform expects them.
+    // A layout of another script (Cyrillic, Greek) still has its letter keys
+    // where the platform expects them; a Latin-1 character of a virtual
+    // keyboard that happens to sit there is no letter key.
     const unsigned letterRows[] = {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I,
                                    KEY_J, KEY_K, KEY_L, KEY_M, KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R,
                                    KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z};
     for (unsigned letter = 0; letter < 26; ++letter) {
-        if (letterRows[letter] == evdev && symbol != XKB_KEY_NoSymbol) return WORD('A' + letter);
+        if (letterRows[letter] == evdev && symbol > 0xFF) return WORD('A' + letter);
     }
     return kUnmappedKey;
 }

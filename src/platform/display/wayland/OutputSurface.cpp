@@ -35,6 +35,9 @@ const xdg_toplevel_listener toplevelListener = {onToplevelConfigure, onToplevelC
 void onPreferredScale(void* data, wp_fractional_scale_v1*, uint32_t scale) { self(data)->setPreferredScale(scale); }
 const wp_fractional_scale_v1_listener fractionalListener = {onPreferredScale};
 
+void onRelease(void* data, wl_buffer* buffer) { self(data)->released(buffer); }
+const wl_buffer_listener bufferListener = {onRelease};
+
 void onEnter(void* data, wl_surface*, wl_output* output) { self(data)->entered(output); }
 void onLeave(void*, wl_surface*, wl_output*) {}
 const wl_surface_listener wlSurfaceListener = {onEnter, onLeave};
@@ -94,7 +97,8 @@ OutputSurface::~OutputSurface() {
     if (fractional_) wp_fractional_scale_v1_destroy(fractional_);
     if (viewport_) wp_viewport_destroy(viewport_);
     wl_surface_destroy(surface_);
-    if (buffer_) wl_buffer_destroy(buffer_);
+    for (wl_buffer* buffer : buffers_)
+        if (buffer) wl_buffer_destroy(buffer);
 }
 
 void OutputSurface::configureLayer(uint32_t serial, uint32_t width, uint32_t height) {
@@ -139,14 +143,31 @@ void OutputSurface::entered(wl_output* output) {
 }
 
 void OutputSurface::setBuffer(wl_buffer* buffer, Size logical, double pictureScale) {
-    if (buffer_) wl_buffer_destroy(buffer_);
-    buffer_ = buffer;
+    for (int picture = 0; picture < 2; ++picture) {
+        if (buffers_[picture]) wl_buffer_destroy(buffers_[picture]);
+        buffers_[picture] = nullptr;
+        held_[picture] = false;
+    }
+    buffers_[0] = buffer;
+    wl_buffer_add_listener(buffer, &bufferListener, this);
     if (viewport_) {
         wp_viewport_set_destination(viewport_, logical.width, logical.height);
     } else {
         wl_surface_set_buffer_scale(surface_, std::max(1, int(std::lround(pictureScale))));
     }
     damageAll();
+}
+
+void OutputSurface::setSecondBuffer(wl_buffer* buffer) {
+    if (buffers_[1]) wl_buffer_destroy(buffers_[1]);
+    buffers_[1] = buffer;
+    held_[1] = false;
+    wl_buffer_add_listener(buffer, &bufferListener, this);
+}
+
+void OutputSurface::released(wl_buffer* buffer) {
+    for (int picture = 0; picture < 2; ++picture)
+        if (buffers_[picture] == buffer) held_[picture] = false;
 }
 
 void OutputSurface::damage(const Rect& inBuffer) {
@@ -160,10 +181,14 @@ void OutputSurface::damageAll() {
     damaged_ = true;
 }
 
-void OutputSurface::commit() {
-    if (!configured_ || closed_ || !buffer_ || !damaged_) return;
-    // The same buffer again: its memory is the picture, changed where damaged.
-    wl_surface_attach(surface_, buffer_, 0, 0);
+void OutputSurface::commit(int picture) {
+    wl_buffer* buffer = buffers_[picture];
+    if (!configured_ || closed_ || !buffer) return;
+    // Nothing changed, and the buffer is the one shown: nothing to say.
+    if (!damaged_ && (held_[picture] || !held_[1 - picture])) return;
+    // Often the same buffer again: its memory is the picture, changed where damaged.
+    wl_surface_attach(surface_, buffer, 0, 0);
+    held_[picture] = true;
     wl_surface_commit(surface_);
     damaged_ = false;
 }

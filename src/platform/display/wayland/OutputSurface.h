@@ -57,13 +57,21 @@ public:
     std::function<void()> onClose;
     std::function<void()> onChange;
 
-    // Shows `part` of the picture through `buffer` (taken over) at `logical` size.
+    // Shows its part of the picture through `buffer` (taken over) at `logical` size.
     void setBuffer(wl_buffer* buffer, Size logical, double pictureScale);
-    bool hasBuffer() const { return buffer_ != nullptr; }
+    // The same part of the second picture, for the frames in which the
+    // compositor still reads from the first (taken over).
+    void setSecondBuffer(wl_buffer* buffer);
+    // The compositor still reads from the buffer of picture 0 or 1: it has
+    // been committed and not released.
+    bool holds(int picture) const { return held_[picture]; }
     // Marks a rectangle of the buffer changed; commit() sends it.
     void damage(const Rect& inBuffer);
     void damageAll();
-    void commit();
+    // Shows the buffer of picture 0 or 1 where anything was damaged, or where
+    // the surface shows the other picture's.
+    void commit(int picture = 0);
+    void released(wl_buffer* buffer);
     // Keeps the compositor's own key bindings away while the surface has the keyboard.
     void inhibitShortcuts(bool inhibit);
 
@@ -88,7 +96,8 @@ private:
     wp_viewport* viewport_ = nullptr;
     wp_fractional_scale_v1* fractional_ = nullptr;
     zwp_keyboard_shortcuts_inhibitor_v1* inhibitor_ = nullptr;
-    wl_buffer* buffer_ = nullptr;
+    wl_buffer* buffers_[2] = {};
+    bool held_[2] = {};
     bool damaged_ = false;
     bool configured_ = false;
     bool closed_ = false;

@@ -22,6 +22,10 @@ namespace {
 constexpr Size kOrdinaryWindowScreen{640, 480};
 // Long enough for a compositor under load to configure every surface.
 constexpr int kConfigureTimeoutMs = 5000;
+// Rectangles that the second picture lags behind in, before they become one.
+constexpr size_t kMostBehind = 64;
+// How long a frame waits for the compositor to let go of a picture.
+constexpr uint64_t kLongestWaitMs = 100;
 
 WaylandDisplay* self(void* data) { return static_cast<WaylandDisplay*>(data); }
 
@@ -131,7 +135,7 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
     // surfaces show, and the program draws straight into what the compositor
     // reads; it stays there whatever the outputs do later.
     if (layout_.scale() == 1 && layout_.picture() == program_ && !shown_) {
-        programMemory_ = std::move(scaledPicture_);
+        programMemory_ = std::move(scaledPictures_[0]);
         arrange();
     }
     pointerAt_ = {program_.width / 2, program_.height / 2};
@@ -251,17 +255,24 @@ void WaylandDisplay::arrange() {
         picture_ = programMemory_.get();
         shown_.reset();
         pictureScaling_.reset();
+        scaledPictures_[0].reset();
+        scaledPictures_[1].reset();
     } else {
-        if (!scaledPicture_ || scaledPicture_->size() != layout_.picture()) {
+        if (!scaledPictures_[0] || scaledPictures_[0]->size() != layout_.picture()) {
             std::string error;
-            scaledPicture_ = ShmPool::make(globals_.shm, layout_.picture(), error);
-            if (!scaledPicture_) {
+            scaledPictures_[0] = ShmPool::make(globals_.shm, layout_.picture(), error);
+            if (!scaledPictures_[0]) {
                 std::fprintf(stderr, "zarn4olv: %s\n", error.c_str());
                 picture_ = nullptr;
                 return;
             }
         }
-        picture_ = scaledPicture_.get();
+        // The second picture comes again when the compositor holds on to the first.
+        scaledPictures_[1].reset();
+        behind_[0].clear();
+        behind_[1].clear();
+        drawnPicture_ = 0;
+        picture_ = scaledPictures_[0].get();
         pictureScaling_.emplace(program_, layout_.picture());
         if (!shown_ && (programMemory_ || !pictureScaling_->identity())) shown_.emplace(program_);
     }
@@ -349,6 +360,8 @@ std::optional<InputEvent> WaylandDisplay::pollInput() {
     if (pending_.empty()) readEvents();
     if (lost_) return lostEvent();
     if (outputsChanged_) followOutputs();
+    // A frame that waited for the compositor to let go of a picture.
+    if (waitingScreen_ && (!pictureHeld(0) || !pictureHeld(1))) present(*waitingScreen_);
     keys_.repeatUntil(now());
     if (wl_display_flush(display_) < 0 && errno != EAGAIN) loseConnection();
     if (lost_) return lostEvent();
@@ -368,11 +381,55 @@ std::optional<InputEvent> WaylandDisplay::waitForInput(std::optional<uint64_t> d
     }
 }
 
+bool WaylandDisplay::pictureHeld(int picture) const {
+    for (size_t i = 0; i < layout_.count(); ++i)
+        if (surfaces_[i]->holds(picture)) return true;
+    return false;
+}
+
+// Scaled, the frame is drawn into a picture that the compositor no longer
+// reads from: the one drawn last where it has let go of it, else the other,
+// made the first time and brought up to date where it is behind. False when
+// the compositor still holds both.
+bool WaylandDisplay::choosePicture() {
+    if (!shown_ || !pictureHeld(drawnPicture_)) return true;
+    const int other = 1 - drawnPicture_;
+    if (!scaledPictures_[other]) {
+        std::string error;
+        scaledPictures_[other] = ShmPool::make(globals_.shm, layout_.picture(), error);
+        if (!scaledPictures_[other]) return true;  // the one picture it is, read or not
+        behind_[other] = {{0, 0, layout_.picture().width, layout_.picture().height}};
+        for (size_t i = 0; i < layout_.count(); ++i)
+            surfaces_[i]->setSecondBuffer(scaledPictures_[other]->makeBuffer(layout_.part(i)));
+    } else if (pictureHeld(other)) {
+        // A compositor that keeps both for long gets the frame drawn anyway,
+        // into the one it has had longer: a frame late is worse than a torn one.
+        if (!waitingSince_) waitingSince_ = now();
+        if (now() - *waitingSince_ < kLongestWaitMs) return false;
+    }
+    waitingSince_.reset();
+    const shared::PixelRows from = scaledPictures_[drawnPicture_]->rows();
+    const shared::PixelRows to = scaledPictures_[other]->rows();
+    for (const Rect& area : behind_[other])
+        for (int y = area.top; y < area.bottom; ++y)
+            std::memcpy(to.row(y) + area.left, from.row(y) + area.left, size_t(area.width()) * 4);
+    behind_[other].clear();
+    drawnPicture_ = other;
+    picture_ = scaledPictures_[other].get();
+    return true;
+}
+
 void WaylandDisplay::present(gdi::Surface& screen) {
     if (lost_) return;
     if (outputsChanged_) followOutputs();
     if (arrangeAgain_) arrange();
     if (!picture_) return;
+    waitingScreen_ = nullptr;
+    if (!choosePicture()) {
+        // The changes stay in the screen until the compositor lets go of a picture.
+        waitingScreen_ = &screen;
+        return;
+    }
     gdi::Surface::Changes changes = screen.takeChanges();
     const bool everything = repaintAll_;
     if (!visible_ || repaintAll_) changes = {{screen.bounds()}, {}};
@@ -388,12 +445,25 @@ void WaylandDisplay::present(gdi::Surface& screen) {
         difference_.update(screen, changes, picture_->rows(), everything);
         sent_ = difference_.rectangles();
     }
+    // The other picture lacks what this frame drew; a long list becomes its bounding box.
+    std::vector<Rect>& behind = behind_[1 - drawnPicture_];
+    if (shown_ && scaledPictures_[1 - drawnPicture_]) {
+        behind.insert(behind.end(), sent_.begin(), sent_.end());
+        if (behind.size() > kMostBehind) {
+            Rect all;
+            for (const Rect& area : behind) all = unite(all, area);
+            behind = {all};
+        }
+    }
+    const int picture = shown_ ? drawnPicture_ : 0;
     for (size_t i = 0; i < layout_.count(); ++i) {
         OutputSurface& surface = *surfaces_[i];
         const Rect part = layout_.part(i);
         for (const Rect& rectangle : sent_)
             surface.damage(intersect(rectangle, part).translated(-part.left, -part.top));
-        surface.commit();
+        // Every surface goes over to the picture drawn, changed or not, so
+        // that the compositor lets go of the other one.
+        surface.commit(picture);
     }
     visible_ = true;
     if (wl_display_flush(display_) < 0 && errno != EAGAIN) loseConnection();
@@ -402,6 +472,8 @@ void WaylandDisplay::present(gdi::Surface& screen) {
 void WaylandDisplay::seatCapabilities(uint32_t capabilities) {
     const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
     const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    // The objects of a device that went are dead (wlroots sends them nothing
+    // more): new ones come with the next device.
     releaseDevices(!hasPointer, !hasKeyboard);
     if (hasPointer && !pointer_) {
         pointer_ = wl_seat_get_pointer(globals_.seat);

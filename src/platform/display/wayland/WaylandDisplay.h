@@ -10,7 +10,8 @@
 // program's screen itself (screenMemory()) and each output's buffer looks at
 // its part of it; else the picture is the box at the device pixels of the
 // densest output and a ShownScreen draws the program's screen into it,
-// scaled. A present sends each surface only its damaged rectangles. The
+// scaled, with a second picture for the frames in which the compositor still
+// reads from the first. A present sends each surface only its damaged rectangles. The
 // surfaces are made hidden (no buffer) and appear at the first present, so
 // that the desktop can still be copied before they cover it.
 #pragma once
@@ -82,6 +83,8 @@ private:
     void followOutputs();
     void addSurface(Output* output);
     void arrange();
+    bool choosePicture();
+    bool pictureHeld(int picture) const;
     int scaleOf(wl_output* output) const;
     void readEvents();
     void loseConnection();
@@ -116,7 +119,16 @@ private:
     // The program's screen in shared memory, where it started at one pixel
     // for each logical pixel; kept while the platform draws into it.
     std::unique_ptr<ShmPool> programMemory_;
-    std::unique_ptr<ShmPool> scaledPicture_;
+    // Scaled, the picture the surfaces show from; a second one where the
+    // compositor still reads from the first when the next frame is drawn,
+    // kept like it except in the rectangles listed as behind.
+    std::unique_ptr<ShmPool> scaledPictures_[2];
+    std::vector<Rect> behind_[2];
+    int drawnPicture_ = 0;  // the scaled picture last drawn and committed
+    // Both scaled pictures were the compositor's at a present: the changes
+    // wait in the screen until one comes back.
+    gdi::Surface* waitingScreen_ = nullptr;
+    std::optional<uint64_t> waitingSince_;
     ShmPool* picture_ = nullptr;
     std::optional<shared::ShownScreen> shown_;
     shared::ScreenDifference difference_;
