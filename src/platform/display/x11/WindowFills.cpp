@@ -1,0 +1,140 @@
+#include "WindowFills.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "VisualChannel.h"
+#include "display/shared/ScreenScaling.h"
+#include "display/shared/ShownScreen.h"
+#include "gdi/LineRasterizer.h"
+
+namespace velquin::x11 {
+
+Presentation presentationFromEnvironment() {
+    const char* value = std::getenv("VELQUIN_PRESENTATION");
+    if (value && std::strcmp(value, "image") == 0) return Presentation::Image;
+    if (value && std::strcmp(value, "fills") == 0) return Presentation::Fills;
+    return Presentation::ByCost;
+}
+
+WindowFills::WindowFills(::Display* connection, ::Window window, const XWindowAttributes& attributes)
+    : connection_(connection),
+      window_(window),
+      visual_(attributes.visual),
+      depth_(attributes.depth),
+      gc_(XCreateGC(connection, window, 0, nullptr)) {}
+
+WindowFills::~WindowFills() { XFreeGC(connection_, gc_); }
+
+WindowFills::Group& WindowFills::groupOf(uint32_t color) {
+    if (last_ < used_ && groups_[last_].color == color) return groups_[last_];
+    for (size_t i = 0; i < used_; ++i) {
+        if (groups_[i].color == color) {
+            last_ = i;
+            return groups_[i];
+        }
+    }
+    // A slot of an earlier frame keeps its memory.
+    if (used_ == groups_.size()) groups_.push_back({});
+    last_ = used_++;
+    Group& group = groups_[last_];
+    group.color = color;
+    group.areas.clear();
+    return group;
+}
+
+void WindowFills::add(uint32_t color, const Rect& area) {
+    if (area.empty()) return;
+    Group& group = groupOf(color);
+    if (!group.areas.empty()) {
+        XRectangle& last = group.areas.back();
+        const int left = last.x, top = last.y, right = left + last.width, bottom = top + last.height;
+        if (left == area.left && right == area.right && (bottom == area.top || top == area.bottom)) {
+            last.y = short(std::min(top, area.top));
+            last.height = static_cast<unsigned short>(last.height + area.height());
+            return;
+        }
+        if (top == area.top && bottom == area.bottom && (right == area.left || left == area.right)) {
+            last.x = short(std::min(left, area.left));
+            last.width = static_cast<unsigned short>(last.width + area.width());
+            return;
+        }
+    }
+    group.areas.push_back({short(area.left), short(area.top), static_cast<unsigned short>(area.width()),
+                           static_cast<unsigned short>(area.height())});
+    ++rectangles_;
+}
+
+unsigned long WindowFills::pixelOf(uint32_t color) const {
+    if (depth_ == 24 && visual_->red_mask == 0xFF0000 && visual_->green_mask == 0xFF00 && visual_->blue_mask == 0xFF)
+        return color;
+    const VisualChannel red(visual_->red_mask), green(visual_->green_mask), blue(visual_->blue_mask);
+    // As in an image: the bits of the depth that no channel uses are set, so
+    // that a compositor shows the window opaque.
+    const unsigned long depthMask = depth_ >= int(8 * sizeof(unsigned long)) ? ~0ul : (1ul << depth_) - 1;
+    const unsigned long opaque = depthMask & ~(red.mask | green.mask | blue.mask);
+    return red.bitsOf(color >> 16 & 0xFF) | green.bitsOf(color >> 8 & 0xFF) | blue.bitsOf(color & 0xFF) | opaque;
+}
+
+void WindowFills::send() {
+    for (size_t i = 0; i < used_; ++i) {
+        Group& group = groups_[i];
+        XSetForeground(connection_, gc_, pixelOf(group.color));
+        XFillRectangles(connection_, window_, gc_, group.areas.data(), int(group.areas.size()));
+    }
+    clear();
+}
+
+void WindowFills::clear() {
+    for (size_t i = 0; i < used_; ++i) groups_[i].areas.clear();
+    used_ = 0;
+    last_ = 0;
+    rectangles_ = 0;
+}
+
+namespace {
+
+// Pixels [left, right) of a row, split where the colour changes; visit(color, from, to).
+template <typename Visit>
+void forEachColorRun(const uint32_t* row, int left, int right, Visit&& visit) {
+    for (int x = left; x < right;) {
+        const uint32_t color = row[x];
+        int end = x + 1;
+        while (end < right && row[end] == color) ++end;
+        visit(color, x, end);
+        x = end;
+    }
+}
+
+}  // namespace
+
+bool fillTaken(WindowFills& fills, const shared::ShownScreen& shown, const shared::ScreenScaling& scaling,
+               double budget) {
+    for (const shared::ScreenDifference::Run& run : shown.taken()) {
+        forEachColorRun(shown.row(run.y), run.left, run.right, [&](uint32_t color, int from, int to) {
+            fills.add(color, scaling.toDisplay(Rect{from, run.y, to, run.y + 1}));
+        });
+        if (fills.cost() > budget) return false;
+    }
+    return true;
+}
+
+bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surface::Changes& changes, double budget) {
+    for (const Rect& area : changes.areas) {
+        for (int y = area.top; y < area.bottom; ++y) {
+            forEachColorRun(screen.row(y), area.left, area.right,
+                            [&](uint32_t color, int from, int to) { fills.add(color, {from, y, to, y + 1}); });
+            if (fills.cost() > budget) return false;
+        }
+    }
+    for (const gdi::Surface::Line& line : changes.lines) {
+        const gdi::LineRasterizer path(line.from, line.to);
+        path.forEachPixel(path.stepsInside(screen.bounds()),
+                          [&](int x, int y) { fills.add(screen.row(y)[x], {x, y, x + 1, y + 1}); });
+        if (fills.cost() > budget) return false;
+    }
+    return true;
+}
+
+}  // namespace velquin::x11

@@ -1,0 +1,89 @@
+// Pixels sent to a window as rectangles of one colour: for each colour one
+// XSetForeground and one XFillRectangles. A frame of thin lines changes a
+// few thousand pixels in runs of one colour; filled, they cost the server
+// only the pixels that changed and the client a few bytes a rectangle,
+// where an image would cost both sides every row of every rectangle that
+// covers them, and the server a copy of each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+#include "core/Geometry.h"
+#include "gdi/Surface.h"
+
+namespace velquin::shared {
+class ShownScreen;
+class ScreenScaling;
+}  // namespace velquin::shared
+
+namespace velquin::x11 {
+
+// How a frame goes to the window: as fills or as an image, whichever costs
+// less for that frame, or always one way. VELQUIN_PRESENTATION=image or
+// =fills forces one, so that the two can be compared on the same frames.
+enum class Presentation { ByCost, Image, Fills };
+Presentation presentationFromEnvironment();
+
+class WindowFills {
+public:
+    WindowFills(::Display* connection, ::Window window, const XWindowAttributes& attributes);
+    ~WindowFills();
+    WindowFills(const WindowFills&) = delete;
+    WindowFills& operator=(const WindowFills&) = delete;
+
+    // Adds an area of one colour (0x00RRGGBB), in window pixels. An area
+    // that continues the last one of its colour along a row or a column
+    // joins it, so that a line's pixels added in order make one rectangle
+    // for each of its straight runs.
+    void add(uint32_t color, const Rect& area);
+    // Sends what was added, in the order of the colours' first areas, and
+    // forgets it. Areas of different colours must not overlap.
+    void send();
+    void clear();
+
+    size_t rectangles() const { return rectangles_; }
+    size_t colors() const { return used_; }
+
+    // What sending costs, in units of a pixel copied from an image: the
+    // fills as they stand, and an image of `pixels` in `areas` rectangles.
+    // Measured under Xvfb beside the image's copy: a filled rectangle costs
+    // about as much as a request's share of a copied row.
+    double cost() const { return double(rectangles_) * kRectangleCost + double(used_) * kColorCost; }
+    static double imageCost(uint64_t pixels, size_t areas) { return double(pixels) + double(areas) * kAreaCost; }
+
+private:
+    static constexpr double kRectangleCost = 48;
+    static constexpr double kColorCost = 200;
+    static constexpr double kAreaCost = 1000;
+
+    struct Group {
+        uint32_t color;
+        std::vector<XRectangle> areas;
+    };
+    Group& groupOf(uint32_t color);
+    unsigned long pixelOf(uint32_t color) const;
+
+    ::Display* connection_;
+    ::Window window_;
+    Visual* visual_;
+    int depth_;
+    GC gc_;
+    std::vector<Group> groups_;  // the first used_ hold this frame's colours
+    size_t used_ = 0;
+    size_t last_ = 0;  // the group added to last, looked at first
+    size_t rectangles_ = 0;
+};
+
+// The runs that a ShownScreen took, as fills of the window pixels that show
+// them; false (the fills incomplete) as soon as they cost more than budget.
+bool fillTaken(WindowFills& fills, const shared::ShownScreen& shown, const shared::ScreenScaling& scaling,
+               double budget);
+// A screen's changes that the window shows unscaled, read from the screen:
+// each line along its own pixels, each area row by row. False as above.
+bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surface::Changes& changes, double budget);
+
+}  // namespace velquin::x11
