@@ -1,6 +1,5 @@
 #include "ShownScreen.h"
 
-#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -18,21 +17,9 @@ void ShownScreen::takeAll(const gdi::Surface& screen) {
 
 void ShownScreen::update(const gdi::Surface& screen, const gdi::Surface::Changes& changes,
                          const ScreenScaling& scaling, PixelRows picture, std::vector<Rect>& sent) {
-    take(screen, changes);
-    drawTaken(scaling, picture, sent);
-}
-
-void ShownScreen::take(const gdi::Surface& screen, const gdi::Surface::Changes& changes) {
     difference_.update(screen, changes, {pixels_.data(), size_t(program_.width)}, false);
-}
-
-void ShownScreen::drawTaken(const ScreenScaling& scaling, PixelRows picture, std::vector<Rect>& sent) const {
     for (const ScreenDifference::Run& run : difference_.runs())
         drawScaled({run.left, run.y, run.right, run.y + 1}, scaling, picture);
-    coverTaken(scaling, sent);
-}
-
-void ShownScreen::coverTaken(const ScreenScaling& scaling, std::vector<Rect>& sent) const {
     for (const Rect& rectangle : difference_.rectangles()) {
         const Rect area = scaling.toDisplay(rectangle);
         if (!area.empty()) sent.push_back(area);
@@ -41,22 +28,6 @@ void ShownScreen::coverTaken(const ScreenScaling& scaling, std::vector<Rect>& se
 
 void ShownScreen::drawAll(const ScreenScaling& scaling, PixelRows picture) const {
     for (int y = 0; y < program_.height; ++y) drawScaled({0, y, program_.width, y + 1}, scaling, picture);
-}
-
-void ShownScreen::drawArea(const Rect& area, const ScreenScaling& scaling, PixelRows picture, int pictureTop) const {
-    const Rect shows = scaling.area();
-    const int* columns = scaling.sourceColumns().data();
-    const int* rows = scaling.sourceRows().data();
-    for (int y = area.top; y < area.bottom; ++y) {
-        uint32_t* to = picture.row(y - pictureTop);
-        if (y < shows.top || y >= shows.bottom) {
-            std::fill(to + area.left, to + area.right, 0u);
-            continue;
-        }
-        const uint32_t* source = row(rows[y - shows.top]);
-        for (int x = area.left; x < area.right; ++x)
-            to[x] = x < shows.left || x >= shows.right ? 0u : source[columns[x - shows.left]];
-    }
 }
 
 void ShownScreen::drawScaled(const Rect& programArea, const ScreenScaling& scaling, PixelRows picture) const {

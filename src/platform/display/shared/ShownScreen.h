@@ -22,28 +22,14 @@ public:
     // the picture and adds the picture's rectangles that changed to `sent`.
     void update(const gdi::Surface& screen, const gdi::Surface::Changes& changes, const ScreenScaling& scaling,
                 PixelRows picture, std::vector<Rect>& sent);
-    // The same in two steps, for a display that may send the pixels some
-    // other way than from a picture: take, then the runs taken (in program
-    // pixels, now in the copy) and, if wanted, their drawing.
-    void take(const gdi::Surface& screen, const gdi::Surface::Changes& changes);
-    const std::vector<ScreenDifference::Run>& taken() const { return difference_.runs(); }
-    void drawTaken(const ScreenScaling& scaling, PixelRows picture, std::vector<Rect>& sent) const;
-    // The display rectangles that cover what was taken, none overlapping.
-    void coverTaken(const ScreenScaling& scaling, std::vector<Rect>& sent) const;
     // Takes the whole screen, changed or not.
     void takeAll(const gdi::Surface& screen);
     // Draws the whole copy into the picture; the bars are left as they are.
     void drawAll(const ScreenScaling& scaling, PixelRows picture) const;
-    // Draws what the display shows in `area` (display pixels: the copy
-    // scaled, the bars black) into a picture whose first row is display row
-    // pictureTop, at the same columns; area lies within those rows.
-    void drawArea(const Rect& area, const ScreenScaling& scaling, PixelRows picture, int pictureTop) const;
-
-    // The copy's pixels as last taken.
-    const uint32_t* row(int y) const { return pixels_.data() + size_t(y) * size_t(program_.width); }
 
 private:
     uint32_t* row(int y) { return pixels_.data() + size_t(y) * size_t(program_.width); }
+    const uint32_t* row(int y) const { return pixels_.data() + size_t(y) * size_t(program_.width); }
     void drawScaled(const Rect& programArea, const ScreenScaling& scaling, PixelRows picture) const;
 
     Size program_;

@@ -35,6 +35,7 @@ public:
     ForeignWindowDisplay& operator=(const ForeignWindowDisplay&) = delete;
 
     Size screenSize() const override { return program_; }
+    uint32_t* screenMemory() override { return picture_->programPixels(); }
     uint64_t now() override;
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
@@ -63,7 +64,7 @@ private:
     ::Window window_ = 0;
     bool root_ = false;
     XWindowAttributes attributes_{};
-    // What the window shows, scaled from a copy of the program's screen.
+    // The program's screen and what the window shows of it.
     std::unique_ptr<ScaledWindow> picture_;
     bool presented_ = false;     // the window shows the program's screen
     bool gone_ = false;          // the window was destroyed

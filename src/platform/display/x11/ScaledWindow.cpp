@@ -1,6 +1,7 @@
 #include "ScaledWindow.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 namespace velquin::x11 {
@@ -16,10 +17,9 @@ constexpr int kLeastStripRows = 16;
 
 ScaledWindow::ScaledWindow(::Display* connection, ::Window window, const XWindowAttributes& attributes, Size program,
                            Size windowSize, Presentation presentation)
-    : connection_(connection),
-      presentation_(presentation),
+    : presentation_(presentation),
       scaling_(program, windowSize),
-      shown_(program),
+      program_(size_t(program.width) * size_t(program.height), 0),
       fills_(connection, window, attributes),
       strip_(connection, window, attributes) {
     makeStrip();
@@ -36,19 +36,31 @@ void ScaledWindow::resize(Size windowSize) {
     makeStrip();
 }
 
-void ScaledWindow::takeAll(const gdi::Surface& screen) { shown_.takeAll(screen); }
+void ScaledWindow::takeAll(const gdi::Surface& screen) {
+    if (screen.data() == program_.data()) return;
+    assert(screen.size() == scaling_.program());
+    std::copy(screen.data(), screen.data() + program_.size(), program_.begin());
+}
 
 bool ScaledWindow::present(const gdi::Surface& screen, const gdi::Surface::Changes& changes) {
-    shown_.take(screen, changes);
+    if (changes.empty()) return false;
+    // The rectangles that cover the change record, nothing compared; a
+    // screen drawn elsewhere is compared with the pixels here, and what
+    // differs copied.
+    covering_.update(screen, changes, programRows(), false);
     sent_.clear();
-    shown_.coverTaken(scaling_, sent_);
+    uint64_t pixels = 0;
+    for (const Rect& rectangle : covering_.rectangles()) {
+        const Rect area = scaling_.toDisplay(rectangle);
+        if (area.empty()) continue;
+        sent_.push_back(area);
+        pixels += uint64_t(area.width()) * uint64_t(area.height());
+    }
     if (sent_.empty()) return false;
     if (presentation_ != Presentation::Image) {
-        uint64_t pixels = 0;
-        for (const Rect& area : sent_) pixels += uint64_t(area.width()) * uint64_t(area.height());
         const double budget = presentation_ == Presentation::Fills ? std::numeric_limits<double>::infinity()
                                                                    : WindowFills::imageCost(pixels, sent_.size());
-        if (fillTaken(fills_, shown_, scaling_, budget)) {
+        if (fillChanges(fills_, screen, changes, scaling_, budget)) {
             fills_.send();
             return true;
         }
@@ -69,16 +81,16 @@ void ScaledWindow::show(const std::vector<Rect>& areas) {
     for (const Rect& area : areas) bounds = unite(bounds, intersect(area, {0, 0, window.width, window.height}));
     const int rows = strip_.size().height;
     for (int top = bounds.top; top < bounds.bottom; top += rows) {
-        const Rect band{0, top, window.width, top + rows};
+        const Rect band = intersect(bounds, {0, top, window.width, top + rows});
         inStrip_.clear();
         for (const Rect& area : areas) {
-            const Rect part = intersect(area, intersect(band, bounds));
+            const Rect part = intersect(area, band);
             if (!part.empty()) inStrip_.push_back(part);
         }
         if (inStrip_.empty()) continue;
         // The strip is drawn over for every band: the server must have read the last.
         strip_.waitUntilRead();
-        for (const Rect& part : inStrip_) shown_.drawArea(part, scaling_, strip_.rows(), top);
+        for (const Rect& part : inStrip_) scaling_.draw(programRows(), part, strip_.rows(), top);
         strip_.put(inStrip_, top);
     }
 }

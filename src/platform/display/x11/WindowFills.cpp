@@ -6,7 +6,6 @@
 
 #include "VisualChannel.h"
 #include "display/shared/ScreenScaling.h"
-#include "display/shared/ShownScreen.h"
 #include "gdi/LineRasterizer.h"
 
 namespace velquin::x11 {
@@ -109,29 +108,22 @@ void forEachColorRun(const uint32_t* row, int left, int right, Visit&& visit) {
 
 }  // namespace
 
-bool fillTaken(WindowFills& fills, const shared::ShownScreen& shown, const shared::ScreenScaling& scaling,
-               double budget) {
-    for (const shared::ScreenDifference::Run& run : shown.taken()) {
-        forEachColorRun(shown.row(run.y), run.left, run.right, [&](uint32_t color, int from, int to) {
-            fills.add(color, scaling.toDisplay(Rect{from, run.y, to, run.y + 1}));
-        });
-        if (fills.cost() > budget) return false;
-    }
-    return true;
-}
-
-bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surface::Changes& changes, double budget) {
+bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surface::Changes& changes,
+                 const shared::ScreenScaling& scaling, double budget) {
+    const bool identity = scaling.identity();
+    auto add = [&](uint32_t color, int y, int from, int to) {
+        fills.add(color, identity ? Rect{from, y, to, y + 1} : scaling.runToDisplay(y, from, to));
+    };
     for (const Rect& area : changes.areas) {
         for (int y = area.top; y < area.bottom; ++y) {
             forEachColorRun(screen.row(y), area.left, area.right,
-                            [&](uint32_t color, int from, int to) { fills.add(color, {from, y, to, y + 1}); });
+                            [&](uint32_t color, int from, int to) { add(color, y, from, to); });
             if (fills.cost() > budget) return false;
         }
     }
     for (const gdi::Surface::Line& line : changes.lines) {
         const gdi::LineRasterizer path(line.from, line.to);
-        path.forEachPixel(path.stepsInside(screen.bounds()),
-                          [&](int x, int y) { fills.add(screen.row(y)[x], {x, y, x + 1, y + 1}); });
+        path.forEachPixel(path.stepsInside(screen.bounds()), [&](int x, int y) { add(screen.row(y)[x], y, x, x + 1); });
         if (fills.cost() > budget) return false;
     }
     return true;

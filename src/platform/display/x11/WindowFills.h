@@ -16,9 +16,8 @@
 #include "gdi/Surface.h"
 
 namespace velquin::shared {
-class ShownScreen;
 class ScreenScaling;
-}  // namespace velquin::shared
+}
 
 namespace velquin::x11 {
 
@@ -78,12 +77,10 @@ private:
     size_t rectangles_ = 0;
 };
 
-// The runs that a ShownScreen took, as fills of the window pixels that show
-// them; false (the fills incomplete) as soon as they cost more than budget.
-bool fillTaken(WindowFills& fills, const shared::ShownScreen& shown, const shared::ScreenScaling& scaling,
-               double budget);
-// A screen's changes that the window shows unscaled, read from the screen:
-// each line along its own pixels, each area row by row. False as above.
-bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surface::Changes& changes, double budget);
+// A screen's changes as fills of the window pixels that show them, read
+// from the screen: each line along its own pixels, each area row by row.
+// False (the fills incomplete) as soon as they cost more than budget.
+bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surface::Changes& changes,
+                 const shared::ScreenScaling& scaling, double budget);
 
 }  // namespace velquin::x11
