@@ -76,11 +76,36 @@ unsigned long WindowFills::pixelOf(uint32_t color) const {
     return red.bitsOf(color >> 16 & 0xFF) | green.bitsOf(color >> 8 & 0xFF) | blue.bitsOf(color & 0xFF) | opaque;
 }
 
+// A rectangle one pixel thin goes as a thin line along it, a single pixel
+// as a point, and a rectangle a few pixels thick as that many lines: the
+// server draws a point or a row of a thin line in a few instructions,
+// where each filled rectangle takes a pass through its general fill
+// (several hundred instructions under Xvfb). A thin line that runs along a
+// row or a column lights exactly the pixels between its ends, both ends
+// included.
 void WindowFills::send() {
     for (size_t i = 0; i < used_; ++i) {
         Group& group = groups_[i];
         XSetForeground(connection_, gc_, pixelOf(group.color));
-        XFillRectangles(connection_, window_, gc_, group.areas.data(), int(group.areas.size()));
+        points_.clear();
+        segments_.clear();
+        size_t kept = 0;
+        for (const XRectangle& area : group.areas) {
+            const short right = short(area.x + area.width - 1), bottom = short(area.y + area.height - 1);
+            if (area.width == 1 && area.height == 1) {
+                points_.push_back({area.x, area.y});
+            } else if (area.height <= kThinnest && area.height <= area.width) {
+                for (short y = area.y; y <= bottom; ++y) segments_.push_back({area.x, y, right, y});
+            } else if (area.width <= kThinnest) {
+                for (short x = area.x; x <= right; ++x) segments_.push_back({x, area.y, x, bottom});
+            } else {
+                group.areas[kept++] = area;
+            }
+        }
+        if (kept) XFillRectangles(connection_, window_, gc_, group.areas.data(), int(kept));
+        if (!segments_.empty()) XDrawSegments(connection_, window_, gc_, segments_.data(), int(segments_.size()));
+        if (!points_.empty())
+            XDrawPoints(connection_, window_, gc_, points_.data(), int(points_.size()), CoordModeOrigin);
     }
     clear();
 }
@@ -111,19 +136,40 @@ void forEachColorRun(const uint32_t* row, int left, int right, Visit&& visit) {
 bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surface::Changes& changes,
                  const shared::ScreenScaling& scaling, double budget) {
     const bool identity = scaling.identity();
-    auto add = [&](uint32_t color, int y, int from, int to) {
-        fills.add(color, identity ? Rect{from, y, to, y + 1} : scaling.runToDisplay(y, from, to));
+    auto add = [&](uint32_t color, const Rect& area) {
+        fills.add(color, identity ? area : scaling.toDisplay(area));
     };
     for (const Rect& area : changes.areas) {
         for (int y = area.top; y < area.bottom; ++y) {
             forEachColorRun(screen.row(y), area.left, area.right,
-                            [&](uint32_t color, int from, int to) { add(color, y, from, to); });
+                            [&](uint32_t color, int from, int to) { add(color, {from, y, to, y + 1}); });
             if (fills.cost() > budget) return false;
         }
     }
+    // A line's pixels in straight runs of one colour, each added once.
     for (const gdi::Surface::Line& line : changes.lines) {
         const gdi::LineRasterizer path(line.from, line.to);
-        path.forEachPixel(path.stepsInside(screen.bounds()), [&](int x, int y) { add(screen.row(y)[x], y, x, x + 1); });
+        Rect run;
+        uint32_t runColor = 0;
+        path.forEachPixel(path.stepsInside(screen.bounds()), [&](int x, int y) {
+            const uint32_t color = screen.row(y)[x];
+            if (!run.empty() && color == runColor) {
+                if (run.height() == 1 && y == run.top && (x == run.right || x + 1 == run.left)) {
+                    run.left = std::min(run.left, x);
+                    run.right = std::max(run.right, x + 1);
+                    return;
+                }
+                if (run.width() == 1 && x == run.left && (y == run.bottom || y + 1 == run.top)) {
+                    run.top = std::min(run.top, y);
+                    run.bottom = std::max(run.bottom, y + 1);
+                    return;
+                }
+            }
+            if (!run.empty()) add(runColor, run);
+            run = {x, y, x + 1, y + 1};
+            runColor = color;
+        });
+        if (!run.empty()) add(runColor, run);
         if (fills.cost() > budget) return false;
     }
     return true;

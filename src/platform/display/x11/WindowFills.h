@@ -75,6 +75,10 @@ private:
     size_t used_ = 0;
     size_t last_ = 0;  // the group added to last, looked at first
     size_t rectangles_ = 0;
+    std::vector<XPoint> points_;
+    std::vector<XSegment> segments_;
+    // Rectangles up to this many pixels thick go as lines.
+    static constexpr int kThinnest = 4;
 };
 
 // A screen's changes as fills of the window pixels that show them, read
