@@ -100,6 +100,8 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     if (!WindowImage::supports(attributes, error)) return false;
     picture_ = std::make_unique<WindowImage>(connection_, xWindow_, attributes);
     picture_->resize({bounds_.width(), bounds_.height()});
+    fills_ = std::make_unique<WindowFills>(connection_, xWindow_, attributes);
+    presentation_ = presentationFromEnvironment();
     if (!scaling_.identity()) scaledShown_.emplace(program);
     return true;
 }
@@ -143,6 +145,7 @@ OwnWindowDisplay::~OwnWindowDisplay() {
     if (lost_) return;
     // Its memory and drawing state belong to the connection that SDL closes.
     picture_.reset();
+    fills_.reset();
     if (window_) {
         releaseGrabs();
         SDL_ShowCursor(SDL_ENABLE);
@@ -308,7 +311,7 @@ void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Ch
         sent_ = difference_.rectangles();
     }
     if (!shown_ || sent_.empty()) return;
-    picture_->put(sent_);
+    if (everything || !sendAsFills(*fills_, presentation_, screen, changes, scaling_, sent_)) picture_->put(sent_);
     XFlush(connection_);
 }
 

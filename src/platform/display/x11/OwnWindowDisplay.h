@@ -24,6 +24,7 @@
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
 #include "display/shared/ShutdownSignals.h"
+#include "WindowFills.h"
 #include "WindowImage.h"
 #include "display/Display.h"
 #include "display/WindowDisplay.h"
@@ -105,6 +106,9 @@ private:
     shared::ScreenDifference difference_;
     std::optional<shared::ShownScreen> scaledShown_;
     std::vector<Rect> sent_;
+    // A frame of lines goes as fills where they cost less than the picture's rectangles.
+    std::unique_ptr<WindowFills> fills_;
+    Presentation presentation_ = Presentation::ByCost;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <limits>
 
 namespace velquin::x11 {
 
@@ -49,23 +48,12 @@ bool ScaledWindow::present(const gdi::Surface& screen, const gdi::Surface::Chang
     // differs copied.
     covering_.update(screen, changes, programRows(), false);
     sent_.clear();
-    uint64_t pixels = 0;
     for (const Rect& rectangle : covering_.rectangles()) {
         const Rect area = scaling_.toDisplay(rectangle);
-        if (area.empty()) continue;
-        sent_.push_back(area);
-        pixels += uint64_t(area.width()) * uint64_t(area.height());
+        if (!area.empty()) sent_.push_back(area);
     }
     if (sent_.empty()) return false;
-    if (presentation_ != Presentation::Image) {
-        const double budget = presentation_ == Presentation::Fills ? std::numeric_limits<double>::infinity()
-                                                                   : WindowFills::imageCost(pixels, sent_.size());
-        if (fillChanges(fills_, screen, changes, scaling_, budget)) {
-            fills_.send();
-            return true;
-        }
-        fills_.clear();
-    }
+    if (sendAsFills(fills_, presentation_, screen, changes, scaling_, sent_)) return true;
     show(sent_);
     return true;
 }

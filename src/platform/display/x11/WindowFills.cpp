@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "VisualChannel.h"
 #include "display/shared/ScreenScaling.h"
@@ -172,6 +173,24 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
         if (!run.empty()) add(runColor, run);
         if (fills.cost() > budget) return false;
     }
+    return true;
+}
+
+bool sendAsFills(WindowFills& fills, Presentation presentation, const gdi::Surface& screen,
+                 const gdi::Surface::Changes& changes, const shared::ScreenScaling& scaling,
+                 const std::vector<Rect>& areas) {
+    if (presentation == Presentation::Image) return false;
+    double budget = std::numeric_limits<double>::infinity();
+    if (presentation == Presentation::ByCost) {
+        uint64_t pixels = 0;
+        for (const Rect& area : areas) pixels += uint64_t(area.width()) * uint64_t(area.height());
+        budget = WindowFills::imageCost(pixels, areas.size());
+    }
+    if (!fillChanges(fills, screen, changes, scaling, budget)) {
+        fills.clear();
+        return false;
+    }
+    fills.send();
     return true;
 }
 

@@ -86,5 +86,11 @@ private:
 // False (the fills incomplete) as soon as they cost more than budget.
 bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surface::Changes& changes,
                  const shared::ScreenScaling& scaling, double budget);
+// Sends the changes as fills where presentation says so, or, by cost,
+// where they cost less than an image of `areas` (window pixels, the
+// rectangles that cover the changes); false when the image should go.
+bool sendAsFills(WindowFills& fills, Presentation presentation, const gdi::Surface& screen,
+                 const gdi::Surface::Changes& changes, const shared::ScreenScaling& scaling,
+                 const std::vector<Rect>& areas);
 
 }  // namespace velquin::x11
