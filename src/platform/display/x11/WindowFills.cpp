@@ -27,8 +27,7 @@ WindowFills::WindowFills(::Display* connection, ::Window window, const XWindowAt
 
 WindowFills::~WindowFills() { XFreeGC(connection_, gc_); }
 
-WindowFills::Group& WindowFills::groupOf(uint32_t color) {
-    if (last_ < used_ && groups_[last_].color == color) return groups_[last_];
+WindowFills::Group& WindowFills::findGroup(uint32_t color) {
     for (size_t i = 0; i < used_; ++i) {
         if (groups_[i].color == color) {
             last_ = i;
@@ -41,6 +40,8 @@ WindowFills::Group& WindowFills::groupOf(uint32_t color) {
     Group& group = groups_[last_];
     group.color = color;
     group.areas.clear();
+    group.segments.clear();
+    group.points.clear();
     return group;
 }
 
@@ -88,31 +89,34 @@ void WindowFills::send() {
     for (size_t i = 0; i < used_; ++i) {
         Group& group = groups_[i];
         XSetForeground(connection_, gc_, pixelOf(group.color));
-        points_.clear();
-        segments_.clear();
         size_t kept = 0;
         for (const XRectangle& area : group.areas) {
             const short right = short(area.x + area.width - 1), bottom = short(area.y + area.height - 1);
             if (area.width == 1 && area.height == 1) {
-                points_.push_back({area.x, area.y});
+                group.points.push_back({area.x, area.y});
             } else if (area.height <= kThinnest && area.height <= area.width) {
-                for (short y = area.y; y <= bottom; ++y) segments_.push_back({area.x, y, right, y});
+                for (short y = area.y; y <= bottom; ++y) group.segments.push_back({area.x, y, right, y});
             } else if (area.width <= kThinnest) {
-                for (short x = area.x; x <= right; ++x) segments_.push_back({x, area.y, x, bottom});
+                for (short x = area.x; x <= right; ++x) group.segments.push_back({x, area.y, x, bottom});
             } else {
                 group.areas[kept++] = area;
             }
         }
         if (kept) XFillRectangles(connection_, window_, gc_, group.areas.data(), int(kept));
-        if (!segments_.empty()) XDrawSegments(connection_, window_, gc_, segments_.data(), int(segments_.size()));
-        if (!points_.empty())
-            XDrawPoints(connection_, window_, gc_, points_.data(), int(points_.size()), CoordModeOrigin);
+        if (!group.segments.empty())
+            XDrawSegments(connection_, window_, gc_, group.segments.data(), int(group.segments.size()));
+        if (!group.points.empty())
+            XDrawPoints(connection_, window_, gc_, group.points.data(), int(group.points.size()), CoordModeOrigin);
     }
     clear();
 }
 
 void WindowFills::clear() {
-    for (size_t i = 0; i < used_; ++i) groups_[i].areas.clear();
+    for (size_t i = 0; i < used_; ++i) {
+        groups_[i].areas.clear();
+        groups_[i].segments.clear();
+        groups_[i].points.clear();
+    }
     used_ = 0;
     last_ = 0;
     rectangles_ = 0;
@@ -150,27 +154,31 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
     // A line's pixels in straight runs of one colour, each added once.
     for (const gdi::Surface::Line& line : changes.lines) {
         const gdi::LineRasterizer path(line.from, line.to);
-        Rect run;
-        uint32_t runColor = 0;
-        path.forEachPixel(path.stepsInside(screen.bounds()), [&](int x, int y) {
-            const uint32_t color = screen.row(y)[x];
-            if (!run.empty() && color == runColor) {
-                if (run.height() == 1 && y == run.top && (x == run.right || x + 1 == run.left)) {
-                    run.left = std::min(run.left, x);
-                    run.right = std::max(run.right, x + 1);
-                    return;
-                }
-                if (run.width() == 1 && x == run.left && (y == run.bottom || y + 1 == run.top)) {
-                    run.top = std::min(run.top, y);
-                    run.bottom = std::max(run.bottom, y + 1);
-                    return;
-                }
+        path.forEachRun(path.stepsInside(screen.bounds()), [&](const Rect& run) {
+            // Unscaled, a run of one colour is a thin line or a point as it stands.
+            auto addPiece = [&](uint32_t color, const Rect& piece) {
+                if (identity) fills.addRun(color, piece.left, piece.top, piece.right - 1, piece.bottom - 1);
+                else fills.add(color, scaling.toDisplay(piece));
+            };
+            if (run.height() == 1) {
+                const uint32_t* row = screen.row(run.top);
+                forEachColorRun(row, run.left, run.right, [&](uint32_t color, int from, int to) {
+                    addPiece(color, {from, run.top, to, run.top + 1});
+                });
+                return;
             }
-            if (!run.empty()) add(runColor, run);
-            run = {x, y, x + 1, y + 1};
-            runColor = color;
+            const int x = run.left;
+            int from = run.top;
+            uint32_t color = screen.row(from)[x];
+            for (int y = from + 1; y < run.bottom; ++y) {
+                const uint32_t pixel = screen.row(y)[x];
+                if (pixel == color) continue;
+                addPiece(color, {x, from, x + 1, y});
+                from = y;
+                color = pixel;
+            }
+            addPiece(color, {x, from, x + 1, run.bottom});
         });
-        if (!run.empty()) add(runColor, run);
         if (fills.cost() > budget) return false;
     }
     return true;

@@ -39,6 +39,15 @@ public:
     // joins it, so that a line's pixels added in order make one rectangle
     // for each of its straight runs.
     void add(uint32_t color, const Rect& area);
+    // A run of pixels along a row or a column, (x1, y1) to (x2, y2) both
+    // included, as it goes: nothing joins it. For the lines of a frame
+    // unscaled, where a run is added for every few pixels.
+    void addRun(uint32_t color, int x1, int y1, int x2, int y2) {
+        Group& group = groupOf(color);
+        if (x1 == x2 && y1 == y2) group.points.push_back({short(x1), short(y1)});
+        else group.segments.push_back({short(x1), short(y1), short(x2), short(y2)});
+        ++rectangles_;
+    }
     // Sends what was added, in the order of the colours' first areas, and
     // forgets it. Areas of different colours must not overlap.
     void send();
@@ -62,8 +71,14 @@ private:
     struct Group {
         uint32_t color;
         std::vector<XRectangle> areas;
+        std::vector<XSegment> segments;
+        std::vector<XPoint> points;
     };
-    Group& groupOf(uint32_t color);
+    Group& groupOf(uint32_t color) {
+        if (last_ < used_ && groups_[last_].color == color) return groups_[last_];
+        return findGroup(color);
+    }
+    Group& findGroup(uint32_t color);
     unsigned long pixelOf(uint32_t color) const;
 
     ::Display* connection_;
@@ -75,8 +90,6 @@ private:
     size_t used_ = 0;
     size_t last_ = 0;  // the group added to last, looked at first
     size_t rectangles_ = 0;
-    std::vector<XPoint> points_;
-    std::vector<XSegment> segments_;
     // Rectangles up to this many pixels thick go as lines.
     static constexpr int kThinnest = 4;
 };
