@@ -25,12 +25,17 @@ namespace {
 
 constexpr Size kServer{320, 240};
 
-uint32_t pattern(int x, int y) { return uint32_t((x * 13) & 0xFF) << 16 | uint32_t((y * 7) & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF); }
+uint32_t pattern(int x, int y) {
+    return uint32_t((x * 13) & 0xFF) << 16 | uint32_t((y * 7) & 0xFF) << 8 | uint32_t((x ^ y) & 0xFF);
+}
 
+// Marked as the platform marks a line drawn whole in one colour, which a
+// display may send without reading the screen; a blit in the same frame
+// makes it read them all.
 void drawLine(gdi::Surface& screen, Point from, Point to, uint32_t color) {
     const gdi::LineRasterizer line(from, to);
     line.draw(screen, line.stepsInside(screen.bounds()), color);
-    screen.markLine(from, to);
+    screen.markLine(from, to, color);
 }
 
 // Frame by frame what a run draws: a whole picture, lines of every slope
@@ -104,7 +109,8 @@ protected:
         const Rect area = scaling.area();
         auto expected = [&](int x, int y) -> uint32_t {
             if (x < area.left || x >= area.right || y < area.top || y >= area.bottom) return 0;
-            return screen.at(scaling.sourceColumns()[size_t(x - area.left)], scaling.sourceRows()[size_t(y - area.top)]);
+            return screen.at(scaling.sourceColumns()[size_t(x - area.left)],
+                             scaling.sourceRows()[size_t(y - area.top)]);
         };
         std::string failure;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -156,8 +162,10 @@ TEST_P(PresentationTest, FillsAndTheImageShowTheSamePixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PresentationTest,
-                         ::testing::Values(Case{"OwnUnscaled", false, std::nullopt}, Case{"OwnScaled", false, Size{100, 75}},
-                                           Case{"RootScaled", true, Size{64, 48}}, Case{"RootNative", true, std::nullopt}),
+                         ::testing::Values(Case{"OwnUnscaled", false, std::nullopt},
+                                           Case{"OwnScaled", false, Size{100, 75}},
+                                           Case{"RootScaled", true, Size{64, 48}},
+                                           Case{"RootNative", true, std::nullopt}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

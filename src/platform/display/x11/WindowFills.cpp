@@ -34,6 +34,10 @@ WindowFills::Group& WindowFills::findGroup(uint32_t color) {
             return groups_[i];
         }
     }
+    return newGroup(color);
+}
+
+WindowFills::Group& WindowFills::newGroup(uint32_t color) {
     // A slot of an earlier frame keeps its memory.
     if (used_ == groups_.size()) groups_.push_back({});
     last_ = used_++;
@@ -151,7 +155,23 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
             if (fills.cost() > budget) return false;
         }
     }
-    // A line's pixels in straight runs of one colour, each added once.
+    // Lines alone, each drawn whole in a colour of its own, go in the order
+    // they were drawn and are not read back: a line's pixels on a steep
+    // slope lie a page apart, and reading them costs more than the rest.
+    const bool inOrder = identity && changes.areas.empty() &&
+                         std::all_of(changes.lines.begin(), changes.lines.end(),
+                                     [](const gdi::Surface::Line& line) { return line.color.has_value(); });
+    if (inOrder) {
+        for (const gdi::Surface::Line& line : changes.lines) {
+            const gdi::LineRasterizer path(line.from, line.to);
+            path.forEachRun(path.stepsInside(screen.bounds()), [&](const Rect& run) {
+                fills.addRunInOrder(*line.color, run.left, run.top, run.right - 1, run.bottom - 1);
+            });
+            if (fills.cost() > budget) return false;
+        }
+        return true;
+    }
+    // Else a line's pixels in straight runs of one colour as the screen has them, each added once.
     for (const gdi::Surface::Line& line : changes.lines) {
         const gdi::LineRasterizer path(line.from, line.to);
         path.forEachRun(path.stepsInside(screen.bounds()), [&](const Rect& run) {

@@ -42,14 +42,15 @@ public:
     // A run of pixels along a row or a column, (x1, y1) to (x2, y2) both
     // included, as it goes: nothing joins it. For the lines of a frame
     // unscaled, where a run is added for every few pixels.
-    void addRun(uint32_t color, int x1, int y1, int x2, int y2) {
-        Group& group = groupOf(color);
-        if (x1 == x2 && y1 == y2) group.points.push_back({short(x1), short(y1)});
-        else group.segments.push_back({short(x1), short(y1), short(x2), short(y2)});
-        ++rectangles_;
+    void addRun(uint32_t color, int x1, int y1, int x2, int y2) { addRun(groupOf(color), x1, y1, x2, y2); }
+    // The same, sent after everything added so far: the runs of lines that
+    // may cross in other colours, in the order they were drawn.
+    void addRunInOrder(uint32_t color, int x1, int y1, int x2, int y2) {
+        addRun(used_ > 0 && groups_[used_ - 1].color == color ? groups_[used_ - 1] : newGroup(color), x1, y1, x2, y2);
     }
-    // Sends what was added, in the order of the colours' first areas, and
-    // forgets it. Areas of different colours must not overlap.
+    // Sends what was added, colour by colour in the order of each colour's
+    // first area, and forgets it. Areas of different colours must not
+    // overlap, unless added in order.
     void send();
     void clear();
 
@@ -79,6 +80,12 @@ private:
         return findGroup(color);
     }
     Group& findGroup(uint32_t color);
+    Group& newGroup(uint32_t color);
+    void addRun(Group& group, int x1, int y1, int x2, int y2) {
+        if (x1 == x2 && y1 == y2) group.points.push_back({short(x1), short(y1)});
+        else group.segments.push_back({short(x1), short(y1), short(x2), short(y2)});
+        ++rectangles_;
+    }
     unsigned long pixelOf(uint32_t color) const;
 
     ::Display* connection_;
