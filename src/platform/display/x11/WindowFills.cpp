@@ -158,14 +158,15 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
     // Lines alone, each drawn whole in a colour of its own, go in the order
     // they were drawn and are not read back: a line's pixels on a steep
     // slope lie a page apart, and reading them costs more than the rest.
-    const bool inOrder = identity && changes.areas.empty() &&
+    const bool inOrder = changes.areas.empty() &&
                          std::all_of(changes.lines.begin(), changes.lines.end(),
                                      [](const gdi::Surface::Line& line) { return line.color.has_value(); });
     if (inOrder) {
         for (const gdi::Surface::Line& line : changes.lines) {
             const gdi::LineRasterizer path(line.from, line.to);
             path.forEachRun(path.stepsInside(screen.bounds()), [&](const Rect& run) {
-                fills.addRunInOrder(*line.color, run.left, run.top, run.right - 1, run.bottom - 1);
+                if (identity) fills.addRunInOrder(*line.color, run.left, run.top, run.right - 1, run.bottom - 1);
+                else fills.addInOrder(*line.color, scaling.toDisplay(run));
             });
             if (fills.cost() > budget) return false;
         }

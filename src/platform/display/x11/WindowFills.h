@@ -46,7 +46,14 @@ public:
     // The same, sent after everything added so far: the runs of lines that
     // may cross in other colours, in the order they were drawn.
     void addRunInOrder(uint32_t color, int x1, int y1, int x2, int y2) {
-        addRun(used_ > 0 && groups_[used_ - 1].color == color ? groups_[used_ - 1] : newGroup(color), x1, y1, x2, y2);
+        addRun(groupInOrder(color), x1, y1, x2, y2);
+    }
+    // An area the same way, joined to nothing.
+    void addInOrder(uint32_t color, const Rect& area) {
+        const XRectangle rectangle{short(area.left), short(area.top), static_cast<unsigned short>(area.width()),
+                                   static_cast<unsigned short>(area.height())};
+        groupInOrder(color).areas.push_back(rectangle);
+        ++rectangles_;
     }
     // Sends what was added, colour by colour in the order of each colour's
     // first area, and forgets it. Areas of different colours must not
@@ -81,6 +88,9 @@ private:
     }
     Group& findGroup(uint32_t color);
     Group& newGroup(uint32_t color);
+    Group& groupInOrder(uint32_t color) {
+        return used_ > 0 && groups_[used_ - 1].color == color ? groups_[used_ - 1] : newGroup(color);
+    }
     void addRun(Group& group, int x1, int y1, int x2, int y2) {
         if (x1 == x2 && y1 == y2) group.points.push_back({short(x1), short(y1)});
         else group.segments.push_back({short(x1), short(y1), short(x2), short(y2)});
