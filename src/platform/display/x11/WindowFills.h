@@ -64,17 +64,18 @@ public:
     size_t rectangles() const { return rectangles_; }
     size_t colors() const { return used_; }
 
-    // What sending costs, in units of a pixel copied from an image: the
-    // fills as they stand, and an image of `pixels` in `areas` rectangles.
-    // Measured under Xvfb beside the image's copy: a filled rectangle costs
-    // about as much as a request's share of a copied row.
+    // What sending costs the client and the server together, in units of a
+    // pixel copied from an image: the fills as they stand, and an image of
+    // `pixels` in `areas` rectangles. Measured under Xvfb at 1920 x 1080: a
+    // point or a thin line about 30 ns in the server and 20 in the client,
+    // a pixel of an image about 3.5 ns, each of its rectangles 0.5 us.
     double cost() const { return double(rectangles_) * kRectangleCost + double(used_) * kColorCost; }
     static double imageCost(uint64_t pixels, size_t areas) { return double(pixels) + double(areas) * kAreaCost; }
 
 private:
-    static constexpr double kRectangleCost = 48;
-    static constexpr double kColorCost = 200;
-    static constexpr double kAreaCost = 1000;
+    static constexpr double kRectangleCost = 16;
+    static constexpr double kColorCost = 100;
+    static constexpr double kAreaCost = 150;
 
     struct Group {
         uint32_t color;
