@@ -307,6 +307,13 @@ void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Ch
     } else if (scaledShown_) {
         scaledShown_->update(screen, changes, scaling_, picture_->rows(), sent_);
     } else {
+        // Lines alone drawn in the picture: the fills are tried first, against an estimate of the image.
+        if (shown_ && !everything && changes.areas.empty() && screen.data() == picture_->rows().pixels &&
+            sendAsFills(*fills_, presentation_, screen, changes, scaling_,
+                        estimatedImageCost(changes, scaling_, screen.bounds()))) {
+            XFlush(connection_);
+            return;
+        }
         difference_.update(screen, changes, picture_->rows(), everything);
         sent_ = difference_.rectangles();
     }

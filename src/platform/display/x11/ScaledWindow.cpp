@@ -43,6 +43,11 @@ void ScaledWindow::takeAll(const gdi::Surface& screen) {
 
 bool ScaledWindow::present(const gdi::Surface& screen, const gdi::Surface::Changes& changes) {
     if (changes.empty()) return false;
+    // Lines alone in the screen here: the fills are tried first, against an estimate of the image.
+    if (screen.data() == program_.data() && changes.areas.empty() &&
+        sendAsFills(fills_, presentation_, screen, changes, scaling_,
+                    estimatedImageCost(changes, scaling_, screen.bounds())))
+        return true;
     // The rectangles that cover the change record, nothing compared; a
     // screen drawn elsewhere is compared with the pixels here, and what
     // differs copied.

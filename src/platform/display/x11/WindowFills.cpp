@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "VisualChannel.h"
+#include "display/shared/ScreenDifference.h"
 #include "display/shared/ScreenScaling.h"
 #include "gdi/LineRasterizer.h"
 
@@ -208,13 +209,38 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
 bool sendAsFills(WindowFills& fills, Presentation presentation, const gdi::Surface& screen,
                  const gdi::Surface::Changes& changes, const shared::ScreenScaling& scaling,
                  const std::vector<Rect>& areas) {
-    if (presentation == Presentation::Image) return false;
-    double budget = std::numeric_limits<double>::infinity();
-    if (presentation == Presentation::ByCost) {
-        uint64_t pixels = 0;
-        for (const Rect& area : areas) pixels += uint64_t(area.width()) * uint64_t(area.height());
-        budget = WindowFills::imageCost(pixels, areas.size());
+    uint64_t pixels = 0;
+    for (const Rect& area : areas) pixels += uint64_t(area.width()) * uint64_t(area.height());
+    return sendAsFills(fills, presentation, screen, changes, scaling, WindowFills::imageCost(pixels, areas.size()));
+}
+
+double estimatedImageCost(const gdi::Surface::Changes& changes, const shared::ScreenScaling& scaling,
+                          const Rect& bounds) {
+    constexpr int band = shared::ScreenDifference::kBand;
+    uint64_t pixels = 0;
+    size_t areas = 0;
+    for (const Rect& area : changes.areas) pixels += uint64_t(area.width()) * uint64_t(area.height());
+    areas += changes.areas.size();
+    for (const gdi::Surface::Line& line : changes.lines) {
+        const Rect box = intersect({std::min(line.from.x, line.to.x), std::min(line.from.y, line.to.y),
+                                    std::max(line.from.x, line.to.x) + 1, std::max(line.from.y, line.to.y) + 1},
+                                   bounds);
+        if (box.empty()) continue;
+        const int bands = (box.bottom - 1) / band - box.top / band + 1;
+        const uint64_t whole = uint64_t(box.width()) * uint64_t(box.height());
+        pixels += std::min(whole, uint64_t(band) * uint64_t(box.width() + bands));
+        areas += size_t(bands);
     }
+    const Size program = scaling.program();
+    const double scale =
+        double(scaling.area().width()) * scaling.area().height() / (double(program.width) * program.height);
+    return WindowFills::imageCost(uint64_t(double(pixels) * scale), areas);
+}
+
+bool sendAsFills(WindowFills& fills, Presentation presentation, const gdi::Surface& screen,
+                 const gdi::Surface::Changes& changes, const shared::ScreenScaling& scaling, double imageCost) {
+    if (presentation == Presentation::Image) return false;
+    const double budget = presentation == Presentation::Fills ? std::numeric_limits<double>::infinity() : imageCost;
     if (!fillChanges(fills, screen, changes, scaling, budget)) {
         fills.clear();
         return false;

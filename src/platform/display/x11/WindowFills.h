@@ -123,5 +123,15 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
 bool sendAsFills(WindowFills& fills, Presentation presentation, const gdi::Surface& screen,
                  const gdi::Surface::Changes& changes, const shared::ScreenScaling& scaling,
                  const std::vector<Rect>& areas);
+// The same against the cost of an image given as it is.
+bool sendAsFills(WindowFills& fills, Presentation presentation, const gdi::Surface& screen,
+                 const gdi::Surface::Changes& changes, const shared::ScreenScaling& scaling, double imageCost);
+// What an image of a frame's lines would cost, estimated from the lines
+// alone, without finding the rectangles that cover them (a fifth of the
+// client's work for a frame of long lines): for each line, a rectangle as
+// tall as a band of rows in each band that it crosses, as wide as its part
+// of the band.
+double estimatedImageCost(const gdi::Surface::Changes& changes, const shared::ScreenScaling& scaling,
+                          const Rect& bounds);
 
 }  // namespace velquin::x11
