@@ -1,9 +1,13 @@
 #include "WindowFills.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
+
+#include <X11/Xutil.h>
 
 #include "VisualChannel.h"
 #include "display/shared/ScreenDifference.h"
@@ -24,9 +28,86 @@ WindowFills::WindowFills(::Display* connection, ::Window window, const XWindowAt
       window_(window),
       visual_(attributes.visual),
       depth_(attributes.depth),
-      gc_(XCreateGC(connection, window, 0, nullptr)) {}
+      gc_(XCreateGC(connection, window, 0, nullptr)) {
+    XGCValues values;
+    values.cap_style = CapNotLast;
+    lineGc_ = XCreateGC(connection, window, GCCapStyle, &values);
+    agreeingOctants_ = probeLines();
+}
 
-WindowFills::~WindowFills() { XFreeGC(connection_, gc_); }
+WindowFills::~WindowFills() {
+    XFreeGC(connection_, lineGc_);
+    XFreeGC(connection_, gc_);
+}
+
+namespace {
+
+// Lines from the centre of a cell to these offsets, and back: every octant,
+// slopes with and without ties, a pixel long and a cell long.
+constexpr int kProbeCell = 32;
+constexpr Point kProbeOffsets[] = {{13, 0}, {0, 13}, {13, 13}, {7, 3}, {3, 7}, {10, 4}, {4, 10}, {9, 2},
+                                   {2, 9},  {6, 4},  {4, 6},   {8, 1}, {1, 8}, {12, 5}, {5, 12}, {1, 1},
+                                   {2, 1},  {1, 2},  {11, 6},  {6, 11}};
+constexpr int kProbeDirections = 4;  // the offset's signs
+constexpr int kProbeLines = int(std::size(kProbeOffsets)) * kProbeDirections * 2;
+constexpr int kProbeColumns = 16;
+
+struct ProbeLine {
+    Point from, to;
+};
+
+ProbeLine probeLine(int index) {
+    const Point offset = kProbeOffsets[index / (kProbeDirections * 2)];
+    const int direction = index / 2 % kProbeDirections;
+    const Point d{direction & 1 ? -offset.x : offset.x, direction & 2 ? -offset.y : offset.y};
+    const Point cell{index % kProbeColumns * kProbeCell + kProbeCell / 2,
+                     index / kProbeColumns * kProbeCell + kProbeCell / 2};
+    // Every other line the other way round, ending where the first starts.
+    if (index % 2) return {{cell.x + d.x, cell.y + d.y}, cell};
+    return {cell, {cell.x + d.x, cell.y + d.y}};
+}
+
+}  // namespace
+
+unsigned WindowFills::probeLines() {
+    const int width = kProbeColumns * kProbeCell;
+    const int height = (kProbeLines + kProbeColumns - 1) / kProbeColumns * kProbeCell;
+    const Pixmap pixmap = XCreatePixmap(connection_, window_, unsigned(width), unsigned(height), unsigned(depth_));
+    XGCValues values;
+    values.foreground = 0;
+    values.cap_style = CapNotLast;
+    const GC gc = XCreateGC(connection_, pixmap, GCForeground | GCCapStyle, &values);
+    XFillRectangle(connection_, pixmap, gc, 0, 0, unsigned(width), unsigned(height));
+    XSetForeground(connection_, gc, 1);
+    for (int i = 0; i < kProbeLines; ++i) {
+        const ProbeLine line = probeLine(i);
+        XDrawLine(connection_, pixmap, gc, line.from.x, line.from.y, line.to.x, line.to.y);
+    }
+    XImage* image = XGetImage(connection_, pixmap, 0, 0, unsigned(width), unsigned(height), 1, ZPixmap);
+    XFreeGC(connection_, gc);
+    XFreePixmap(connection_, pixmap);
+    if (!image) return 0;
+    // Each line has a cell of its own: a pixel of the cell that differs counts against its octant.
+    unsigned agreeing = 0xFF;
+    std::vector<uint8_t> expected(size_t(kProbeCell) * size_t(kProbeCell));
+    for (int i = 0; i < kProbeLines; ++i) {
+        const ProbeLine line = probeLine(i);
+        const Point corner{i % kProbeColumns * kProbeCell, i / kProbeColumns * kProbeCell};
+        std::fill(expected.begin(), expected.end(), uint8_t(0));
+        const gdi::LineRasterizer path(line.from, line.to);
+        path.forEachPixel(path.allSteps(), [&](int x, int y) {
+            expected[size_t(y - corner.y) * size_t(kProbeCell) + size_t(x - corner.x)] = 1;
+        });
+        bool same = true;
+        for (int y = 0; y < kProbeCell && same; ++y)
+            for (int x = 0; x < kProbeCell && same; ++x)
+                same = (XGetPixel(image, corner.x + x, corner.y + y) & 1) ==
+                       expected[size_t(y) * kProbeCell + size_t(x)];
+        if (!same) agreeing &= ~(1u << octantOf(line.from, line.to));
+    }
+    XDestroyImage(image);
+    return agreeing;
+}
 
 WindowFills::Group& WindowFills::findGroup(uint32_t color) {
     for (size_t i = 0; i < used_; ++i) {
@@ -47,6 +128,7 @@ WindowFills::Group& WindowFills::newGroup(uint32_t color) {
     group.areas.clear();
     group.segments.clear();
     group.points.clear();
+    group.lines.clear();
     return group;
 }
 
@@ -112,6 +194,10 @@ void WindowFills::send() {
             XDrawSegments(connection_, window_, gc_, group.segments.data(), int(group.segments.size()));
         if (!group.points.empty())
             XDrawPoints(connection_, window_, gc_, group.points.data(), int(group.points.size()), CoordModeOrigin);
+        if (!group.lines.empty()) {
+            XSetForeground(connection_, lineGc_, pixelOf(group.color));
+            XDrawSegments(connection_, window_, lineGc_, group.lines.data(), int(group.lines.size()));
+        }
     }
     clear();
 }
@@ -121,6 +207,7 @@ void WindowFills::clear() {
         groups_[i].areas.clear();
         groups_[i].segments.clear();
         groups_[i].points.clear();
+        groups_[i].lines.clear();
     }
     used_ = 0;
     last_ = 0;
@@ -163,7 +250,14 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
                          std::all_of(changes.lines.begin(), changes.lines.end(),
                                      [](const gdi::Surface::Line& line) { return line.color.has_value(); });
     if (inOrder) {
+        auto fits = [](Point p) { return p.x >= SHRT_MIN && p.x <= SHRT_MAX && p.y >= SHRT_MIN && p.y <= SHRT_MAX; };
         for (const gdi::Surface::Line& line : changes.lines) {
+            // Where the server's lines are the platform's, a line is one request's eight bytes.
+            if (identity && fits(line.from) && fits(line.to) && line.from != line.to &&
+                fills.lineAgrees(line.from, line.to)) {
+                fills.addLineInOrder(*line.color, line.from, line.to);
+                continue;
+            }
             const gdi::LineRasterizer path(line.from, line.to);
             path.forEachRun(path.stepsInside(screen.bounds()), [&](const Rect& run) {
                 if (identity) fills.addRunInOrder(*line.color, run.left, run.top, run.right - 1, run.bottom - 1);

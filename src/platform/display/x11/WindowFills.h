@@ -48,6 +48,21 @@ public:
     void addRunInOrder(uint32_t color, int x1, int y1, int x2, int y2) {
         addRun(groupInOrder(color), x1, y1, x2, y2);
     }
+    // Whether the server's own thin lines light exactly the pixels of the
+    // platform's (LineRasterizer), found once by drawing a set of lines of
+    // every direction and tie into a pixmap and reading it back: the X
+    // protocol leaves its algorithm to the server (Xvfb and the usual
+    // software servers agree; a server drawing lines on the graphics card
+    // may not).
+    // They agree but for ties, which each server breaks by a rule for each
+    // octant of directions: the answer is for the octant of this line.
+    bool lineAgrees(Point from, Point to) const { return agreeingOctants_ >> octantOf(from, to) & 1; }
+    // A whole line, from lit, to not, sent after everything added so far;
+    // only where lineAgrees(), with ends that fit the protocol's coordinates.
+    void addLineInOrder(uint32_t color, Point from, Point to) {
+        groupInOrder(color).lines.push_back({short(from.x), short(from.y), short(to.x), short(to.y)});
+        ++rectangles_;
+    }
     // An area the same way, joined to nothing.
     void addInOrder(uint32_t color, const Rect& area) {
         const XRectangle rectangle{short(area.left), short(area.top), static_cast<unsigned short>(area.width()),
@@ -82,6 +97,7 @@ private:
         std::vector<XRectangle> areas;
         std::vector<XSegment> segments;
         std::vector<XPoint> points;
+        std::vector<XSegment> lines;  // drawn without their last pixel
     };
     Group& groupOf(uint32_t color) {
         if (last_ < used_ && groups_[last_].color == color) return groups_[last_];
@@ -98,12 +114,21 @@ private:
         ++rectangles_;
     }
     unsigned long pixelOf(uint32_t color) const;
+    unsigned probeLines();
+    // The longer axis and the two directions, as LineRasterizer takes them.
+    static int octantOf(Point from, Point to) {
+        const int dx = to.x - from.x, dy = to.y - from.y;
+        const bool alongX = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+        return (alongX ? 4 : 0) | (dx < 0 ? 2 : 0) | (dy < 0 ? 1 : 0);
+    }
 
     ::Display* connection_;
     ::Window window_;
     Visual* visual_;
     int depth_;
     GC gc_;
+    GC lineGc_;  // thin lines that leave out their last pixel, as the platform's do
+    unsigned agreeingOctants_ = 0;  // a bit for each octantOf()
     std::vector<Group> groups_;  // the first used_ hold this frame's colours
     size_t used_ = 0;
     size_t last_ = 0;  // the group added to last, looked at first
