@@ -98,11 +98,19 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     // The picture goes to the window rectangle by rectangle, without waiting
     // for the server to have taken each: SDL's window surface would wait.
     if (!WindowImage::supports(attributes, error)) return false;
+    presentation_ = presentationFromEnvironment();
+    if (scaling_.identity()) {
+        // The program's screen in memory of the process's own (on huge pages,
+        // where a steep line's pixels a row apart cost no page walk each),
+        // sent as fills or through a strip of rows.
+        unscaled_ = std::make_unique<ScaledWindow>(connection_, xWindow_, attributes, program,
+                                                   Size{bounds_.width(), bounds_.height()}, presentation_);
+        return true;
+    }
     picture_ = std::make_unique<WindowImage>(connection_, xWindow_, attributes);
     picture_->resize({bounds_.width(), bounds_.height()});
     fills_ = std::make_unique<WindowFills>(connection_, xWindow_, attributes);
-    presentation_ = presentationFromEnvironment();
-    if (!scaling_.identity()) scaledShown_.emplace(program);
+    scaledShown_.emplace(program);
     return true;
 }
 
@@ -146,6 +154,7 @@ OwnWindowDisplay::~OwnWindowDisplay() {
     // Its memory and drawing state belong to the connection that SDL closes.
     picture_.reset();
     fills_.reset();
+    unscaled_.reset();
     if (window_) {
         releaseGrabs();
         SDL_ShowCursor(SDL_ENABLE);
@@ -299,6 +308,16 @@ void OwnWindowDisplay::present(gdi::Surface& screen) {
 }
 
 void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
+    if (unscaled_) {
+        if (!shown_ || everything) {
+            unscaled_->takeAll(screen);
+            if (shown_) unscaled_->showAll();
+        } else if (!unscaled_->present(screen, changes)) {
+            return;
+        }
+        if (shown_) XFlush(connection_);
+        return;
+    }
     sent_.clear();
     if (scaledShown_ && everything) {
         scaledShown_->takeAll(screen);
@@ -324,6 +343,7 @@ void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Ch
 
 // Unscaled, the program draws straight into the window's picture.
 uint32_t* OwnWindowDisplay::screenMemory() {
+    if (unscaled_) return unscaled_->programPixels();
     if (scaledShown_ || picture_->size().height < 2) return nullptr;
     shared::PixelRows rows = picture_->rows();
     if (rows.pitch != size_t(picture_->size().width)) return nullptr;
@@ -331,6 +351,11 @@ uint32_t* OwnWindowDisplay::screenMemory() {
 }
 
 void OwnWindowDisplay::putAll() {
+    if (unscaled_) {
+        unscaled_->showAll();
+        XFlush(connection_);
+        return;
+    }
     picture_->put({0, 0, picture_->size().width, picture_->size().height});
     XFlush(connection_);
 }

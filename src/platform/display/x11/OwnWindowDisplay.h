@@ -24,6 +24,7 @@
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
 #include "display/shared/ShutdownSignals.h"
+#include "ScaledWindow.h"
 #include "WindowFills.h"
 #include "WindowImage.h"
 #include "display/Display.h"
@@ -108,6 +109,8 @@ private:
     std::vector<Rect> sent_;
     // A frame of lines goes as fills where they cost less than the picture's rectangles.
     std::unique_ptr<WindowFills> fills_;
+    // Unscaled, the program's screen and the window's picture in one, instead of all of the above.
+    std::unique_ptr<ScaledWindow> unscaled_;
     Presentation presentation_ = Presentation::ByCost;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
