@@ -251,12 +251,22 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
                                      [](const gdi::Surface::Line& line) { return line.color.has_value(); });
     if (inOrder) {
         auto fits = [](Point p) { return p.x >= SHRT_MIN && p.x <= SHRT_MAX && p.y >= SHRT_MIN && p.y <= SHRT_MAX; };
+        // The end pixels that lines drawn the other way lit, painted last in what the screen holds there.
+        std::vector<Point> ends;
         for (const gdi::Surface::Line& line : changes.lines) {
             // Where the server's lines are the platform's, a line is one request's eight bytes.
-            if (identity && fits(line.from) && fits(line.to) && line.from != line.to &&
-                fills.lineAgrees(line.from, line.to)) {
-                fills.addLineInOrder(*line.color, line.from, line.to);
-                continue;
+            if (identity && fits(line.from) && fits(line.to) && line.from != line.to) {
+                if (fills.lineAgrees(line.from, line.to)) {
+                    fills.addLineInOrder(*line.color, line.from, line.to);
+                    continue;
+                }
+                // The platform's tie rule does not depend on the direction: the other way lights
+                // the same pixels but for the ends.
+                if (fills.lineAgrees(line.to, line.from)) {
+                    fills.addReversedLineInOrder(*line.color, line.from, line.to);
+                    if (screen.bounds().contains(line.to)) ends.push_back(line.to);
+                    continue;
+                }
             }
             const gdi::LineRasterizer path(line.from, line.to);
             path.forEachRun(path.stepsInside(screen.bounds()), [&](const Rect& run) {
@@ -265,7 +275,8 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
             });
             if (fills.cost() > budget) return false;
         }
-        return true;
+        for (const Point end : ends) fills.addRunInOrder(screen.row(end.y)[end.x], end.x, end.y, end.x, end.y);
+        return fills.cost() <= budget;
     }
     // Else a line's pixels in straight runs of one colour as the screen has them, each added once.
     for (const gdi::Surface::Line& line : changes.lines) {

@@ -63,6 +63,12 @@ public:
         groupInOrder(color).lines.push_back({short(from.x), short(from.y), short(to.x), short(to.y)});
         ++rectangles_;
     }
+    // The same drawn from `to` back to `from` with both ends: where only the
+    // other way agrees. It lights `to` too, which the caller paints over.
+    void addReversedLineInOrder(uint32_t color, Point from, Point to) {
+        groupInOrder(color).segments.push_back({short(to.x), short(to.y), short(from.x), short(from.y)});
+        ++rectangles_;
+    }
     // An area the same way, joined to nothing.
     void addInOrder(uint32_t color, const Rect& area) {
         const XRectangle rectangle{short(area.left), short(area.top), static_cast<unsigned short>(area.width()),
