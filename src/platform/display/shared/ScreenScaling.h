@@ -4,7 +4,6 @@
 // position taken to the display and back comes out where it started.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 #include "PixelRows.h"
@@ -29,13 +28,6 @@ public:
     Point toDisplay(Point programPixel) const;
     // The display pixels that show a rectangle of the program's screen.
     Rect toDisplay(const Rect& programArea) const;
-    // The same for the run of program pixels [left, right) of row y, which
-    // callers keep on the program's screen: it is looked up for every run
-    // of a frame sent as fills.
-    Rect runToDisplay(int y, int left, int right) const {
-        return {firstColumns_[size_t(left)], firstRows_[size_t(y)], firstColumns_[size_t(right)],
-                firstRows_[size_t(y) + 1]};
-    }
 
     // Draws what the display shows in `area` (the program's pixels scaled,
     // the bars black) into a picture whose first row is display row

@@ -319,36 +319,20 @@ void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Ch
         return;
     }
     sent_.clear();
-    if (scaledShown_ && everything) {
+    if (everything) {
         scaledShown_->takeAll(screen);
         scaledShown_->drawAll(scaling_, picture_->rows());
         sent_.push_back({0, 0, bounds_.width(), bounds_.height()});
-    } else if (scaledShown_) {
-        scaledShown_->update(screen, changes, scaling_, picture_->rows(), sent_);
     } else {
-        // Lines alone drawn in the picture: the fills are tried first, against an estimate of the image.
-        if (shown_ && !everything && changes.areas.empty() && screen.data() == picture_->rows().pixels &&
-            sendAsFills(*fills_, presentation_, screen, changes, scaling_,
-                        estimatedImageCost(changes, scaling_, screen.bounds()))) {
-            XFlush(connection_);
-            return;
-        }
-        difference_.update(screen, changes, picture_->rows(), everything);
-        sent_ = difference_.rectangles();
+        scaledShown_->update(screen, changes, scaling_, picture_->rows(), sent_);
     }
     if (!shown_ || sent_.empty()) return;
     if (everything || !sendAsFills(*fills_, presentation_, screen, changes, scaling_, sent_)) picture_->put(sent_);
     XFlush(connection_);
 }
 
-// Unscaled, the program draws straight into the window's picture.
-uint32_t* OwnWindowDisplay::screenMemory() {
-    if (unscaled_) return unscaled_->programPixels();
-    if (scaledShown_ || picture_->size().height < 2) return nullptr;
-    shared::PixelRows rows = picture_->rows();
-    if (rows.pitch != size_t(picture_->size().width)) return nullptr;
-    return rows.pixels;
-}
+// Unscaled, the program draws straight into the pixels the window is sent from.
+uint32_t* OwnWindowDisplay::screenMemory() { return unscaled_ ? unscaled_->programPixels() : nullptr; }
 
 void OwnWindowDisplay::putAll() {
     if (unscaled_) {

@@ -20,7 +20,6 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
-#include "display/shared/ScreenDifference.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
 #include "display/shared/ShutdownSignals.h"
@@ -101,10 +100,8 @@ private:
     // read nothing; short enough that what SDL holds back to deliver later
     // (a focus change, for one) still arrives within a fraction of a second.
     static constexpr uint64_t kPumpInterval = 250;
-    // The window's picture. Unscaled it is the record of what the window
-    // shows; scaled, a copy of the program's screen as shown is kept beside it.
+    // Scaled: the window's picture, and beside it a copy of the program's screen as shown.
     std::unique_ptr<WindowImage> picture_;
-    shared::ScreenDifference difference_;
     std::optional<shared::ShownScreen> scaledShown_;
     std::vector<Rect> sent_;
     // A frame of lines goes as fills where they cost less than the picture's rectangles.
