@@ -1,11 +1,13 @@
 #!/bin/sh
 # The saver on a window display beside XScreenSaver's qix, in the same
-# minutes: each on its own Xvfb at 1920x1080, both at 10 frames a second
+# minutes: each on its own Xvfb at 1920x1080 (SCREEN_SIZE=WxH for another
+# size), both at 10 frames a second
 # (the saver's Speed 100, qix -delay 100000), measured over the same 6
 # seconds once the saver's intro is over. Reports for each the processor time
 # of the program and of its X server as a share of one core, and its peak
-# resident memory. Goal: the saver and its X server at most half of qix and
-# its X server; the saver at most 40 MB. Beside them, where it is built,
+# resident memory. Goals: at 1920x1080 the saver and its X server at most half
+# of qix and its X server and the saver at most 20 MB; at 3840x2160 at most
+# 0.75 of qix and its X server and 40 MB. Beside them, where it is built,
 # wake_only_client: the same frame rate without drawing, the floor under both.
 #
 # qix comes with XScreenSaver's hacks (Debian: xscreensaver-data-extra).
@@ -79,7 +81,7 @@ share_of() {
     done
 }
 
-echo "1920x1080, 10 frames a second, processor time from 4 s to 10 s, as % of one core:"
+echo "$screen_size, 10 frames a second, processor time from 4 s to 10 s, as % of one core:"
 saverTotal=$(echo "$(share_of "$saver") $(share_of "$saverServer")" | awk '{printf "%.3f", $1 + $2}')
 printf "  zarn4olv /s  %6.3f %% + X server %6.3f %% = %6.3f %%   peak resident %5.1f MB\n" \
     "$(share_of "$saver")" "$(share_of "$saverServer")" "$saverTotal" "$(peak_mb "$saver")"
@@ -92,8 +94,12 @@ if [ -n "$qix" ]; then
     qixTotal=$(echo "$(share_of "$qixProgram") $(share_of "$qixServer")" | awk '{printf "%.3f", $1 + $2}')
     printf "  qix -root    %6.3f %% + X server %6.3f %% = %6.3f %%   peak resident %5.1f MB\n" \
         "$(share_of "$qixProgram")" "$(share_of "$qixServer")" "$qixTotal" "$(peak_mb "$qixProgram")"
-    echo "$saverTotal $qixTotal" | awk '{ printf "  saver and its server / qix and its server = %.2f   goal <= 0.5: %s\n",
-        $1 / $2, $1 <= $2 / 2 ? "met" : "MISSED" }'
+    large=$(echo "$screen_size" | awk -Fx '{print ($1 * $2 > 1920 * 1080) ? 1 : 0}')
+    echo "$saverTotal $qixTotal $large $(peak_mb "$saver")" | awk '{
+        goal = $3 ? 0.75 : 0.5; memory = $3 ? 40 : 20
+        printf "  saver and its server / qix and its server = %.2f   goal <= %.2f: %s\n", $1 / $2, goal,
+            $1 <= $2 * goal ? "met" : "MISSED"
+        printf "  saver peak resident %.1f MB   goal <= %d MB: %s\n", $4, memory, $4 <= memory ? "met" : "MISSED" }'
     [ -x "$floor" ] && echo "$floorTotal $qixTotal" | awk '{
         printf "  wake only and its server / qix and its server = %.2f: the frame rate alone, before any drawing\n", $1 / $2 }'
 fi

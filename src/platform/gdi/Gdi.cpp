@@ -211,7 +211,10 @@ bool Gdi::polyline(HDC dc, std::span<const Point> points) {
         if (intersect(box, clip.bounds()).empty()) continue;
         drawSegment(from, to, pen.color, clip);
         // The segment itself, not its box: a display compares along its pixels.
-        screen_.markLine(from, to);
+        // Unclipped, every pixel of it on the screen has the pen's colour.
+        const Rect onScreen = intersect(box, screen_.bounds());
+        const bool whole = clip.rectangles().size() == 1 && intersect(onScreen, clip.bounds()) == onScreen;
+        screen_.markLine(from, to, whole ? std::optional<uint32_t>(pen.color) : std::nullopt);
     }
     return true;
 }

@@ -12,6 +12,7 @@
 // pointer without testing any pixel.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -40,6 +41,11 @@ public:
     // Calls visit(x, y) for the pixel of each step, in order.
     template <typename Visit>
     void forEachPixel(Steps steps, Visit&& visit) const;
+    // Calls visit(run) for each straight run of the steps' pixels, in order:
+    // the rectangle, one pixel thick, of the steps that share a row (slopes
+    // up to 1) or a column (steeper).
+    template <typename Visit>
+    void forEachRun(Steps steps, Visit&& visit) const;
 
 private:
     // Where step t lies, and how far it is from the next step across.
@@ -84,6 +90,30 @@ void LineRasterizer::forEachPixel(Steps steps, Visit&& visit) const {
         if (at.error >= 0) {
             minor += minorDirection_;
             at.error -= 2 * major_;
+        }
+    }
+}
+
+template <typename Visit>
+void LineRasterizer::forEachRun(Steps steps, Visit&& visit) const {
+    if (steps.empty()) return;
+    Position at = positionAt(steps.first);
+    int& major = alongX_ ? at.x : at.y;
+    int& minor = alongX_ ? at.y : at.x;
+    int runStart = major;
+    for (int64_t n = steps.end - steps.first; n > 0; --n) {
+        at.error += 2 * minor_;
+        const bool across = at.error >= 0;
+        // The run ends here when the next step goes across, or there is none.
+        if (across || n == 1) {
+            const int low = std::min(runStart, major), high = std::max(runStart, major) + 1;
+            visit(alongX_ ? Rect{low, minor, high, minor + 1} : Rect{minor, low, minor + 1, high});
+        }
+        major += majorDirection_;
+        if (across) {
+            minor += minorDirection_;
+            at.error -= 2 * major_;
+            runStart = major;
         }
     }
 }

@@ -51,13 +51,13 @@ void Surface::markChanged(const Rect& area) {
         markTiles(row, clipped.left >> kTileShift, (clipped.right - 1) >> kTileShift);
 }
 
-void Surface::markLine(Point a, Point b) {
+void Surface::markLine(Point a, Point b, std::optional<uint32_t> color) {
     Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
     Rect clipped = intersect(box, bounds());
     if (clipped.empty()) return;
     changed_ = unite(changed_, clipped);
     if (lines_.size() < kMaxLines) {
-        lines_.push_back({a, b});
+        lines_.push_back({a, b, color});
         return;
     }
     markLineTiles(a, b, box, clipped);

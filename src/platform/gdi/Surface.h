@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "PixelMemory.h"
@@ -63,10 +64,14 @@ public:
     // Lines past this many between two takes mark their tiles instead.
     static constexpr size_t kMaxLines = 512;
 
-    // The pixels that LineRasterizer lights from `from` toward `to`.
+    // The pixels that LineRasterizer lights from `from` toward `to`; where
+    // the line was drawn whole in one colour, that colour, so that a display
+    // can send it without reading the pixels back (a later line over it
+    // changes its pixels in the order of the record).
     struct Line {
         Point from;
         Point to;
+        std::optional<uint32_t> color;
         bool operator==(const Line&) const = default;
     };
     struct Changes {
@@ -78,8 +83,9 @@ public:
     };
 
     void markChanged(const Rect& area);
-    // A line drawn from a to b, b not lit.
-    void markLine(Point a, Point b);
+    // A line drawn from a to b, b not lit; color where every pixel of it on
+    // the surface was drawn in that colour.
+    void markLine(Point a, Point b, std::optional<uint32_t> color = std::nullopt);
     // The bounding rectangle of the changes since the last take; clears them.
     Rect takeChanged();
     // The changes since the last take; clears them.

@@ -24,10 +24,11 @@ TEST(SurfaceChanges, LinesAreKeptAsDrawnAndOnlyThoseThatReachTheSurface) {
     (void)screen.takeChanges();
     screen.markLine({-5, 3}, {70, 40});
     screen.markLine({-20, -20}, {-1, -1});  // wholly off the surface
-    screen.markLine({10, 10}, {10, 10});
+    screen.markLine({10, 10}, {10, 10}, 0x123456);
     const Surface::Changes changes = screen.takeChanges();
     EXPECT_TRUE(changes.areas.empty());
-    EXPECT_EQ(changes.lines, (std::vector<Surface::Line>{{{-5, 3}, {70, 40}}, {{10, 10}, {10, 10}}}));
+    EXPECT_EQ(changes.lines,
+              (std::vector<Surface::Line>{{{-5, 3}, {70, 40}, std::nullopt}, {{10, 10}, {10, 10}, 0x123456}}));
     EXPECT_TRUE(screen.takeChanges().empty()) << "taking clears";
 }
 

@@ -69,4 +69,20 @@ Rect ScreenScaling::toDisplay(const Rect& programArea) const {
             firstRows_[size_t(r.bottom)]};
 }
 
+void ScreenScaling::draw(PixelRows program, const Rect& area, PixelRows picture, int pictureTop) const {
+    const Rect shown = intersect(area, area_);
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint32_t* to = picture.row(y - pictureTop);
+        if (y < shown.top || y >= shown.bottom) {
+            std::fill(to + area.left, to + area.right, 0u);
+            continue;
+        }
+        std::fill(to + area.left, to + shown.left, 0u);
+        const uint32_t* source = program.row(sourceRows_[size_t(y - area_.top)]);
+        const int* column = sourceColumns_.data() + (shown.left - area_.left);
+        for (int x = shown.left; x < shown.right; ++x) to[x] = source[*column++];
+        std::fill(to + shown.right, to + area.right, 0u);
+    }
+}
+
 }  // namespace velquin::shared

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "PixelRows.h"
 #include "core/Geometry.h"
 
 namespace velquin::shared {
@@ -27,6 +28,11 @@ public:
     Point toDisplay(Point programPixel) const;
     // The display pixels that show a rectangle of the program's screen.
     Rect toDisplay(const Rect& programArea) const;
+
+    // Draws what the display shows in `area` (the program's pixels scaled,
+    // the bars black) into a picture whose first row is display row
+    // pictureTop, at the same columns; area lies within those rows.
+    void draw(PixelRows program, const Rect& area, PixelRows picture, int pictureTop) const;
 
     // The program column shown in each display column of the area (and rows).
     const std::vector<int>& sourceColumns() const { return sourceColumns_; }

@@ -73,13 +73,11 @@ bool ForeignWindowDisplay::start(const ForeignWindow& target, std::string& error
                 " pixels is larger than the platform's screen can be; choose a smaller one with --screen=WxH";
         return false;
     }
-    shown_ = shared::ShownScreen(program_);
-    scaling_ = shared::ScreenScaling(program_, window);
     // Several clients may hear of a window's size and its destruction; only
     // its owner may take its clicks and keys, which are the daemon's anyway.
     XSelectInput(connection_, window_, StructureNotifyMask | ExposureMask);
-    picture_ = std::make_unique<WindowImage>(connection_, window_, attributes_);
-    picture_->resize(window);
+    picture_ = std::make_unique<ScaledWindow>(connection_, window_, attributes_, program_, window,
+                                              presentationFromEnvironment());
     // A window that went away meanwhile is known from here on.
     XSync(connection_, False);
     return true;
@@ -156,16 +154,15 @@ void ForeignWindowDisplay::readEvents() {
     }
     if (lost_ || gone_) return;
     // A burst of size changes is drawn once, at the last size.
-    if (newSize_ && *newSize_ != scaling_.display()) {
-        scaling_ = shared::ScreenScaling(program_, *newSize_);
+    if (newSize_ && *newSize_ != picture_->scaling().display()) {
         picture_->resize(*newSize_);
         exposed_.clear();
         if (presented_) showAll();
     }
     newSize_.reset();
-    if (presented_) {
-        picture_->put(exposed_);
-        if (!exposed_.empty()) XFlush(connection_);
+    if (presented_ && !exposed_.empty()) {
+        picture_->show(exposed_);
+        XFlush(connection_);
     }
     exposed_.clear();
 }
@@ -193,20 +190,16 @@ void ForeignWindowDisplay::present(gdi::Surface& screen) {
     if (lost_ || gone_) return;
     const gdi::Surface::Changes changes = screen.takeChanges();
     if (!presented_) {
-        shown_.takeAll(screen);
+        picture_->takeAll(screen);
         presented_ = true;
         showAll();
         return;
     }
-    sent_.clear();
-    shown_.update(screen, changes, scaling_, picture_->rows(), sent_);
-    picture_->put(sent_);
-    if (!sent_.empty()) XFlush(connection_);
+    if (picture_->present(screen, changes)) XFlush(connection_);
 }
 
 void ForeignWindowDisplay::showAll() {
-    shown_.drawAll(scaling_, picture_->rows());
-    picture_->put({0, 0, picture_->size().width, picture_->size().height});
+    picture_->showAll();
     XFlush(connection_);
 }
 
@@ -215,7 +208,7 @@ bool ForeignWindowDisplay::captureDesktop(gdi::Surface& screen, std::string& rea
         reason = "the window already shows the program";
         return false;
     }
-    return captureDaemonDesktop(connection_, window_, attributes_, scaling_, signals_.fd(), screen, reason);
+    return captureDaemonDesktop(connection_, window_, attributes_, picture_->scaling(), signals_.fd(), screen, reason);
 }
 
 }  // namespace velquin::x11

@@ -18,9 +18,8 @@
 #include <X11/Xlib.h>
 
 #include "display/shared/ScreenScaling.h"
-#include "display/shared/ShownScreen.h"
 #include "display/shared/ShutdownSignals.h"
-#include "WindowImage.h"
+#include "ScaledWindow.h"
 #include "display/Display.h"
 #include "display/WindowDisplay.h"
 
@@ -36,6 +35,7 @@ public:
     ForeignWindowDisplay& operator=(const ForeignWindowDisplay&) = delete;
 
     Size screenSize() const override { return program_; }
+    uint32_t* screenMemory() override { return picture_->programPixels(); }
     uint64_t now() override;
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
@@ -45,10 +45,10 @@ public:
     bool captureDesktop(gdi::Surface& screen, std::string& reason);
 
     ::Window window() const { return window_; }
-    const shared::ScreenScaling& scaling() const { return scaling_; }
+    const shared::ScreenScaling& scaling() const { return picture_->scaling(); }
 
 private:
-    explicit ForeignWindowDisplay(Size program) : shown_(program), program_(program) {}
+    explicit ForeignWindowDisplay(Size program) : program_(program) {}
     bool start(const ForeignWindow& target, std::string& error);
     void readEvents();
     void handle(const XEvent& event);
@@ -58,15 +58,14 @@ private:
     static void onConnectionLost(::Display*, void* self);
 
     shared::ShutdownSignals signals_;
-    shared::ShownScreen shown_;
     Size program_;
-    shared::ScreenScaling scaling_{{1, 1}, {1, 1}};
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     ::Display* connection_ = nullptr;
     ::Window window_ = 0;
     bool root_ = false;
     XWindowAttributes attributes_{};
-    std::unique_ptr<WindowImage> picture_;
+    // The program's screen and what the window shows of it.
+    std::unique_ptr<ScaledWindow> picture_;
     bool presented_ = false;     // the window shows the program's screen
     bool gone_ = false;          // the window was destroyed
     bool goneAnnounced_ = false;  // and the run was told to end
@@ -74,7 +73,6 @@ private:
     bool errorReported_ = false;
     std::optional<Size> newSize_;  // of the window, seen in events not yet acted on
     std::vector<Rect> exposed_;
-    std::vector<Rect> sent_;
     int (*previousErrorHandler_)(::Display*, XErrorEvent*) = nullptr;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };

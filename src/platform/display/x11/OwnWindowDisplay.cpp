@@ -133,9 +133,19 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     // The picture goes to the window rectangle by rectangle, without waiting
     // for the server to have taken each: SDL's window surface would wait.
     if (!WindowImage::supports(attributes, error)) return false;
+    presentation_ = presentationFromEnvironment();
+    if (scaling_.identity()) {
+        // The program's screen in memory of the process's own (on huge pages,
+        // where a steep line's pixels a row apart cost no page walk each),
+        // sent as fills or through a strip of rows.
+        unscaled_ = std::make_unique<ScaledWindow>(connection_, xWindow_, attributes, program,
+                                                   Size{bounds_.width(), bounds_.height()}, presentation_);
+        return true;
+    }
     picture_ = std::make_unique<WindowImage>(connection_, xWindow_, attributes);
     picture_->resize({bounds_.width(), bounds_.height()});
-    if (!scaling_.identity()) scaledShown_.emplace(program);
+    fills_ = std::make_unique<WindowFills>(connection_, xWindow_, attributes);
+    scaledShown_.emplace(program);
     return true;
 }
 
@@ -181,7 +191,8 @@ OwnWindowDisplay::~OwnWindowDisplay() {
     }
     // Its memory and drawing state belong to the connection that SDL closes.
     picture_.reset();
-    programMemory_.reset();
+    fills_.reset();
+    unscaled_.reset();
     if (window_) {
         releaseGrabs();
         SDL_ShowCursor(SDL_ENABLE);
@@ -388,17 +399,13 @@ void OwnWindowDisplay::followScreen() {
     bounds_ = screen;
     Size size{screen.width(), screen.height()};
     XMoveResizeWindow(connection_, xWindow_, screen.left, screen.top, width, height);
-    if (!scaledShown_) {
-        // Unscaled, the program drew straight into the window's picture: that
-        // memory stays the program's, and the window gets a picture of its own.
-        XWindowAttributes attributes;
-        XGetWindowAttributes(connection_, xWindow_, &attributes);
-        programMemory_ = std::move(picture_);
-        picture_ = std::make_unique<WindowImage>(connection_, xWindow_, attributes);
-        scaledShown_.emplace(scaling_.program());
-    }
-    picture_->resize(size);
     scaling_ = shared::ScreenScaling(scaling_.program(), size);
+    // Where the program's screen lives in the process's own memory it stays
+    // there; only its scaling into the window changes.
+    if (unscaled_)
+        unscaled_->resize(size);
+    else
+        picture_->resize(size);
     repaintAll_ = true;
     // The confinement is the window's; taken again, the pointer grab holds the new extent.
     if (pointerGrabbed_) {
@@ -432,31 +439,38 @@ void OwnWindowDisplay::present(gdi::Surface& screen) {
 }
 
 void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
+    if (unscaled_) {
+        if (!shown_ || everything) {
+            unscaled_->takeAll(screen);
+            if (shown_) unscaled_->showAll();
+        } else if (!unscaled_->present(screen, changes)) {
+            return;
+        }
+        if (shown_) XFlush(connection_);
+        return;
+    }
     sent_.clear();
-    if (scaledShown_ && everything) {
+    if (everything) {
         scaledShown_->takeAll(screen);
         scaledShown_->drawAll(scaling_, picture_->rows());
         sent_.push_back({0, 0, bounds_.width(), bounds_.height()});
-    } else if (scaledShown_) {
-        scaledShown_->update(screen, changes, scaling_, picture_->rows(), sent_);
     } else {
-        difference_.update(screen, changes, picture_->rows(), everything);
-        sent_ = difference_.rectangles();
+        scaledShown_->update(screen, changes, scaling_, picture_->rows(), sent_);
     }
     if (!shown_ || sent_.empty()) return;
-    picture_->put(sent_);
+    if (everything || !sendAsFills(*fills_, presentation_, screen, changes, scaling_, sent_)) picture_->put(sent_);
     XFlush(connection_);
 }
 
-// Unscaled, the program draws straight into the window's picture.
-uint32_t* OwnWindowDisplay::screenMemory() {
-    if (scaledShown_ || picture_->size().height < 2) return nullptr;
-    shared::PixelRows rows = picture_->rows();
-    if (rows.pitch != size_t(picture_->size().width)) return nullptr;
-    return rows.pixels;
-}
+// Unscaled, the program draws straight into the pixels the window is sent from.
+uint32_t* OwnWindowDisplay::screenMemory() { return unscaled_ ? unscaled_->programPixels() : nullptr; }
 
 void OwnWindowDisplay::putAll() {
+    if (unscaled_) {
+        unscaled_->showAll();
+        XFlush(connection_);
+        return;
+    }
     picture_->put({0, 0, picture_->size().width, picture_->size().height});
     XFlush(connection_);
 }

@@ -23,10 +23,11 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
-#include "display/shared/ScreenDifference.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
 #include "display/shared/ShutdownSignals.h"
+#include "ScaledWindow.h"
+#include "WindowFills.h"
 #include "WindowImage.h"
 #include "display/Display.h"
 #include "display/WindowDisplay.h"
@@ -115,15 +116,16 @@ private:
     // read nothing; short enough that what SDL holds back to deliver later
     // (a focus change, for one) still arrives within a fraction of a second.
     static constexpr uint64_t kPumpInterval = 250;
-    // The window's picture. Unscaled it is the record of what the window
-    // shows; scaled, a copy of the program's screen as shown is kept beside it.
+    // Scaled: the window's picture, and beside it a copy of the program's screen as shown.
     std::unique_ptr<WindowImage> picture_;
-    // The picture the program drew into unscaled, kept as the program's
-    // memory once the window has taken another size.
-    std::unique_ptr<WindowImage> programMemory_;
-    shared::ScreenDifference difference_;
     std::optional<shared::ShownScreen> scaledShown_;
     std::vector<Rect> sent_;
+    // A frame of lines goes as fills where they cost less than the picture's rectangles.
+    std::unique_ptr<WindowFills> fills_;
+    // Unscaled at the start, the program's screen and the window's picture in
+    // one, instead of all of the above (and so also after the screen's size changed).
+    std::unique_ptr<ScaledWindow> unscaled_;
+    Presentation presentation_ = Presentation::ByCost;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
 

@@ -53,6 +53,7 @@ void WindowImage::release() {
     if (shared_) shmdt(segment_.shmaddr);
     image_ = nullptr;
     shared_ = false;
+    unread_ = false;
     ownPixels_.clear();
 }
 
@@ -134,25 +135,29 @@ void WindowImage::convert(const Rect& area) {
     }
 }
 
-void WindowImage::put(const Rect& area) {
-    Rect clipped = intersect(area, {0, 0, size_.width, size_.height});
-    if (clipped.empty()) return;
+void WindowImage::put(const Rect& area) { putOne(intersect(area, {0, 0, size_.width, size_.height}), 0); }
+
+// Callers clip: area lies in the picture's rows, which show from window row top.
+void WindowImage::putOne(const Rect& area, int top) {
+    if (area.empty()) return;
+    const int sourceTop = area.top - top;
     if (shared_) {
-        XShmPutImage(connection_, window_, gc_, image_, clipped.left, clipped.top, clipped.left, clipped.top,
-                     unsigned(clipped.width()), unsigned(clipped.height()), False);
+        XShmPutImage(connection_, window_, gc_, image_, area.left, sourceTop, area.left, area.top,
+                     unsigned(area.width()), unsigned(area.height()), False);
+        unread_ = true;
         return;
     }
-    if (!direct_) convert(clipped);
-    XPutImage(connection_, window_, gc_, image_, clipped.left, clipped.top, clipped.left, clipped.top,
-              unsigned(clipped.width()), unsigned(clipped.height()));
+    if (!direct_) convert({area.left, sourceTop, area.right, sourceTop + area.height()});
+    XPutImage(connection_, window_, gc_, image_, area.left, sourceTop, area.left, area.top, unsigned(area.width()),
+              unsigned(area.height()));
 }
 
-void WindowImage::put(const std::vector<Rect>& areas) {
+void WindowImage::put(const std::vector<Rect>& areas, int top) {
+    const Rect picture{0, top, size_.width, top + size_.height};
     if (!shared_ || areas.size() < 2) {
-        for (const Rect& area : areas) put(area);
+        for (const Rect& area : areas) putOne(intersect(area, picture), top);
         return;
     }
-    const Rect picture{0, 0, size_.width, size_.height};
     clip_.clear();
     Rect bounds;
     for (const Rect& area : areas) {
@@ -164,9 +169,16 @@ void WindowImage::put(const std::vector<Rect>& areas) {
     }
     if (clip_.empty()) return;
     XSetClipRectangles(connection_, gc_, 0, 0, clip_.data(), int(clip_.size()), Unsorted);
-    XShmPutImage(connection_, window_, gc_, image_, bounds.left, bounds.top, bounds.left, bounds.top,
+    XShmPutImage(connection_, window_, gc_, image_, bounds.left, bounds.top - top, bounds.left, bounds.top,
                  unsigned(bounds.width()), unsigned(bounds.height()), False);
     XSetClipMask(connection_, gc_, None);
+    unread_ = true;
+}
+
+void WindowImage::waitUntilRead() {
+    if (!unread_) return;
+    XSync(connection_, False);
+    unread_ = false;
 }
 
 }  // namespace velquin::x11

@@ -44,14 +44,20 @@ public:
     // memory that is one request for all of them, the areas as its clip,
     // which spares the server the work of a request for each (about half a
     // microsecond a rectangle under Xvfb, a hundred rectangles a frame of
-    // the saver's lines).
-    void put(const std::vector<Rect>& areas);
+    // the saver's lines). The picture's first row goes to the window's row
+    // `top`: a picture of a strip of rows serves a window taller than it.
+    void put(const std::vector<Rect>& areas, int top = 0);
+    // Returns when the server has read every put so far, so that the
+    // picture may be drawn over: at once unless a put from shared memory
+    // may still be waiting.
+    void waitUntilRead();
 
 private:
     bool makeShared(Size size);
     void makePlain(Size size);
     void release();
     void convert(const Rect& area);
+    void putOne(const Rect& area, int top);
 
     ::Display* connection_;
     ::Window window_;
@@ -67,6 +73,7 @@ private:
     XShmSegmentInfo segment_{};
     bool shared_ = false;
     bool direct_ = false;
+    bool unread_ = false;  // a put from shared memory may not have been read yet
     std::vector<XRectangle> clip_;  // the areas of the last put of several
 };
 

@@ -1,0 +1,91 @@
+#include "ScaledWindow.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace velquin::x11 {
+
+namespace {
+
+// About a megabyte of picture, whatever the window's width: a whole
+// repaint of 1920 x 1080 goes in eight strips.
+constexpr size_t kStripPixels = size_t(1) << 18;
+constexpr int kLeastStripRows = 16;
+
+}  // namespace
+
+ScaledWindow::ScaledWindow(::Display* connection, ::Window window, const XWindowAttributes& attributes, Size program,
+                           Size windowSize, Presentation presentation)
+    : presentation_(presentation),
+      scaling_(program, windowSize),
+      program_(size_t(program.width) * size_t(program.height), 0),
+      fills_(connection, window, attributes),
+      strip_(connection, window, attributes) {
+    makeStrip();
+}
+
+void ScaledWindow::makeStrip() {
+    const Size window = scaling_.display();
+    const int rows = std::max(kLeastStripRows, int(kStripPixels / size_t(window.width)));
+    strip_.resize({window.width, std::min(rows, window.height)});
+}
+
+void ScaledWindow::resize(Size windowSize) {
+    scaling_ = shared::ScreenScaling(scaling_.program(), windowSize);
+    makeStrip();
+}
+
+void ScaledWindow::takeAll(const gdi::Surface& screen) {
+    if (screen.data() == program_.data()) return;
+    assert(screen.size() == scaling_.program());
+    std::copy(screen.data(), screen.data() + program_.size(), program_.begin());
+}
+
+bool ScaledWindow::present(const gdi::Surface& screen, const gdi::Surface::Changes& changes) {
+    if (changes.empty()) return false;
+    // Lines alone in the screen here: the fills are tried first, against an estimate of the image.
+    if (screen.data() == program_.data() && changes.areas.empty() &&
+        sendAsFills(fills_, presentation_, screen, changes, scaling_,
+                    estimatedImageCost(changes, scaling_, screen.bounds())))
+        return true;
+    // The rectangles that cover the change record, nothing compared; a
+    // screen drawn elsewhere is compared with the pixels here, and what
+    // differs copied.
+    covering_.update(screen, changes, programRows(), false);
+    sent_.clear();
+    for (const Rect& rectangle : covering_.rectangles()) {
+        const Rect area = scaling_.toDisplay(rectangle);
+        if (!area.empty()) sent_.push_back(area);
+    }
+    if (sent_.empty()) return false;
+    if (sendAsFills(fills_, presentation_, screen, changes, scaling_, sent_)) return true;
+    show(sent_);
+    return true;
+}
+
+void ScaledWindow::showAll() {
+    const Size window = scaling_.display();
+    show({{0, 0, window.width, window.height}});
+}
+
+void ScaledWindow::show(const std::vector<Rect>& areas) {
+    const Size window = scaling_.display();
+    Rect bounds;
+    for (const Rect& area : areas) bounds = unite(bounds, intersect(area, {0, 0, window.width, window.height}));
+    const int rows = strip_.size().height;
+    for (int top = bounds.top; top < bounds.bottom; top += rows) {
+        const Rect band = intersect(bounds, {0, top, window.width, top + rows});
+        inStrip_.clear();
+        for (const Rect& area : areas) {
+            const Rect part = intersect(area, band);
+            if (!part.empty()) inStrip_.push_back(part);
+        }
+        if (inStrip_.empty()) continue;
+        // The strip is drawn over for every band: the server must have read the last.
+        strip_.waitUntilRead();
+        for (const Rect& part : inStrip_) scaling_.draw(programRows(), part, strip_.rows(), top);
+        strip_.put(inStrip_, top);
+    }
+}
+
+}  // namespace velquin::x11
