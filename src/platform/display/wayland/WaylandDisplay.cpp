@@ -244,13 +244,24 @@ void WaylandDisplay::arrange() {
     // Surfaces not yet configured wait at the end of the list, after those shown.
     std::stable_partition(surfaces_.begin(), surfaces_.end(),
                           [](const auto& surface) { return surface->configured() && !surface->closed(); });
-    layout_ = OutputLayout(places);
+    OutputLayout layout(places);
+    const bool direct = programMemory_ && layout.scale() == 1 && layout.picture() == program_;
+    // The same surfaces in the same places from the same picture (a surface
+    // entered the output it was made for): they keep their buffers, and the
+    // compositor what it shows.
+    if (picture_ && places == arrangedPlaces_ && shown == arrangedSurfaces_ && direct == arrangedDirect_ &&
+        std::all_of(shown.begin(), shown.end(), [](OutputSurface* surface) { return surface->hasBuffer(); }))
+        return;
+    arrangedPlaces_ = places;
+    arrangedSurfaces_ = shown;
+    arrangedDirect_ = direct;
+    layout_ = layout;
     if (places.empty()) {
         picture_ = nullptr;
         return;
     }
     logical_.emplace(program_, layout_.logicalSize());
-    if (programMemory_ && layout_.scale() == 1 && layout_.picture() == program_) {
+    if (direct) {
         // The platform's screen is what the surfaces show.
         picture_ = programMemory_.get();
         shown_.reset();

@@ -112,6 +112,11 @@ private:
     Size windowSize_;
     std::vector<std::unique_ptr<OutputSurface>> surfaces_;
     OutputLayout layout_;
+    // What the last arrangement was made of: the places of the surfaces
+    // shown, those surfaces, and whether they show the program's screen itself.
+    std::vector<OutputPlace> arrangedPlaces_;
+    std::vector<OutputSurface*> arrangedSurfaces_;
+    bool arrangedDirect_ = false;
     // The program's screen on the layout's box in logical pixels (for the
     // pointer and the desktop's picture), and on the picture.
     std::optional<shared::ScreenScaling> logical_;
