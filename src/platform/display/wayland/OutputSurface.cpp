@@ -152,6 +152,11 @@ void OutputSurface::setBuffer(wl_buffer* buffer, Size logical, double pictureSca
     } else {
         wl_surface_set_buffer_scale(surface_, std::max(1, int(std::lround(pictureScale))));
     }
+    // Every pixel is opaque (XRGB8888): the compositor need not draw what lies below.
+    wl_region* opaque = wl_compositor_create_region(globals_.compositor);
+    wl_region_add(opaque, 0, 0, logical.width, logical.height);
+    wl_surface_set_opaque_region(surface_, opaque);
+    wl_region_destroy(opaque);
     damageAll();
 }
 

@@ -11,9 +11,10 @@
 // its part of it; else the picture is the box at the device pixels of the
 // densest output and a ShownScreen draws the program's screen into it,
 // scaled, with a second picture for the frames in which the compositor still
-// reads from the first. A present sends each surface only its damaged rectangles. The
-// surfaces are made hidden (no buffer) and appear at the first present, so
-// that the desktop can still be copied before they cover it.
+// reads from the first. A present sends each surface only its damaged
+// rectangles, a few around them where they are many. The surfaces are made
+// hidden (no buffer) and appear at the first present, so that the desktop
+// can still be copied before they cover it.
 #pragma once
 
 #include <chrono>
