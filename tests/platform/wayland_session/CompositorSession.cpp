@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
-#include <png.h>
 #include <pwd.h>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
+
+#include "WestonScreenshot.h"
 
 namespace velquin::testing {
 
@@ -48,25 +49,6 @@ Picture readPpm(const std::string& data) {
     return picture;
 }
 
-// A PNG file's colours; its alpha, which the screenshooter takes from
-// buffers that have none, is left out.
-Picture readPng(const std::filesystem::path& file) {
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return picture;
-    picture.width = int(image.width);
-    picture.height = int(image.height);
-    picture.pixels.resize(size_t(image.width) * image.height);
-    for (size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] = uint32_t(rgba[4 * i]) << 16 | uint32_t(rgba[4 * i + 1]) << 8 | rgba[4 * i + 2];
-    png_image_free(&image);
-    return picture;
-}
-
 }  // namespace
 
 double Picture::share(uint32_t colour) const {
@@ -79,7 +61,7 @@ double Picture::share(uint32_t colour) const {
 std::string CompositorSession::unavailable(Compositor compositor) {
     std::vector<std::string> needed = compositor == Compositor::Sway
                                           ? std::vector<std::string>{"sway", "swaymsg", "grim", "wtype", "setsid"}
-                                          : std::vector<std::string>{"weston", "weston-screenshooter", "setsid"};
+                                          : std::vector<std::string>{"weston", "setsid"};
     for (const std::string& program : needed)
         if (!onPath(program)) return program + " is not installed (scripts/setup.sh installs it)";
     if (getuid() == 0 && !getpwnam("nobody")) return "there is no user 'nobody' to run the compositor as";
@@ -265,19 +247,7 @@ std::string CompositorSession::run(const std::vector<std::string>& command, int*
 
 Picture CompositorSession::screenshot(const std::string& output) const {
     if (kind_ == Compositor::Sway) return readPpm(run({"grim", "-t", "ppm", "-o", output, "-"}));
-    // weston's screenshooter writes a file named after the second into the
-    // folder it runs in: a folder of its own for each picture.
-    static int taken = 0;
-    auto folder = home() / ("shot-" + std::to_string(++taken));
-    std::filesystem::create_directory(folder);
-    own(folder);
-    run({"sh", "-c", "cd \"$1\" && exec weston-screenshooter", "sh", folder.string()});
-    Picture picture;
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-        picture = readPng(entry.path());
-    std::filesystem::remove_all(folder, ignored);
-    return picture;
+    return westonScreenshot(runtime_ / waylandDisplay_);
 }
 
 std::string CompositorSession::swaymsg(const std::vector<std::string>& words, int* status) const {

@@ -68,7 +68,8 @@ public:
     // Runs a program inside the session to its end; its standard output, its status in `status`.
     std::string run(const std::vector<std::string>& command, int* status = nullptr) const;
 
-    // The output's picture as the compositor shows it (grim, sway only); empty when it could not be taken.
+    // The output's picture as the compositor shows it (grim; under weston its screenshooter, of its one
+    // output); empty when it could not be taken.
     Picture screenshot(const std::string& output) const;
     // Waits until every output's picture passes the check, within the
     // timeout; the pictures last taken, one for each output, go to `last`.

@@ -17,6 +17,7 @@ namespace velquin::wayland {
 struct OutputPlace {
     Rect logical;
     double scale = 1;
+    friend bool operator==(const OutputPlace&, const OutputPlace&) = default;
 };
 
 class OutputLayout {

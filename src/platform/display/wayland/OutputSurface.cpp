@@ -99,6 +99,7 @@ OutputSurface::~OutputSurface() {
     wl_surface_destroy(surface_);
     for (wl_buffer* buffer : buffers_)
         if (buffer) wl_buffer_destroy(buffer);
+    for (wl_buffer* buffer : retired_) wl_buffer_destroy(buffer);
 }
 
 void OutputSurface::configureLayer(uint32_t serial, uint32_t width, uint32_t height) {
@@ -143,11 +144,7 @@ void OutputSurface::entered(wl_output* output) {
 }
 
 void OutputSurface::setBuffer(wl_buffer* buffer, Size logical, double pictureScale) {
-    for (int picture = 0; picture < 2; ++picture) {
-        if (buffers_[picture]) wl_buffer_destroy(buffers_[picture]);
-        buffers_[picture] = nullptr;
-        held_[picture] = false;
-    }
+    for (int picture = 0; picture < 2; ++picture) retire(picture);
     buffers_[0] = buffer;
     wl_buffer_add_listener(buffer, &bufferListener, this);
     if (viewport_) {
@@ -155,14 +152,31 @@ void OutputSurface::setBuffer(wl_buffer* buffer, Size logical, double pictureSca
     } else {
         wl_surface_set_buffer_scale(surface_, std::max(1, int(std::lround(pictureScale))));
     }
+    // Every pixel is opaque (XRGB8888): the compositor need not draw what lies below.
+    wl_region* opaque = wl_compositor_create_region(globals_.compositor);
+    wl_region_add(opaque, 0, 0, logical.width, logical.height);
+    wl_surface_set_opaque_region(surface_, opaque);
+    wl_region_destroy(opaque);
     damageAll();
 }
 
 void OutputSurface::setSecondBuffer(wl_buffer* buffer) {
-    if (buffers_[1]) wl_buffer_destroy(buffers_[1]);
+    retire(1);
     buffers_[1] = buffer;
-    held_[1] = false;
     wl_buffer_add_listener(buffer, &bufferListener, this);
+}
+
+// A buffer that the compositor may still show (committed, not released) is
+// destroyed only once another one has been committed: destroyed while it is
+// the surface's, its pixels are gone (weston shows nothing until the next
+// commit) or undefined.
+void OutputSurface::retire(int picture) {
+    if (buffers_[picture]) {
+        if (held_[picture]) retired_.push_back(buffers_[picture]);
+        else wl_buffer_destroy(buffers_[picture]);
+    }
+    buffers_[picture] = nullptr;
+    held_[picture] = false;
 }
 
 void OutputSurface::released(wl_buffer* buffer) {
@@ -191,6 +205,8 @@ void OutputSurface::commit(int picture) {
     held_[picture] = true;
     wl_surface_commit(surface_);
     damaged_ = false;
+    for (wl_buffer* old : retired_) wl_buffer_destroy(old);
+    retired_.clear();
 }
 
 void OutputSurface::inhibitShortcuts(bool inhibit) {

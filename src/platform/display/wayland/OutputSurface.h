@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Globals.h"
 #include "core/Geometry.h"
@@ -57,6 +58,7 @@ public:
     std::function<void()> onClose;
     std::function<void()> onChange;
 
+    bool hasBuffer() const { return buffers_[0] != nullptr; }
     // Shows its part of the picture through `buffer` (taken over) at `logical` size.
     void setBuffer(wl_buffer* buffer, Size logical, double pictureScale);
     // The same part of the second picture, for the frames in which the
@@ -85,6 +87,8 @@ public:
     void entered(wl_output* output);
 
 private:
+    void retire(int picture);
+
     Globals& globals_;
     SurfaceRole role_;
     Output* output_;
@@ -98,6 +102,8 @@ private:
     zwp_keyboard_shortcuts_inhibitor_v1* inhibitor_ = nullptr;
     wl_buffer* buffers_[2] = {};
     bool held_[2] = {};
+    // Replaced buffers that the compositor may still show, until the next commit.
+    std::vector<wl_buffer*> retired_;
     bool damaged_ = false;
     bool configured_ = false;
     bool closed_ = false;

@@ -9,6 +9,7 @@
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 
+#include "DamageMerge.h"
 #include "Dispatch.h"
 #include "ScreenCopy.h"
 #include "display/shared/InputWait.h"
@@ -26,6 +27,9 @@ constexpr int kConfigureTimeoutMs = 5000;
 constexpr size_t kMostBehind = 64;
 // How long a frame waits for the compositor to let go of a picture.
 constexpr uint64_t kLongestWaitMs = 100;
+// Damage rectangles for each surface at a commit: with those of the frame
+// before, well within the 20 that wlroots takes before it repaints their bounding box.
+constexpr size_t kMostDamage = 8;
 
 WaylandDisplay* self(void* data) { return static_cast<WaylandDisplay*>(data); }
 
@@ -244,13 +248,24 @@ void WaylandDisplay::arrange() {
     // Surfaces not yet configured wait at the end of the list, after those shown.
     std::stable_partition(surfaces_.begin(), surfaces_.end(),
                           [](const auto& surface) { return surface->configured() && !surface->closed(); });
-    layout_ = OutputLayout(places);
+    OutputLayout layout(places);
+    const bool direct = programMemory_ && layout.scale() == 1 && layout.picture() == program_;
+    // The same surfaces in the same places from the same picture (a surface
+    // entered the output it was made for): they keep their buffers, and the
+    // compositor what it shows.
+    if (picture_ && places == arrangedPlaces_ && shown == arrangedSurfaces_ && direct == arrangedDirect_ &&
+        std::all_of(shown.begin(), shown.end(), [](OutputSurface* surface) { return surface->hasBuffer(); }))
+        return;
+    arrangedPlaces_ = places;
+    arrangedSurfaces_ = shown;
+    arrangedDirect_ = direct;
+    layout_ = layout;
     if (places.empty()) {
         picture_ = nullptr;
         return;
     }
     logical_.emplace(program_, layout_.logicalSize());
-    if (programMemory_ && layout_.scale() == 1 && layout_.picture() == program_) {
+    if (direct) {
         // The platform's screen is what the surfaces show.
         picture_ = programMemory_.get();
         shown_.reset();
@@ -459,8 +474,11 @@ void WaylandDisplay::present(gdi::Surface& screen) {
     for (size_t i = 0; i < layout_.count(); ++i) {
         OutputSurface& surface = *surfaces_[i];
         const Rect part = layout_.part(i);
+        std::vector<Rect> damage;
         for (const Rect& rectangle : sent_)
-            surface.damage(intersect(rectangle, part).translated(-part.left, -part.top));
+            damage.push_back(intersect(rectangle, part).translated(-part.left, -part.top));
+        for (const Rect& rectangle : mergeDamage(std::move(damage), kMostDamage))
+            surface.damage(rectangle);
         // Every surface goes over to the picture drawn, changed or not, so
         // that the compositor lets go of the other one.
         surface.commit(picture);

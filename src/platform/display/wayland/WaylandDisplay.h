@@ -11,9 +11,10 @@
 // its part of it; else the picture is the box at the device pixels of the
 // densest output and a ShownScreen draws the program's screen into it,
 // scaled, with a second picture for the frames in which the compositor still
-// reads from the first. A present sends each surface only its damaged rectangles. The
-// surfaces are made hidden (no buffer) and appear at the first present, so
-// that the desktop can still be copied before they cover it.
+// reads from the first. A present sends each surface only its damaged
+// rectangles, a few around them where they are many. The surfaces are made
+// hidden (no buffer) and appear at the first present, so that the desktop
+// can still be copied before they cover it.
 #pragma once
 
 #include <chrono>
@@ -112,6 +113,11 @@ private:
     Size windowSize_;
     std::vector<std::unique_ptr<OutputSurface>> surfaces_;
     OutputLayout layout_;
+    // What the last arrangement was made of: the places of the surfaces
+    // shown, those surfaces, and whether they show the program's screen itself.
+    std::vector<OutputPlace> arrangedPlaces_;
+    std::vector<OutputSurface*> arrangedSurfaces_;
+    bool arrangedDirect_ = false;
     // The program's screen on the layout's box in logical pixels (for the
     // pointer and the desktop's picture), and on the picture.
     std::optional<shared::ScreenScaling> logical_;
