@@ -2,25 +2,13 @@
 
 #include <linux/input-event-codes.h>
 
+#include "display/shared/KeyCharacters.h"
+
 namespace velquin::wayland {
 
 namespace {
 
-// The punctuation keys' codes, as the platform's keyboard drivers give them.
-enum : WORD {
-    keySemicolon = 0xBA,
-    keyPlus = 0xBB,
-    keyComma = 0xBC,
-    keyMinus = 0xBD,
-    keyPeriod = 0xBE,
-    keySlash = 0xBF,
-    keyBackQuote = 0xC0,
-    keyOpenBracket = 0xDB,
-    keyBackslash = 0xDC,
-    keyCloseBracket = 0xDD,
-    keyQuote = 0xDE,
-    keyLessThan = 0xE2,
-};
+using namespace shared::punctuation;
 
 struct NamedKey {
     xkb_keysym_t symbol;

@@ -1,24 +1,12 @@
 #include "KeyMapping.h"
 
+#include "display/shared/KeyCharacters.h"
+
 namespace velquin::x11 {
 
 namespace {
 
-// The punctuation keys' codes, as the platform's keyboard drivers give them.
-enum : WORD {
-    keySemicolon = 0xBA,
-    keyPlus = 0xBB,
-    keyComma = 0xBC,
-    keyMinus = 0xBD,
-    keyPeriod = 0xBE,
-    keySlash = 0xBF,
-    keyBackQuote = 0xC0,
-    keyOpenBracket = 0xDB,
-    keyBackslash = 0xDC,
-    keyCloseBracket = 0xDD,
-    keyQuote = 0xDE,
-    keyLessThan = 0xE2,
-};
+using namespace shared::punctuation;
 
 struct ScancodeKey {
     SDL_Scancode scancode;
