@@ -199,6 +199,20 @@ TEST_F(SaverWindowTest, ALostDisplayEndsItWithStatusOneAndAMessage) {
     EXPECT_FALSE(saver->errors().empty());
 }
 
+// A signal taken while the server stalls, and the server gone before the
+// window is closed: the run ends instead of waiting for ever on what a dead
+// connection cannot bring (SDL waits for the window's UnmapNotify).
+TEST_F(SaverWindowTest, AServerThatDiesWhileTheWindowClosesStillLetsTheRunEnd) {
+    auto saver = start();
+    server_.disconnect();
+    kill(server_.pid(), SIGSTOP);
+    saver->signal(SIGTERM);
+    std::this_thread::sleep_for(300ms);
+    kill(server_.pid(), SIGKILL);
+    std::optional<int> status = saver->wait(5s);
+    EXPECT_TRUE(status == 0 || status == 1) << "the run did not end after its server went";
+}
+
 TEST_F(SaverWindowTest, AnotherClientDestroyingTheWindowEndsItWithStatusOneAndAMessageOfItsOwn) {
     for (const char* mode : {"/s", "/c"}) {
         SCOPED_TRACE(mode);

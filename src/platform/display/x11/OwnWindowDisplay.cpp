@@ -183,31 +183,19 @@ bool OwnWindowDisplay::chooseBounds(const WindowDisplayOptions& options, std::st
 }
 
 OwnWindowDisplay::~OwnWindowDisplay() {
-    // With the server gone, closing would make Xlib end the process through
-    // SDL's other connections; the process is about to end anyway.
+    if (!lost_) {
+        // Their memory and drawing state belong to the connection that SDL closes.
+        picture_.reset();
+        fills_.reset();
+        unscaled_.reset();
+        if (window_) closeWindow();
+    }
+    // With the server gone (before the window closed, or while it did),
+    // closing would make Xlib end the process through SDL's other
+    // connections; the process is about to end anyway.
     if (lost_) {
         giveErrorsBack();
         return;
-    }
-    // Its memory and drawing state belong to the connection that SDL closes.
-    picture_.reset();
-    fills_.reset();
-    unscaled_.reset();
-    if (window_) {
-        releaseGrabs();
-        SDL_ShowCursor(SDL_ENABLE);
-        if (shown_ && !ordinary_) SDL_WarpMouseGlobal(userPointer_.x, userPointer_.y);
-        if (gone_) {
-            // SDL hides a window before it destroys it, and waits for the
-            // UnmapNotify that a window already destroyed never sends.
-            XEvent unmapped{};
-            unmapped.xunmap.type = UnmapNotify;
-            unmapped.xunmap.display = connection_;
-            unmapped.xunmap.event = xWindow_;
-            unmapped.xunmap.window = xWindow_;
-            XPutBackEvent(connection_, &unmapped);
-        }
-        SDL_DestroyWindow(window_);
     }
     if (receivesErrors_) {
         // The errors of what went to a window already destroyed come back
@@ -517,6 +505,24 @@ void OwnWindowDisplay::regrab() {
     keyboardGrabbed_ = false;
     pointerGrabbed_ = false;
     if (wantsInput_ && shown_) grab();
+}
+
+void OwnWindowDisplay::closeWindow() {
+    releaseGrabs();
+    SDL_ShowCursor(SDL_ENABLE);
+    if (shown_ && !ordinary_ && !lost_) SDL_WarpMouseGlobal(userPointer_.x, userPointer_.y);
+    // SDL hides a window before it destroys it and waits for its UnmapNotify,
+    // which a window already destroyed never sends and a connection that
+    // died meanwhile never reads: Xlib would go round that wait for ever, at
+    // full speed. One put in front of the queue ends the wait; the real one,
+    // where it comes, finds no window to go to.
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    unmapped.xunmap.display = connection_;
+    unmapped.xunmap.event = xWindow_;
+    unmapped.xunmap.window = xWindow_;
+    XPutBackEvent(connection_, &unmapped);
+    SDL_DestroyWindow(window_);
 }
 
 void OwnWindowDisplay::releaseGrabs() {

@@ -69,6 +69,7 @@ private:
     void grab();
     void regrab();
     void releaseGrabs();
+    void closeWindow();
     void upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything);
     void putAll();
     bool anythingToRead();
