@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "gdi/InkMask.h"
 #include "gdi/Surface.h"
 #include "text/Font.h"
 
@@ -74,14 +75,10 @@ bool FrameRateOverlay::drawPicture(Size size) {
         int top = margin() + line * lineHeight();
         for (char byte : lines_[line]) {
             const text::Glyph& glyph = font_->glyph(uint8_t(byte));
-            Rect ink = intersect({x + glyph.left, top + glyph.top, x + glyph.left + glyph.width,
-                                  top + glyph.top + glyph.height},
-                                 picture_->bounds());
-            for (int y = ink.top; y < ink.bottom; ++y) {
-                const uint8_t* inkRow = glyph.ink.data() + size_t((y - top - glyph.top) * glyph.width);
-                for (int px = ink.left; px < ink.right; ++px)
-                    if (inkRow[px - x - glyph.left]) picture_->at(px, y) = kTextColor;
-            }
+            const Point corner{x + glyph.left, top + glyph.top};
+            const Rect ink = intersect({corner.x, corner.y, corner.x + glyph.width, corner.y + glyph.height},
+                                       picture_->bounds());
+            if (!ink.empty()) gdi::paintInk(*picture_, ink, corner, {glyph.width, glyph.height, glyph.ink}, kTextColor);
             x += glyph.advance;
         }
     }

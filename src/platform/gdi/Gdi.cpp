@@ -312,16 +312,6 @@ COLORREF Gdi::setPixel(HDC dc, int x, int y, COLORREF color) {
 
 // --- Ink ---------------------------------------------------------------------------
 
-void Gdi::inkPiece(const Rect& piece, Point maskCorner, const InkMask& mask, uint32_t color) {
-    for (int y = piece.top; y < piece.bottom; ++y) {
-        const uint8_t* ink = mask.ink.data() + size_t(y - maskCorner.y) * size_t(mask.width) +
-                             size_t(piece.left - maskCorner.x);
-        uint32_t* pixels = screen_.row(y) + piece.left;
-        for (int x = 0; x < piece.width(); ++x)
-            if (ink[x]) pixels[x] = color;
-    }
-}
-
 bool Gdi::drawInk(HDC dc, Point corner, const InkMask& mask, COLORREF color, std::optional<Rect> limit) {
     const DeviceContext* context = find(dc);
     if (!context) return false;
@@ -333,7 +323,8 @@ bool Gdi::drawInk(HDC dc, Point corner, const InkMask& mask, COLORREF color, std
     if (visible.empty()) return true;
     const Point maskCorner = toScreen(*context, corner);
     const uint32_t pixel = Surface::fromColorRef(color);
-    context->visible.forEachPiece(area, [&](const Rect& piece) { inkPiece(piece, maskCorner, mask, pixel); });
+    context->visible.forEachPiece(area,
+                                  [&](const Rect& piece) { paintInk(screen_, piece, maskCorner, mask, pixel); });
     screen_.markChanged(visible);
     return true;
 }

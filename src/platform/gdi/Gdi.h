@@ -98,7 +98,6 @@ private:
 
     // Callers clip: the area lies inside the screen.
     void fillPiece(const Rect& area, uint32_t color);
-    void inkPiece(const Rect& piece, Point maskCorner, const InkMask& mask, uint32_t color);
     void paint(const Region& clip, const Rect& area, uint32_t color);
     // Each rectangle of the clip cuts the segment into one span of steps.
     void drawSegment(Point from, Point to, uint32_t color, const Region& clip);
