@@ -117,8 +117,9 @@ std::optional<std::string> ProfileFile::value(std::string_view section, std::str
 }
 
 void ProfileFile::setValue(std::string_view section, std::string_view key, std::string_view text) {
-    assert(lineText(text) && "a value with a line end would become lines of its own");
-    std::string value = lineText(text).value_or(std::string(text));
+    std::optional<std::string> line = lineText(text);
+    assert(line && "a value with a line end would become lines of its own");
+    std::string value = line.value_or(std::string(text));
     auto range = findSection(section);
     if (!range) {
         // A new section stands apart from what comes before it by one blank line.
