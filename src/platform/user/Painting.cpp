@@ -221,29 +221,20 @@ HDC Painting::getDC(HWND handle) {
 bool Painting::releaseDC(HDC dc) { return user_.platform().gdi().releaseDC(dc); }
 
 bool Painting::showsDesktopPicture(const Rect& area) const {
-    if (!desktopPicture_) return false;
-    const gdi::Surface& screen = user_.platform().screen();
-    for (int y = area.top; y < area.bottom; ++y) {
-        if (!std::equal(screen.row(y) + area.left, screen.row(y) + area.right, desktopPicture_->row(y) + area.left))
-            return false;
-    }
-    return true;
+    return desktopPicture_ && desktopPicture_->isShownOn(user_.platform().screen(), area);
 }
 
-void Painting::setDesktopPicture() { desktopPicture_ = user_.platform().screen(); }
+void Painting::setDesktopPicture() { desktopPicture_.emplace(user_.platform().screen()); }
 
 void Painting::paintDesktop(const Region& screenArea) {
     gdi::Surface& screen = user_.platform().screen();
     Region area = screenArea;
     area.intersect(screen.bounds());
     for (const Rect& r : area.rects()) {
-        for (int y = r.top; y < r.bottom; ++y) {
-            uint32_t* to = screen.row(y) + r.left;
-            if (desktopPicture_)
-                std::copy(desktopPicture_->row(y) + r.left, desktopPicture_->row(y) + r.right, to);
-            else
-                std::fill(to, to + r.width(), 0u);
-        }
+        if (desktopPicture_)
+            desktopPicture_->copyTo(screen, r);
+        else
+            for (int y = r.top; y < r.bottom; ++y) std::fill(screen.row(y) + r.left, screen.row(y) + r.right, 0u);
         screen.markChanged(r);
     }
 }

@@ -9,6 +9,7 @@
 #include "MessageQueue.h"
 #include "Region.h"
 #include "core/Geometry.h"
+#include "gdi/PackedPicture.h"
 #include "gdi/Surface.h"
 #include "windows.h"
 
@@ -81,7 +82,8 @@ private:
     void addToUpdate(Window& window, const Region& screenArea, bool erase);
 
     User& user_;
-    std::optional<gdi::Surface> desktopPicture_;
+    // The desktop as the run began, shown again where no window covers it.
+    std::optional<gdi::PackedPicture> desktopPicture_;
 };
 
 }  // namespace velquin::user
