@@ -18,12 +18,9 @@ cd "$project"
 saver="$project/build/zarn4olv"
 cd "$start"
 
-help=$("$saver" --help)
-if echo "$help" | grep -q "^The window display is available here"; then
-    exec "$saver" "$@"
-fi
+check=$("$saver" --check-display) && exec "$saver" "$@"
 
-reason=$(echo "$help" | sed -n 's/^No display can be reached here (\(.*\)): a run needs --headless\.$/\1/p')
+reason=$(echo "$check" | sed -n 's/^No display can be reached here (\(.*\)): a run needs --headless\.$/\1/p')
 folder="$project/out/run-$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$folder"
 echo "run.sh: no display can be reached (${reason:-unknown why}), so this run is headless:" \

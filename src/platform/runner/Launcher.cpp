@@ -293,14 +293,18 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
         return runner::kUsageStatus;
     }
     if (parsed.options.help) {
-        std::string usage = runner::usageText(programName);
-        // scripts/run.sh reads this line to choose how to run.
-        std::string why = whyNoWindowDisplay();
-        usage += why.empty() ? "\nThe window display is available here.\n"
-                             : "\nNo display can be reached here (" + why + "): a run needs --headless.\n";
-        std::fputs(usage.c_str(), stdout);
+        std::fputs(runner::usageText(programName).c_str(), stdout);
         std::fflush(stdout);
         return 0;
+    }
+    if (parsed.options.checkDisplay) {
+        // scripts/run.sh reads this line to choose how to run.
+        std::string why = whyNoWindowDisplay();
+        std::fputs(why.empty() ? "The window display is available here.\n"
+                               : ("No display can be reached here (" + why + "): a run needs --headless.\n").c_str(),
+                   stdout);
+        std::fflush(stdout);
+        return why.empty() ? 0 : 1;
     }
     if (parsed.options.version) {
         std::fprintf(stdout, "%s %s (%s)\n", programName.c_str(), VELQUIN_VERSION,

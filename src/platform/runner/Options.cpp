@@ -122,6 +122,7 @@ const std::array kRules = {
     OptionRule{"window-id", "ID", "a window id, decimal or 0x hex", setWindowId},
     OptionRule{"fps", "", "", setFlag<&Options::fps>},
     OptionRule{"help", "", "", setFlag<&Options::help>},
+    OptionRule{"check-display", "", "", setFlag<&Options::checkDisplay>},
     OptionRule{"version", "", "", setFlag<&Options::version>},
 };
 
@@ -320,6 +321,8 @@ std::string usageText(std::string_view programName) {
            "  --window-id=ID         draw into that window of a screen-saver daemon (decimal or 0x hex)\n"
            "  --root                 draw into $XSCREENSAVER_WINDOW, else the root window\n"
            "  --fps                  the frames per second and the processor load in the lower-left corner\n"
+           "  --check-display        says whether a window can be opened here (exit status 0) or why\n"
+           "                         not (exit status 1); it connects to the displays to find out\n"
            "  --help, -h             this text\n"
            "  --version, -V, -v      the program's name and version\n"
            "\n"

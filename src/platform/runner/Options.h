@@ -55,6 +55,8 @@ struct Options {
     // The program's settings given for this run (see runner/SettingOptions.h).
     std::vector<kernel::ProfileOverride> settings;
     bool help = false;
+    // Says whether a real screen can be reached here (scripts ask before they choose).
+    bool checkDisplay = false;
     bool version = false;
 
     // The words after the options, joined by single blanks: the text the

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -279,6 +281,62 @@ TEST(Executable, AnswersVersionHelpAndMistakes) {
     EXPECT_EQ(mistake.exitStatus, 2);
     EXPECT_EQ(mistake.out, "");
     EXPECT_NE(mistake.err.find("bad value 'huge' for --screen"), std::string::npos) << mistake.err;
+}
+
+// A listening socket named as the Wayland compositor: it tells whether the
+// program connected to it.
+class CompositorStandIn {
+public:
+    explicit CompositorStandIn(const std::filesystem::path& path) : path_(path) {
+        socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        listening_ = socket_ >= 0 && ::bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(socket_, 8) == 0;
+    }
+    ~CompositorStandIn() {
+        if (socket_ >= 0) ::close(socket_);
+    }
+    bool listening() const { return listening_; }
+    // True when a connection waits, which is taken.
+    bool connectedTo() {
+        int connection = ::accept(socket_, nullptr, nullptr);
+        if (connection < 0) return false;
+        ::close(connection);
+        return true;
+    }
+
+private:
+    std::filesystem::path path_;
+    int socket_ = -1;
+    bool listening_ = false;
+};
+
+TEST(Executable, HelpAndVersionOpenNoDisplayWhereCheckDisplayDoes) {
+    TemporaryFolder folder;
+    CompositorStandIn compositor(folder.path() / "wayland-test");
+    ASSERT_TRUE(compositor.listening());
+    ExecutableEnvironment environment;
+    environment.variables = {{"VELQUIN_SETTINGS_DIR", folder.path().string()},
+                             {"WAYLAND_DISPLAY", (folder.path() / "wayland-test").string()}};
+    environment.removed = {"DISPLAY"};
+    for (const char* option : {"--help", "-h", "--version", "-v"}) {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(runExecutable({option}, environment).exitStatus, 0);
+        EXPECT_FALSE(compositor.connectedTo());
+    }
+    auto check = runExecutable({"--check-display"}, environment);
+    EXPECT_EQ(check.exitStatus, 0) << check.err;
+    EXPECT_EQ(check.out, "The window display is available here.\n");
+    EXPECT_TRUE(compositor.connectedTo()) << "the stand-in sees a program that connects";
+
+    environment.variables.pop_back();
+    environment.removed = {"DISPLAY", "WAYLAND_DISPLAY"};
+    auto none = runExecutable({"--check-display"}, environment);
+    EXPECT_EQ(none.exitStatus, 1);
+    EXPECT_EQ(none.out,
+              "No display can be reached here (neither DISPLAY nor WAYLAND_DISPLAY is set): a run needs --headless.\n");
 }
 
 TEST(Executable, TheSaverRunsHeadlessWithATrace) {
