@@ -213,6 +213,29 @@ TEST_F(SaverWindowTest, AServerThatDiesWhileTheWindowClosesStillLetsTheRunEnd) {
     EXPECT_TRUE(status == 0 || status == 1) << "the run did not end after its server went";
 }
 
+// The server killed from inside the saver, as the window is mapped (by the
+// platform, or by SDL), in saver and configure mode: the run ends with 1
+// instead of going round SDL's wait for a MapNotify for ever.
+TEST_F(SaverWindowTest, AServerThatDiesAsTheWindowShowsLetsTheRunEnd) {
+    for (const char* at : {"XMapRaised", "SDL_ShowWindow"}) {
+        for (const char* mode : {"/s", "/c"}) {
+            SCOPED_TRACE(std::string(at) + " " + mode);
+            XServer server({640, 480});
+            ASSERT_TRUE(server.started());
+            server.disconnect();
+            ChildProcess saver({VELQUIN_EXECUTABLE, mode},
+                               {server.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
+                                "XDG_RUNTIME_DIR=" + runtime_.path().string(),
+                                "LD_PRELOAD=" VELQUIN_SERVER_DEATH_AT_SHOW, "VELQUIN_KILL_SERVER_AT=" + std::string(at),
+                                "VELQUIN_KILL_SERVER=" + std::to_string(server.pid()),
+                                // a sanitized build's runtime would want to come first
+                                "ASAN_OPTIONS=verify_asan_link_order=0"});
+            EXPECT_EQ(saver.wait(10s), std::optional<int>(1)) << saver.errors();
+            if (saver.running()) saver.signal(SIGKILL);
+        }
+    }
+}
+
 TEST_F(SaverWindowTest, AnotherClientDestroyingTheWindowEndsItWithStatusOneAndAMessageOfItsOwn) {
     for (const char* mode : {"/s", "/c"}) {
         SCOPED_TRACE(mode);

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/extensions/Xrandr.h>
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -467,6 +468,7 @@ void OwnWindowDisplay::show() {
     shown_ = true;
     if (ordinary_) {
         // The pointer stays where the person has it; the window is one among others.
+        if (!mapWindow()) return;
         SDL_ShowWindow(window_);
         SDL_SetWindowInputFocus(window_);
         SDL_UpdateWindowSurface(window_);
@@ -477,6 +479,7 @@ void OwnWindowDisplay::show() {
     SDL_GetGlobalMouseState(&userPointer_.x, &userPointer_.y);
     Point at = scaling_.toDisplay(pointer_);
     SDL_WarpMouseGlobal(bounds_.left + at.x, bounds_.top + at.y);
+    if (!mapWindow()) return;
     SDL_ShowWindow(window_);
     SDL_RaiseWindow(window_);
     SDL_SetWindowInputFocus(window_);
@@ -516,13 +519,51 @@ void OwnWindowDisplay::closeWindow() {
     // died meanwhile never reads: Xlib would go round that wait for ever, at
     // full speed. One put in front of the queue ends the wait; the real one,
     // where it comes, finds no window to go to.
-    XEvent unmapped{};
-    unmapped.xunmap.type = UnmapNotify;
-    unmapped.xunmap.display = connection_;
-    unmapped.xunmap.event = xWindow_;
-    unmapped.xunmap.window = xWindow_;
-    XPutBackEvent(connection_, &unmapped);
+    putBack(UnmapNotify);
     SDL_DestroyWindow(window_);
+}
+
+// SDL shows a window that is not yet mapped by mapping it and waiting for its
+// MapNotify, a wait that a connection dying meanwhile turns into the same
+// endless loop as at closing. The window is mapped here, in a wait that ends
+// (also when a window manager never maps it), and one MapNotify put in front
+// of the queue ends SDL's wait, where it still waits, at once; a real one
+// that comes later only tells SDL again that the window shows.
+bool OwnWindowDisplay::mapWindow() {
+    XMapRaised(connection_, xWindow_);
+    XFlush(connection_);
+    const uint64_t end = now() + kMapWait;
+    XEvent event;
+    while (!lost_) {
+        if (XCheckTypedWindowEvent(connection_, xWindow_, MapNotify, &event)) {
+            // SDL's own reading of it tells the program's window that it shows.
+            XPutBackEvent(connection_, &event);
+            break;
+        }
+        const uint64_t time = now();
+        if (time >= end) break;
+        pollfd wait{ConnectionNumber(connection_), POLLIN, 0};
+        poll(&wait, 1, int(end - time));
+    }
+    if (lost_) return false;
+    putBack(MapNotify);
+    return true;
+}
+
+void OwnWindowDisplay::putBack(int type) {
+    XEvent event{};
+    event.type = type;
+    event.xany.display = connection_;
+    // SDL's waits look at the window that was mapped or unmapped.
+    if (type == MapNotify) {
+        event.xmap.event = xWindow_;
+        event.xmap.window = xWindow_;
+    } else {
+        assert(type == UnmapNotify);
+        event.xunmap.event = xWindow_;
+        event.xunmap.window = xWindow_;
+    }
+    XPutBackEvent(connection_, &event);
 }
 
 void OwnWindowDisplay::releaseGrabs() {

@@ -66,6 +66,10 @@ private:
     bool chooseBounds(const WindowDisplayOptions& options, std::string& error);
     SDL_Window* makeWindow(const WindowDisplayOptions& options);
     void show();
+    // Maps the window and waits for it to show, or for the connection to die; false when it died.
+    bool mapWindow();
+    // An event for the window put in front of Xlib's queue, for SDL's waits.
+    void putBack(int type);
     void grab();
     void regrab();
     void releaseGrabs();
@@ -117,6 +121,8 @@ private:
     // read nothing; short enough that what SDL holds back to deliver later
     // (a focus change, for one) still arrives within a fraction of a second.
     static constexpr uint64_t kPumpInterval = 250;
+    // How long a window manager may take to map the window before SDL is let go on.
+    static constexpr uint64_t kMapWait = 2000;
     // Scaled: the window's picture, and beside it a copy of the program's screen as shown.
     std::unique_ptr<WindowImage> picture_;
     std::optional<shared::ShownScreen> scaledShown_;
