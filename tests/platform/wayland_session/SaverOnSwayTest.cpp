@@ -125,6 +125,31 @@ TEST_F(SaverOnSway, CoversEveryOutputAndItsPolygonMoves) {
     EXPECT_TRUE(saver->running()) << saver->errors();
 }
 
+// An output plugged in while the saver runs is covered too: its background,
+// which shows once the saver has ended, never shows before.
+TEST_F(SaverOnSway, AnOutputAddedWhileItRunsIsCoveredToo) {
+    auto saver = startCoveringSaver(intro(-2));
+    int status = -1;
+    session->swaymsg({"create_output"}, &status);
+    ASSERT_EQ(status, 0);
+    const std::string added = "HEADLESS-3";
+    const uint32_t background = 0x33CC66;
+    session->swaymsg({"output", added, "bg", "#33CC66", "solid_color"}, &status);
+    ASSERT_EQ(status, 0);
+    std::this_thread::sleep_for(3s);
+    Picture covering = session->screenshot(added);
+    EXPECT_GT(covering.width, 0);
+    EXPECT_EQ(covering.share(background), 0) << "the added output shows the desktop";
+    EXPECT_GT(covering.share(kBlack), 0.9);
+    ASSERT_TRUE(saver->running()) << saver->errors();
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(5s), std::optional<int>(0));
+    auto end = std::chrono::steady_clock::now() + 5s;
+    double shown = 0;
+    while (shown < 0.9 && std::chrono::steady_clock::now() < end) shown = session->screenshot(added).share(background);
+    EXPECT_GT(shown, 0.9) << "the added output never had its background: the check above proves nothing";
+}
+
 TEST_F(SaverOnSway, StartsOnTheCompositorsPictureOfEachOutput) {
     // The slide blackens the screen from one edge over several seconds: in
     // between, each output shows its own background beside the black.
