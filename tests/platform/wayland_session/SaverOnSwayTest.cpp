@@ -150,6 +150,40 @@ TEST_F(SaverOnSway, AnOutputAddedWhileItRunsIsCoveredToo) {
     EXPECT_GT(shown, 0.9) << "the added output never had its background: the check above proves nothing";
 }
 
+// Where the first block of two by two pixels differs within itself; none: every pixel shows as a sharp square.
+std::optional<Point> blurredBlock(const Picture& picture) {
+    for (int y = 0; y + 1 < picture.height; y += 2)
+        for (int x = 0; x + 1 < picture.width; x += 2) {
+            uint32_t corner = picture.at(x, y);
+            if (picture.at(x + 1, y) != corner || picture.at(x, y + 1) != corner || picture.at(x + 1, y + 1) != corner)
+                return Point{x, y};
+        }
+    return std::nullopt;
+}
+
+// On an output of scale 2 the program's screen follows its logical size, and
+// each of its pixels is two by two of the output's, not blurred.
+TEST_F(SaverOnSway, AnOutputOfScaleTwoShowsEachPixelAsASharpSquare) {
+    int status = -1;
+    session->swaymsg({"output", "HEADLESS-1", "scale", "2"}, &status);
+    ASSERT_EQ(status, 0);
+    auto saver = startSaver("/s", intro(-2));
+    auto end = std::chrono::steady_clock::now() + 15s;
+    Picture picture;
+    // The polygon, once it has drawn on this output, shows lines two pixels thick.
+    while (std::chrono::steady_clock::now() < end) {
+        picture = session->screenshot("HEADLESS-1");
+        if (picture.share(kBlack) > 0.9 && picture.share(kBlack) < 1) break;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(picture.width, 1280);
+    ASSERT_GT(picture.share(kBlack), 0.9) << "the saver does not cover the output; " << saver->errors();
+    ASSERT_LT(picture.share(kBlack), 1) << "no line came onto the output";
+    std::optional<Point> blurred = blurredBlock(picture);
+    EXPECT_FALSE(blurred) << "the block at (" << blurred->x << ", " << blurred->y << ") is not of one colour";
+    EXPECT_TRUE(saver->running()) << saver->errors();
+}
+
 TEST_F(SaverOnSway, StartsOnTheCompositorsPictureOfEachOutput) {
     // The slide blackens the screen from one edge over several seconds: in
     // between, each output shows its own background beside the black.
