@@ -357,5 +357,22 @@ TEST_F(ScreenResizeTest, TheWindowAndTheConfinementFollowTheScreensSize) {
     EXPECT_EQ(shrunk->errors().find("zarn4olv"), std::string::npos) << shrunk->errors();
 }
 
+// With one monitor chosen the window covers that monitor, also after its mode changed.
+TEST_F(ScreenResizeTest, TheWindowOnAChosenMonitorFollowsItsNewMode) {
+    ::Display* x = server_.connection();
+    setScreenSize(x, kSmall);
+    auto saver = start({"--display=0"});
+    Window window = server_.mappedWindows().back();
+    EXPECT_EQ(windowSize(x, window), kSmall);
+    setScreenSize(x, kLargest);
+    ASSERT_TRUE(waitForWindow(window, kLargest)) << "the window did not grow with its monitor";
+    auto end = std::chrono::steady_clock::now() + 10s;
+    while (desktopOutside(kSmall) != 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(desktopOutside(kSmall), 0) << "the desktop shows where the monitor grew";
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(5s), std::optional<int>(0)) << saver->errors();
+    EXPECT_EQ(saver->errors().find("zarn4olv"), std::string::npos) << saver->errors();
+}
+
 }  // namespace
 }  // namespace velquin::testing

@@ -22,6 +22,36 @@ namespace velquin::x11 {
 
 namespace {
 
+// The CRTC that shows exactly this rectangle of the screen; 0 for none.
+RRCrtc crtcShowing(::Display* connection, const Rect& area) {
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(connection, DefaultRootWindow(connection));
+    if (!resources) return 0;
+    RRCrtc found = 0;
+    for (int i = 0; i < resources->ncrtc && !found; ++i) {
+        XRRCrtcInfo* crtc = XRRGetCrtcInfo(connection, resources, resources->crtcs[i]);
+        if (crtc && crtc->mode != None &&
+            Rect{crtc->x, crtc->y, crtc->x + int(crtc->width), crtc->y + int(crtc->height)} == area)
+            found = resources->crtcs[i];
+        if (crtc) XRRFreeCrtcInfo(crtc);
+    }
+    XRRFreeScreenResources(resources);
+    return found;
+}
+
+// What the CRTC shows of the screen; none while it shows nothing.
+std::optional<Rect> crtcArea(::Display* connection, RRCrtc crtc) {
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(connection, DefaultRootWindow(connection));
+    if (!resources) return std::nullopt;
+    std::optional<Rect> area;
+    if (XRRCrtcInfo* info = XRRGetCrtcInfo(connection, resources, crtc)) {
+        if (info->mode != None) area = Rect{info->x, info->y, info->x + int(info->width), info->y + int(info->height)};
+        XRRFreeCrtcInfo(info);
+    }
+    XRRFreeScreenResources(resources);
+    return area;
+}
+
+
 // Xlib reports a failed request to one process-wide handler; it reaches the
 // displays (their windows) through this, and gives the handler that was there
 // before back when the last of them goes.
@@ -106,7 +136,7 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     XWindowAttributes attributes;
     XGetWindowAttributes(connection_, xWindow_, &attributes);
     if (!ordinary_) XSelectInput(connection_, xWindow_, attributes.your_event_mask | VisibilityChangeMask);
-    followsScreen_ = !ordinary_ && !options.monitor;
+    followsScreen_ = !ordinary_;
     if (followsScreen_) {
         // The root window's size is the screen's; RandR tells of monitors that move within it.
         ::Window root = DefaultRootWindow(connection_);
@@ -120,6 +150,11 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
                            RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
         } else {
             randrEventBase_ = -1;
+        }
+        // One monitor chosen: the CRTC that shows it, whose mode may change.
+        if (options.monitor) {
+            followedCrtc_ = randrEventBase_ >= 0 ? crtcShowing(connection_, bounds_) : 0;
+            followsScreen_ = followedCrtc_ != 0;
         }
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -373,21 +408,28 @@ void OwnWindowDisplay::noticeScreenChange(const XEvent& event) {
     if (rootChanged || monitorsChanged) screenChanged_ = true;
 }
 
-// The window covers the screen again: the root window's rectangle, which
-// holds every monitor. The program's screen cannot change its size while
-// the program runs, so only its scaling into the window changes.
-void OwnWindowDisplay::followScreen() {
-    screenChanged_ = false;
+std::optional<Rect> OwnWindowDisplay::coveredArea() {
+    if (followedCrtc_) return crtcArea(connection_, followedCrtc_);
     ::Window root = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
     if (!XGetGeometry(connection_, DefaultRootWindow(connection_), &root, &x, &y, &width, &height, &border, &depth))
-        return;
-    Rect screen{0, 0, int(width), int(height)};
-    if (screen == bounds_ || screen.empty()) return;
+        return std::nullopt;
+    return Rect{0, 0, int(width), int(height)};
+}
+
+// The window covers the screen again: the root window's rectangle, which
+// holds every monitor, or the chosen monitor's. The program's screen cannot
+// change its size while the program runs, so only its scaling into the
+// window changes. A monitor switched off leaves the window where it was.
+void OwnWindowDisplay::followScreen() {
+    screenChanged_ = false;
+    std::optional<Rect> area = coveredArea();
+    if (!area || *area == bounds_ || area->empty()) return;
+    const Rect screen = *area;
     bounds_ = screen;
     Size size{screen.width(), screen.height()};
-    XMoveResizeWindow(connection_, xWindow_, screen.left, screen.top, width, height);
+    XMoveResizeWindow(connection_, xWindow_, screen.left, screen.top, unsigned(size.width), unsigned(size.height));
     scaling_ = shared::ScreenScaling(scaling_.program(), size);
     // Where the program's screen lives in the process's own memory it stays
     // there; only its scaling into the window changes.

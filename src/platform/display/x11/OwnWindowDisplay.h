@@ -22,6 +22,7 @@
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
@@ -80,6 +81,8 @@ private:
     void translate(const SDL_Event& event);
     void noticeScreenChange(const XEvent& event);
     void followScreen();
+    // The rectangle the window is to cover now: the root window's, or the followed CRTC's.
+    std::optional<Rect> coveredArea();
     void pointerAt(int windowX, int windowY);
     void queue(InputEvent::Kind kind);
     static void onConnectionLost(::Display*, void* self);
@@ -105,8 +108,9 @@ private:
     bool gone_ = false;
     bool goneAnnounced_ = false;
     bool receivesErrors_ = false;
-    // Over the whole desktop (no one monitor chosen): the window follows the screen's size.
+    // Over the whole desktop, or over one monitor: the window follows the screen's size, or that monitor's CRTC.
     bool followsScreen_ = false;
+    RRCrtc followedCrtc_ = 0;
     bool screenChanged_ = false;
     int randrEventBase_ = -1;
     bool wantsInput_ = false;
