@@ -326,21 +326,29 @@ protected:
                 showing += (x >= old.width || y >= old.height) && shot.at(x, y) == stripes(x, y);
         return showing;
     }
+    // Starts the saver on the small screen, grows the screen, and checks that
+    // the window grew and covers all of it.
+    std::unique_ptr<ChildProcess> startAndGrow(const std::vector<std::string>& options) {
+        ::Display* x = server_.connection();
+        setScreenSize(x, kSmall);
+        auto saver = start(options);
+        Window window = server_.mappedWindows().back();
+        EXPECT_EQ(windowSize(x, window), kSmall);
+        setScreenSize(x, kLargest);
+        EXPECT_TRUE(waitForWindow(window, kLargest)) << "the window did not grow with the screen";
+        auto end = std::chrono::steady_clock::now() + 10s;
+        while (desktopOutside(kSmall) != 0 && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(desktopOutside(kSmall), 0) << "the desktop shows where the screen grew";
+        return saver;
+    }
     static constexpr Size kLargest{1920, 1080};
     static constexpr Size kSmall{1024, 768};
 };
 
 TEST_F(ScreenResizeTest, TheWindowAndTheConfinementFollowTheScreensSize) {
     ::Display* x = server_.connection();
-    setScreenSize(x, kSmall);
-    auto grown = start();
-    Window window = server_.mappedWindows().back();
-    EXPECT_EQ(windowSize(x, window), kSmall);
-    setScreenSize(x, kLargest);
-    ASSERT_TRUE(waitForWindow(window, kLargest)) << "the window did not grow with the screen";
-    auto end = std::chrono::steady_clock::now() + 10s;
-    while (desktopOutside(kSmall) != 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(desktopOutside(kSmall), 0) << "the desktop shows where the screen grew";
+    auto grown = startAndGrow({});
     // The pointer reaches the new corner (and wakes the saver).
     XWarpPointer(x, None, DefaultRootWindow(x), 0, 0, 0, 0, kLargest.width - 1, kLargest.height - 1);
     XSync(x, False);
@@ -348,7 +356,7 @@ TEST_F(ScreenResizeTest, TheWindowAndTheConfinementFollowTheScreensSize) {
     EXPECT_EQ(grown->wait(5s), std::optional<int>(0)) << grown->errors();
 
     auto shrunk = start();
-    window = server_.mappedWindows().back();
+    Window window = server_.mappedWindows().back();
     EXPECT_EQ(windowSize(x, window), kLargest);
     setScreenSize(x, kSmall);
     EXPECT_TRUE(waitForWindow(window, kSmall)) << "the window stayed larger than the screen";
@@ -359,16 +367,7 @@ TEST_F(ScreenResizeTest, TheWindowAndTheConfinementFollowTheScreensSize) {
 
 // With one monitor chosen the window covers that monitor, also after its mode changed.
 TEST_F(ScreenResizeTest, TheWindowOnAChosenMonitorFollowsItsNewMode) {
-    ::Display* x = server_.connection();
-    setScreenSize(x, kSmall);
-    auto saver = start({"--display=0"});
-    Window window = server_.mappedWindows().back();
-    EXPECT_EQ(windowSize(x, window), kSmall);
-    setScreenSize(x, kLargest);
-    ASSERT_TRUE(waitForWindow(window, kLargest)) << "the window did not grow with its monitor";
-    auto end = std::chrono::steady_clock::now() + 10s;
-    while (desktopOutside(kSmall) != 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(desktopOutside(kSmall), 0) << "the desktop shows where the monitor grew";
+    auto saver = startAndGrow({"--display=0"});
     saver->signal(SIGTERM);
     EXPECT_EQ(saver->wait(5s), std::optional<int>(0)) << saver->errors();
     EXPECT_EQ(saver->errors().find("zarn4olv"), std::string::npos) << saver->errors();
