@@ -43,11 +43,22 @@ void ScaledWindow::takeAll(const gdi::Surface& screen) {
 
 bool ScaledWindow::present(const gdi::Surface& screen, const gdi::Surface::Changes& changes) {
     if (changes.empty()) return false;
-    // Lines alone in the screen here: the fills are tried first, against an estimate of the image.
-    if (screen.data() == program_.data() && changes.areas.empty() &&
-        sendAsFills(fills_, presentation_, screen, changes, scaling_,
-                    estimatedImageCost(changes, scaling_, screen.bounds())))
-        return true;
+    // The lines of a screen here go first as fills, where they cost less
+    // than an estimate of their image; the areas follow, from the pixels as
+    // they are now, so that where something was drawn over a line after it,
+    // the area that drawing marked puts the pixels right.
+    if (screen.data() == program_.data() && !changes.lines.empty()) {
+        const gdi::Surface::Changes lines{{}, changes.lines};
+        if (sendAsFills(fills_, presentation_, screen, lines, scaling_,
+                        estimatedImageCost(lines, scaling_, screen.bounds()))) {
+            if (!changes.areas.empty()) presentCovering(screen, {changes.areas, {}});
+            return true;
+        }
+    }
+    return presentCovering(screen, changes);
+}
+
+bool ScaledWindow::presentCovering(const gdi::Surface& screen, const gdi::Surface::Changes& changes) {
     // The rectangles that cover the change record, nothing compared; a
     // screen drawn elsewhere is compared with the pixels here, and what
     // differs copied.

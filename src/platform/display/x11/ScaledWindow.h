@@ -46,6 +46,8 @@ public:
 
 private:
     void makeStrip();
+    // Sends the changes through the rectangles that cover them, as fills or as an image.
+    bool presentCovering(const gdi::Surface& screen, const gdi::Surface::Changes& changes);
     shared::PixelRows programRows() { return {program_.data(), size_t(scaling_.program().width)}; }
 
     Presentation presentation_;
