@@ -31,6 +31,7 @@ struct InputEvent {
         DisplayLost,  // the connection to the display is gone
         WindowLost,   // another program destroyed the window that the run draws into
         NothingLeft,  // nothing can ever arrive again (a headless script has ended)
+        Exposed,      // the display needs the screen presented again: part of it was uncovered
     };
     Kind kind = Kind::PointerMove;
     int x = 0;
@@ -49,6 +50,11 @@ public:
     // Memory for the screen's pixels, rows screenSize().width apart, that the
     // display shows from without a copy; null where it keeps its own.
     virtual uint32_t* screenMemory() { return nullptr; }
+    // True where present() has sent what it sends of that memory by the time
+    // it returns, so that pixels put there for one present and taken away
+    // after it show as they were (no server or compositor reads it later; an
+    // expose between two presents may still send what the memory holds then).
+    virtual bool sendsScreenMemoryDuringPresent() const { return false; }
 
     // Milliseconds since the run began: virtual in headless runs, real otherwise.
     virtual uint64_t now() = 0;

@@ -103,13 +103,18 @@ void FrameRateOverlay::present(gdi::Surface& screen) {
     for (int y = area.top; y < area.bottom; ++y)
         under_.insert(under_.end(), screen.row(y) + area.left, screen.row(y) + area.right);
     // Copied at every present, so that the program's changes under the box,
-    // which it marks itself, find the box there and send nothing; marked
-    // only when the box itself changed, and then also where a wider box
-    // stood before, for the program's pixels there.
+    // which it marks itself, find the box there; marked when the box itself
+    // changed, and then also where a wider box stood before, for the
+    // program's pixels there, and when the program drew into it: a display
+    // may send a line it knows the colour of without reading the screen.
+    const bool drawnUnder = screen.changedInside(area);
     if (copyOnto(screen, area) || area != shownArea_) {
         screen.markChanged(area);
         if (!shownArea_.empty()) screen.markChanged(shownArea_);
         shownArea_ = area;
+    } else if (drawnUnder) {
+        // Where the program's lines cross the box, the box's pixels go after them.
+        screen.markLinesWithin(area);
     }
     shown_->present(screen);
     const uint32_t* saved = under_.data();

@@ -34,10 +34,13 @@ public:
     void drawOnto(gdi::Surface& screen);
 
     Size screenSize() const override { return shown_->screenSize(); }
-    // The program's screen keeps memory of its own: a display that showed
-    // straight from it might still be reading the figures' pixels from it
-    // when they are taken away again.
-    uint32_t* screenMemory() override { return nullptr; }
+    // The shown display's memory where it has sent the figures' pixels by
+    // the time they are taken away again; else the program's screen keeps
+    // memory of its own.
+    uint32_t* screenMemory() override {
+        return shown_->sendsScreenMemoryDuringPresent() ? shown_->screenMemory() : nullptr;
+    }
+    bool sendsScreenMemoryDuringPresent() const override { return shown_->sendsScreenMemoryDuringPresent(); }
     uint64_t now() override { return shown_->now(); }
     std::optional<InputEvent> pollInput() override { return shown_->pollInput(); }
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override {

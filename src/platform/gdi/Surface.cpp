@@ -4,6 +4,28 @@
 
 namespace velquin::gdi {
 
+namespace {
+
+// Whether the segment from a to b passes within a pixel of area: true for
+// every line whose pixels reach into it (they lie within half a pixel of the
+// segment), and for few others.
+bool segmentNear(Point a, Point b, const Rect& area) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double enters = 0, leaves = 1;
+    // Keeps the part of the segment where step * t <= limit.
+    auto keep = [&](double step, double limit) {
+        if (step == 0) return limit >= 0;
+        const double t = limit / step;
+        if (step < 0) enters = std::max(enters, t);
+        else leaves = std::min(leaves, t);
+        return enters <= leaves;
+    };
+    return keep(-dx, a.x - (area.left - 1)) && keep(dx, area.right - a.x) && keep(-dy, a.y - (area.top - 1)) &&
+           keep(dy, area.bottom - a.y);
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height) : Surface(width, height, nullptr) {}
 
 Surface::Surface(int width, int height, uint32_t* memory)
@@ -95,6 +117,32 @@ void Surface::clearChanges() {
     firstMarkedRow_ = std::numeric_limits<int>::max();
     lastMarkedRow_ = -1;
     lines_.clear();
+}
+
+bool Surface::changedInside(const Rect& area) const {
+    const Rect clipped = intersect(intersect(area, changed_), bounds());
+    if (clipped.empty()) return false;
+    for (const Line& line : lines_)
+        if (segmentNear(line.from, line.to, clipped)) return true;
+    const int firstRow = std::max(clipped.top >> kTileShift, firstMarkedRow_);
+    const int lastRow = std::min((clipped.bottom - 1) >> kTileShift, lastMarkedRow_);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        const uint8_t* tiles = &changedTiles_[size_t(row) * size_t(tileColumns_)];
+        for (int column = clipped.left >> kTileShift; column <= (clipped.right - 1) >> kTileShift; ++column)
+            if (tiles[column]) return true;
+    }
+    return false;
+}
+
+void Surface::markLinesWithin(const Rect& area) {
+    const Rect within = intersect(area, bounds());
+    for (const Line& line : lines_) {
+        if (!segmentNear(line.from, line.to, within)) continue;
+        const Rect box{std::min(line.from.x, line.to.x), std::min(line.from.y, line.to.y),
+                       std::max(line.from.x, line.to.x) + 1, std::max(line.from.y, line.to.y) + 1};
+        const Rect clipped = intersect(box, within);
+        if (!clipped.empty()) markLineTiles(line.from, line.to, clipped, clipped);
+    }
 }
 
 Rect Surface::takeChanged() {

@@ -88,6 +88,12 @@ public:
     void markLine(Point a, Point b, std::optional<uint32_t> color = std::nullopt);
     // The bounding rectangle of the changes since the last take; clears them.
     Rect takeChanged();
+    // Whether a change since the last take lies inside area: a marked tile,
+    // or a line that may light a pixel of it.
+    bool changedInside(const Rect& area) const;
+    // Marks the tiles inside area that the lines drawn since the last take
+    // cross: where pixels put over them are to be sent rather than the lines.
+    void markLinesWithin(const Rect& area);
     // The changes since the last take; clears them.
     Changes takeChanges();
 

@@ -152,6 +152,7 @@ void MessageLoop::accept(const InputEvent& event) {
             std::fprintf(stderr, "zarn4olv: another program destroyed the window; the run cannot go on\n");
             platform.stopRun(1);
         case Kind::NothingLeft: break;  // it matters only to a wait without a deadline
+        case Kind::Exposed: break;      // the wait has ended: the loop presents the screen before the next
     }
 }
 

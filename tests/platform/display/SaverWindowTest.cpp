@@ -199,6 +199,53 @@ TEST_F(SaverWindowTest, ALostDisplayEndsItWithStatusOneAndAMessage) {
     EXPECT_FALSE(saver->errors().empty());
 }
 
+// The figures' box stays whole while the polygon's lines cross it: a frame
+// whose lines the window display sends as lines, from their records, sends
+// the box's pixels after them. A small screen, so that lines cross the box often.
+class FrameRateBoxTest : public SaverWindowTest {
+protected:
+    FrameRateBoxTest() : SaverWindowTest({320, 240}) {}
+};
+
+bool grey(uint32_t pixel) { return (pixel >> 16 & 0xFF) == (pixel >> 8 & 0xFF) && (pixel >> 8 & 0xFF) == (pixel & 0xFF); }
+
+TEST_F(FrameRateBoxTest, TheFiguresStayWholeWhileLinesCrossThem) {
+    // Where the box stands: what differs from the desktop while nothing moves.
+    auto still = start({"--fault=SetTimer", "--fps"});
+    Rect box;
+    Screenshot shot = server_.screenshot();
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (shot.at(x, y) != stripes(x, y)) box = unite(box, {x, y, x + 1, y + 1});
+    still->signal(SIGTERM);
+    ASSERT_EQ(still->wait(5s), 0);
+    ASSERT_FALSE(box.empty());
+    ASSERT_EQ(box.left, 0);
+    ASSERT_EQ(box.bottom, 240);
+    // That box holds "FPS: (accumulating...)"; once the figures come it is as
+    // wide as "Load: 100.0%", more than half of it: the left half is box all along.
+    box.right = box.width() / 2;
+
+    std::ofstream(settings_.path() / "control.ini") << "[Screen Saver.Velquin]\r\nintroType=-2\r\n";
+    auto moving = start({"--fps", "--clock=3900000000"});
+    int crossings = 0;
+    auto end = std::chrono::steady_clock::now() + 6s;
+    while (std::chrono::steady_clock::now() < end) {
+        shot = server_.screenshot();
+        // A coloured pixel on the row above the box: a line reaches it there.
+        bool touched = false;
+        for (int x = box.left; x < box.right; ++x) touched |= !grey(shot.at(x, box.top - 1));
+        crossings += touched;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                ASSERT_TRUE(grey(shot.at(x, y))) << "a line shows over the figures at (" << x << ", " << y << ")";
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_GT(crossings, 0) << "no line came near the box: the check above proves nothing";
+    moving->signal(SIGTERM);
+    EXPECT_EQ(moving->wait(5s), 0);
+}
+
 // A signal taken while the server stalls, and the server gone before the
 // window is closed: the run ends instead of waiting for ever on what a dead
 // connection cannot bring (SDL waits for the window's UnmapNotify).

@@ -41,6 +41,7 @@ std::string describe(const InputEvent& e) {
     case Kind::DisplayLost: out << "lost"; break;
     case Kind::WindowLost: out << "window lost"; break;
     case Kind::NothingLeft: out << "nothing"; break;
+    case Kind::Exposed: out << "exposed"; break;
     }
     return out.str();
 }

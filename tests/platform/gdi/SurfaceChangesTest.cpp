@@ -104,3 +104,48 @@ TEST(SurfaceChanges, ATakeHoldsOnlyTheTilesMarkedSinceTheLast) {
 
 }  // namespace
 }  // namespace velquin::gdi
+
+namespace velquin::gdi {
+namespace {
+
+// An overlay asks whether the program drew into its box, and has the tiles
+// that the program's lines cross there sent again.
+TEST(SurfaceChanges, ChangesInsideAnAreaAreFoundAndItsLinesTilesMarkedThere) {
+    const Rect box{0, 32, 48, 64};  // the lower-left corner of a 128 x 64 surface
+    struct Case {
+        const char* what;
+        Point a, b;
+        bool inside;
+    };
+    for (const Case& c : {Case{"through the box", {0, 63}, {127, 0}, true},
+                          Case{"ending in it", {100, 10}, {20, 50}, true},
+                          Case{"its bounding box over the box, the line above it", {0, 0}, {127, 40}, false},
+                          Case{"the column beside it", {48, 20}, {48, 63}, false},
+                          Case{"well clear of it", {60, 0}, {127, 63}, false}}) {
+        SCOPED_TRACE(c.what);
+        Surface screen(128, 64);
+        (void)screen.takeChanges();
+        screen.markLine(c.a, c.b);
+        EXPECT_EQ(screen.changedInside(box), c.inside);
+        screen.markLinesWithin(box);
+        const Surface::Changes changes = screen.takeChanges();
+        for (const Rect& area : changes.areas) {
+            // Whole tiles: they may reach a tile beyond the box, no further.
+            EXPECT_FALSE(intersect(area, {0, 16, 64, 64}).empty());
+            EXPECT_TRUE(intersect(area, {64, 0, 128, 64}).empty()) << "a tile marked far from the box";
+        }
+        if (c.inside) {
+            EXPECT_FALSE(changes.areas.empty());
+        } else {
+            EXPECT_TRUE(changes.areas.empty());
+        }
+    }
+    Surface filled(128, 64);
+    (void)filled.takeChanges();
+    filled.markChanged({40, 60, 44, 62});
+    EXPECT_TRUE(filled.changedInside(box)) << "a marked tile";
+    EXPECT_FALSE(filled.changedInside({0, 0, 16, 16}));
+}
+
+}  // namespace
+}  // namespace velquin::gdi

@@ -139,6 +139,10 @@ std::optional<InputEvent> ForeignWindowDisplay::pollInput() {
         goneAnnounced_ = true;
         return eventOf(InputEvent::Kind::Shutdown);
     }
+    if (presented_ && (showAllPending_ || !exposed_.empty()) && !exposeAnnounced_) {
+        exposeAnnounced_ = true;
+        return eventOf(InputEvent::Kind::Exposed);
+    }
     return std::nullopt;
 }
 
@@ -157,14 +161,19 @@ void ForeignWindowDisplay::readEvents() {
     if (newSize_ && *newSize_ != picture_->scaling().display()) {
         picture_->resize(*newSize_);
         exposed_.clear();
-        if (presented_) showAll();
+        showAllPending_ = true;
     }
     newSize_.reset();
-    if (presented_ && !exposed_.empty()) {
-        picture_->show(exposed_);
-        XFlush(connection_);
-    }
+}
+
+// What was uncovered or resized since the last present, sent from the
+// program's screen as it stands during this one.
+void ForeignWindowDisplay::showPending() {
+    if (showAllPending_) picture_->showAll();
+    else if (!exposed_.empty()) picture_->show(exposed_);
+    showAllPending_ = false;
     exposed_.clear();
+    exposeAnnounced_ = false;
 }
 
 void ForeignWindowDisplay::handle(const XEvent& event) {
@@ -192,15 +201,15 @@ void ForeignWindowDisplay::present(gdi::Surface& screen) {
     if (!presented_) {
         picture_->takeAll(screen);
         presented_ = true;
-        showAll();
+        showAllPending_ = true;
+        showPending();
+        XFlush(connection_);
         return;
     }
-    if (picture_->present(screen, changes)) XFlush(connection_);
-}
-
-void ForeignWindowDisplay::showAll() {
-    picture_->showAll();
-    XFlush(connection_);
+    const bool sent = picture_->present(screen, changes);
+    const bool pending = showAllPending_ || !exposed_.empty();
+    showPending();
+    if (sent || pending) XFlush(connection_);
 }
 
 bool ForeignWindowDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {

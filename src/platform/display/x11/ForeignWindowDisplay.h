@@ -36,6 +36,7 @@ public:
 
     Size screenSize() const override { return program_; }
     uint32_t* screenMemory() override { return picture_->programPixels(); }
+    bool sendsScreenMemoryDuringPresent() const override { return true; }
     uint64_t now() override;
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
@@ -51,8 +52,8 @@ private:
     explicit ForeignWindowDisplay(Size program) : program_(program) {}
     bool start(const ForeignWindow& target, std::string& error);
     void readEvents();
+    void showPending();
     void handle(const XEvent& event);
-    void showAll();
     void noteError(const XErrorEvent& error);
     static int onError(::Display*, XErrorEvent* error);
     static void onConnectionLost(::Display*, void* self);
@@ -72,7 +73,10 @@ private:
     bool lost_ = false;          // the connection to the server is gone
     bool errorReported_ = false;
     std::optional<Size> newSize_;  // of the window, seen in events not yet acted on
+    // Sent by the next present, which an Exposed event brings about at once.
     std::vector<Rect> exposed_;
+    bool showAllPending_ = false;
+    bool exposeAnnounced_ = false;
     int (*previousErrorHandler_)(::Display*, XErrorEvent*) = nullptr;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };

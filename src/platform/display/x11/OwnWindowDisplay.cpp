@@ -390,7 +390,12 @@ void OwnWindowDisplay::translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             queue(ordinary_ ? InputEvent::Kind::CloseRequested : InputEvent::Kind::Shutdown);
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) putAll();
+        // Sent by the next present, which the event brings about at once, so
+        // that a display wrapped around this one adds what it draws then.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) {
+            if (!repaintAll_) queue(InputEvent::Kind::Exposed);
+            repaintAll_ = true;
+        }
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) repaintAll_ = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             regrab();

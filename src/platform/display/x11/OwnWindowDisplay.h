@@ -44,6 +44,7 @@ public:
 
     Size screenSize() const override { return scaling_.program(); }
     uint32_t* screenMemory() override;
+    bool sendsScreenMemoryDuringPresent() const override { return unscaled_ != nullptr; }
     uint64_t now() override;
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
