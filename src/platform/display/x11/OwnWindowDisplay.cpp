@@ -390,12 +390,7 @@ void OwnWindowDisplay::translate(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             queue(ordinary_ ? InputEvent::Kind::CloseRequested : InputEvent::Kind::Shutdown);
-        // Sent by the next present, which the event brings about at once, so
-        // that a display wrapped around this one adds what it draws then.
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) {
-            if (!repaintAll_) queue(InputEvent::Kind::Exposed);
-            repaintAll_ = true;
-        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED && shown_) exposed();
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) repaintAll_ = true;
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             regrab();
@@ -500,6 +495,16 @@ void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Ch
 
 // Unscaled, the program draws straight into the pixels the window is sent from.
 uint32_t* OwnWindowDisplay::screenMemory() { return unscaled_ ? unscaled_->programPixels() : nullptr; }
+
+// The picture of the window's size holds what the window shows and goes
+// again as it is. The program's screen lent to the platform goes by the next
+// present, which the event brings about at once, so that a display wrapped
+// around this one adds what it draws then.
+void OwnWindowDisplay::exposed() {
+    if (!unscaled_) return putAll();
+    if (!repaintAll_) queue(InputEvent::Kind::Exposed);
+    repaintAll_ = true;
+}
 
 void OwnWindowDisplay::putAll() {
     if (unscaled_) {

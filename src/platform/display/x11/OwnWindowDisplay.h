@@ -78,6 +78,7 @@ private:
     void closeWindow();
     void upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything);
     void putAll();
+    void exposed();
     bool anythingToRead();
     void translate(const SDL_Event& event);
     void noticeScreenChange(const XEvent& event);
