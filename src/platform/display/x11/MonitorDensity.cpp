@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "Crtcs.h"
 #include "display/shared/PixelDensity.h"
 
 namespace velquin::x11 {
@@ -40,19 +41,15 @@ int monitorFactor(::Display* connection, int widthPixels, std::optional<int> mil
 }  // namespace
 
 int densityFactorUnder(::Display* connection, const Rect& area) {
-    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
-    bool monitorsKnown = XRRQueryExtension(connection, &eventBase, &errorBase) &&
-                         XRRQueryVersion(connection, &major, &minor) && (major > 1 || minor >= 3);
-    XRRScreenResources* resources =
-        monitorsKnown ? XRRGetScreenResourcesCurrent(connection, DefaultRootWindow(connection)) : nullptr;
+    XRRScreenResources* resources = currentScreenResources(connection);
     int factor = 0;
     for (int i = 0; resources && i < resources->ncrtc; ++i) {
         XRRCrtcInfo* crtc = XRRGetCrtcInfo(connection, resources, resources->crtcs[i]);
         if (!crtc) continue;
-        Rect shown{crtc->x, crtc->y, crtc->x + int(crtc->width), crtc->y + int(crtc->height)};
-        if (crtc->mode != None && crtc->noutput > 0 && !intersect(shown, area).empty()) {
+        std::optional<Rect> shown = shownArea(*crtc);
+        if (shown && crtc->noutput > 0 && !intersect(*shown, area).empty()) {
             std::optional<int> millimetres = outputMillimetres(connection, resources, *crtc);
-            factor = std::max(factor, monitorFactor(connection, shown.width(), millimetres));
+            factor = std::max(factor, monitorFactor(connection, shown->width(), millimetres));
         }
         XRRFreeCrtcInfo(crtc);
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <poll.h>
 
+#include "Crtcs.h"
 #include "DesktopCapture.h"
 #include "display/shared/InputWait.h"
 #include "KeyMapping.h"
@@ -21,36 +22,6 @@
 namespace velquin::x11 {
 
 namespace {
-
-// The CRTC that shows exactly this rectangle of the screen; 0 for none.
-RRCrtc crtcShowing(::Display* connection, const Rect& area) {
-    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(connection, DefaultRootWindow(connection));
-    if (!resources) return 0;
-    RRCrtc found = 0;
-    for (int i = 0; i < resources->ncrtc && !found; ++i) {
-        XRRCrtcInfo* crtc = XRRGetCrtcInfo(connection, resources, resources->crtcs[i]);
-        if (crtc && crtc->mode != None &&
-            Rect{crtc->x, crtc->y, crtc->x + int(crtc->width), crtc->y + int(crtc->height)} == area)
-            found = resources->crtcs[i];
-        if (crtc) XRRFreeCrtcInfo(crtc);
-    }
-    XRRFreeScreenResources(resources);
-    return found;
-}
-
-// What the CRTC shows of the screen; none while it shows nothing.
-std::optional<Rect> crtcArea(::Display* connection, RRCrtc crtc) {
-    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(connection, DefaultRootWindow(connection));
-    if (!resources) return std::nullopt;
-    std::optional<Rect> area;
-    if (XRRCrtcInfo* info = XRRGetCrtcInfo(connection, resources, crtc)) {
-        if (info->mode != None) area = Rect{info->x, info->y, info->x + int(info->width), info->y + int(info->height)};
-        XRRFreeCrtcInfo(info);
-    }
-    XRRFreeScreenResources(resources);
-    return area;
-}
-
 
 // Xlib reports a failed request to one process-wide handler; it reaches the
 // displays (their windows) through this, and gives the handler that was there
@@ -153,7 +124,7 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
         }
         // One monitor chosen: the CRTC that shows it, whose mode may change.
         if (options.monitor) {
-            followedCrtc_ = randrEventBase_ >= 0 ? crtcShowing(connection_, bounds_) : 0;
+            followedCrtc_ = crtcShowing(connection_, bounds_);
             followsScreen_ = followedCrtc_ != 0;
         }
     }
