@@ -1,7 +1,6 @@
 #include "PackedPicture.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <memory>
 

@@ -6,6 +6,11 @@ namespace velquin::gdi {
 
 namespace {
 
+// The pixels a line from a to b may light, both ends included.
+Rect lineBox(Point a, Point b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+}
+
 // Whether the segment from a to b passes within a pixel of area: true for
 // every line whose pixels reach into it (they lie within half a pixel of the
 // segment), and for few others.
@@ -74,7 +79,7 @@ void Surface::markChanged(const Rect& area) {
 }
 
 void Surface::markLine(Point a, Point b, std::optional<uint32_t> color) {
-    Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+    Rect box = lineBox(a, b);
     Rect clipped = intersect(box, bounds());
     if (clipped.empty()) return;
     changed_ = unite(changed_, clipped);
@@ -138,9 +143,7 @@ void Surface::markLinesWithin(const Rect& area) {
     const Rect within = intersect(area, bounds());
     for (const Line& line : lines_) {
         if (!segmentNear(line.from, line.to, within)) continue;
-        const Rect box{std::min(line.from.x, line.to.x), std::min(line.from.y, line.to.y),
-                       std::max(line.from.x, line.to.x) + 1, std::max(line.from.y, line.to.y) + 1};
-        const Rect clipped = intersect(box, within);
+        const Rect clipped = intersect(lineBox(line.from, line.to), within);
         if (!clipped.empty()) markLineTiles(line.from, line.to, clipped, clipped);
     }
 }
