@@ -299,10 +299,10 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
     }
     if (parsed.options.checkDisplay) {
         // scripts/run.sh reads this line to choose how to run.
-        std::string why = whyNoWindowDisplay();
-        std::fputs(why.empty() ? "The window display is available here.\n"
-                               : ("No display can be reached here (" + why + "): a run needs --headless.\n").c_str(),
-                   stdout);
+        const std::string why = whyNoWindowDisplay();
+        const std::string line = why.empty() ? "The window display is available here.\n"
+                                             : "No display can be reached here (" + why + "): a run needs --headless.\n";
+        std::fputs(line.c_str(), stdout);
         std::fflush(stdout);
         return why.empty() ? 0 : 1;
     }
