@@ -566,13 +566,17 @@ void WaylandDisplay::pointerMoved(double x, double y) {
                              std::clamp(real.y + offset.y, 0, program_.height - 1)};
         if (position == pointerAt_) return;
         pointerAt_ = position;
-        InputEvent move;
-        move.kind = InputEvent::Kind::PointerMove;
-        move.x = position.x;
-        move.y = position.y;
-        pending_.push_back(move);
+        queuePointerMove(position);
         return;
     }
+}
+
+void WaylandDisplay::queuePointerMove(Point at) {
+    InputEvent move;
+    move.kind = InputEvent::Kind::PointerMove;
+    move.x = at.x;
+    move.y = at.y;
+    pending_.push_back(move);
 }
 
 void WaylandDisplay::pointerButton(uint32_t button, bool pressed) {
@@ -608,11 +612,7 @@ void WaylandDisplay::showPointer(bool visible) {
         // on the real one's place is the platform's.
         pointerOffset_ = Point{};
         pointerAt_ = realPointer_;
-        InputEvent move;
-        move.kind = InputEvent::Kind::PointerMove;
-        move.x = realPointer_.x;
-        move.y = realPointer_.y;
-        pending_.push_back(move);
+        queuePointerMove(realPointer_);
     }
     if (pointerOver_ && !lost_) setCursor();
 }

@@ -72,6 +72,7 @@ public:
     void pointerLeft(wl_surface* surface);
     void pointerMoved(double x, double y);
     void pointerButton(uint32_t button, bool pressed);
+    void queuePointerMove(Point at);
     void keyboardEntered();
     void keyboardLeft();
     Keyboard& keys() { return keys_; }
