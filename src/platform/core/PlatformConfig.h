@@ -27,8 +27,10 @@ struct PlatformConfig {
     // Folder of the previous-instance locks; empty: the user's runtime folder.
     std::filesystem::path lockDir;
     // Copies of the program with different scopes do not count as previous
-    // instances of each other: in the windows of a screen-saver daemon, which
-    // runs one copy for each monitor, each window is a desktop of its own.
+    // instances of each other: each display (an X server, a Wayland
+    // compositor) has a saver of its own, and in the windows of a
+    // screen-saver daemon, which runs one copy for each monitor, each window
+    // is a desktop of its own.
     std::string instanceScope;
     // A headless run stops after this much virtual time, with exit status 124.
     std::optional<uint64_t> runForMs;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #ifdef VELQUIN_HAVE_X11
 #include "x11/WindowDisplay.h"
@@ -123,6 +124,44 @@ bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason)
     reason = "the screen is not a window on a desktop";
     return false;
 #endif
+}
+
+namespace {
+
+std::string canonicalX11Display(std::string_view name) {
+    // [protocol/][host]:number[.screen]
+    if (size_t slash = name.find('/'); slash != std::string_view::npos && name.front() != '/')
+        name.remove_prefix(slash + 1);
+    size_t colon = name.rfind(':');
+    if (colon == std::string_view::npos) return std::string(name);
+    std::string_view host = name.substr(0, colon);
+    std::string_view number = name.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string_view::npos) return std::string(name);
+    if (host == "unix" || host == "localhost") host = {};
+    return std::string(host) + ":" + std::string(number);
+}
+
+// As libwayland finds it: WAYLAND_DISPLAY (wayland-0 unless set), a path of
+// its own or a name in XDG_RUNTIME_DIR.
+std::string waylandSocketPath() {
+    const char* name = nonEmptyVariable("WAYLAND_DISPLAY");
+    std::string socket = name ? name : "wayland-0";
+    if (socket.front() == '/') return socket;
+    const char* runtime = nonEmptyVariable("XDG_RUNTIME_DIR");
+    return std::string(runtime ? runtime : "") + "/" + socket;
+}
+
+}  // namespace
+
+std::string windowDisplayName(Display& display) {
+#ifdef VELQUIN_HAVE_WAYLAND
+    if (wayland::owns(display)) return "wayland-" + waylandSocketPath();
+#else
+    (void)display;
+#endif
+    const char* x11 = nonEmptyVariable("DISPLAY");
+    return "x11-" + canonicalX11Display(x11 ? x11 : "");
 }
 
 bool desktopPictureOffered(Display& display) {

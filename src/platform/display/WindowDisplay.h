@@ -59,6 +59,13 @@ std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, 
 // the screen; false with the reason where that cannot be done.
 bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason);
 
+// The display that an open window display shows on, as one name that every
+// way of reaching it shares: "x11-" and the X display as host:number (the
+// local server as ":N", whether DISPLAY says ":N", ":N.0", "unix:N" or
+// "localhost:N"; the screen number dropped, since one server's screens share
+// its keyboard and pointer), or "wayland-" and the compositor's socket path.
+std::string windowDisplayName(Display& display);
+
 // False where the screen can never give the desktop's picture, as the
 // desktop chose (a compositor that lets no client copy it): no mistake to tell about.
 bool desktopPictureOffered(Display& display);

@@ -1,6 +1,8 @@
 #include "InstanceLock.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -11,14 +13,20 @@ namespace velquin::kernel {
 
 namespace {
 
-std::string fileNameOf(std::string_view moduleName) {
+// A lock's name as one file name: '/' cannot stand in one, and '%' is
+// escaped too, so that two names never share a file.
+std::string fileNameOf(std::string_view lockName) {
     std::string name;
-    for (char c : moduleName) name += (c == '/' || c == '\0') ? '_' : c;
+    for (char c : lockName) {
+        if (c == '/' || c == '%' || c == '\0') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            name += escaped;
+        } else {
+            name += c;
+        }
+    }
     return name.empty() ? "program" : name;
-}
-
-FileDescriptor openLockFile(const std::filesystem::path& path) {
-    return FileDescriptor(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
 }
 
 int lockWaitingOnSignals(int fd, int operation) {
@@ -27,6 +35,29 @@ int lockWaitingOnSignals(int fd, int operation) {
     while (result != 0 && errno == EINTR);
     return result;
 }
+
+// The gate, locked, as the file its name stands for: a copy that removed it
+// while this one waited leaves this one a file that no other copy opens, so
+// it tries again with the new one.
+int lockedGate(const char* path) {
+    for (;;) {
+        int gate = ::open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (gate < 0) return -1;
+        struct stat locked, named;
+        if (lockWaitingOnSignals(gate, LOCK_EX) != 0 || ::fstat(gate, &locked) != 0) {
+            int saved = errno;
+            ::close(gate);
+            errno = saved;
+            return -1;
+        }
+        if (::stat(path, &named) == 0 && named.st_dev == locked.st_dev && named.st_ino == locked.st_ino) return gate;
+        ::close(gate);
+    }
+}
+
+// The lock that a signal handler gives up; set only while no lock is being
+// taken or given up, so that the handler never waits for its own process.
+std::atomic<InstanceLock*> lockToRelease{nullptr};
 
 }  // namespace
 
@@ -46,21 +77,28 @@ std::filesystem::path InstanceLock::runtimeFolder(std::string& error) {
     return folder;
 }
 
-InstanceLock::InstanceLock(const std::filesystem::path& folder, std::string_view moduleName) {
+InstanceLock::InstanceLock(const std::filesystem::path& folder, std::string_view lockName) {
     std::filesystem::path where = folder.empty() ? runtimeFolder(error_) : folder;
     if (where.empty()) return;
-    std::string name = fileNameOf(moduleName);
+    std::string name = fileNameOf(lockName);
+    gatePath_ = (where / (name + ".gate")).string();
+    lockPath_ = (where / (name + ".lock")).string();
 
-    // The gate makes the test and the taking one step for all copies that start at once.
-    FileDescriptor gate = openLockFile(where / (name + ".gate"));
-    FileDescriptor lock = openLockFile(where / (name + ".lock"));
-    if (!gate.valid() || !lock.valid() || lockWaitingOnSignals(gate.get(), LOCK_EX) != 0) {
+    // The gate makes the test and the taking one step for all copies that
+    // start or end at once; the lock files are removed only behind it.
+    FileDescriptor gate(lockedGate(gatePath_.c_str()));
+    if (!gate.valid()) {
+        error_ = "cannot use the lock files in " + where.string() + ": " + std::strerror(errno);
+        return;
+    }
+    FileDescriptor lock(::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!lock.valid()) {
         error_ = "cannot use the lock files in " + where.string() + ": " + std::strerror(errno);
         return;
     }
     if (::flock(lock.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) {
-            error_ = "cannot lock " + (where / (name + ".lock")).string() + ": " + std::strerror(errno);
+            error_ = "cannot lock " + lockPath_ + ": " + std::strerror(errno);
             return;
         }
         anotherCopyRuns_ = true;
@@ -71,6 +109,30 @@ InstanceLock::InstanceLock(const std::filesystem::path& folder, std::string_view
         return;
     }
     held_ = std::move(lock);
+    lockToRelease.store(this);
+}
+
+InstanceLock::~InstanceLock() {
+    InstanceLock* self = this;
+    if (lockToRelease.compare_exchange_strong(self, nullptr)) release();
+}
+
+void InstanceLock::releaseBeforeExit() {
+    if (InstanceLock* lock = lockToRelease.exchange(nullptr)) lock->release();
+}
+
+// Behind the gate no copy starts; the lock taken alone means that no other
+// copy runs, and only then do the files go.
+void InstanceLock::release() {
+    if (!held_.valid()) return;
+    int gate = lockedGate(gatePath_.c_str());
+    if (gate < 0) return;
+    if (::flock(held_.get(), LOCK_EX | LOCK_NB) == 0) {
+        ::unlink(lockPath_.c_str());
+        ::unlink(gatePath_.c_str());
+    }
+    held_.close();
+    ::close(gate);
 }
 
 }  // namespace velquin::kernel

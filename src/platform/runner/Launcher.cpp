@@ -16,6 +16,7 @@
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
+#include "kernel/InstanceLock.h"
 #include "kernel/Kernel.h"
 #include "runner/FrameRecorder.h"
 #include "runner/HackWindow.h"
@@ -48,7 +49,12 @@ std::string programTitle(const MODULEDEFINITION& module) {
 // A daemon ends its hack with a signal whenever the user comes back, also
 // before the display listens for signals or after it stopped: that is the
 // hack's normal end, status 0, with nothing drawn that needs taking back.
-extern "C" void endQuietly(int) { _exit(0); }
+// Every other run ends the same way; the displays, while they are open, turn
+// the signals into the task's end.
+extern "C" void endQuietly(int) {
+    kernel::InstanceLock::releaseBeforeExit();
+    _exit(0);
+}
 
 void endQuietlyOnSignals() {
     struct sigaction action = {};
@@ -85,7 +91,7 @@ private:
     std::string checkDisplayReached() const;
     std::unique_ptr<Display> openDisplay(const std::vector<ScheduledInput>& script, const MODULEDEFINITION& module,
                                          std::string& error) const;
-    PlatformConfig makeConfig() const;
+    PlatformConfig makeConfig(std::string displayName) const;
     bool paintDesktop(Platform& platform, std::string& error) const;
     int runTask(Platform& platform, PROGRAMENTRY entry, const MODULEDEFINITION& module) const;
     int writeScreenshot(Platform& platform, int status) const;
@@ -101,7 +107,7 @@ private:
 constexpr int kOverlayPointSize = 12;
 
 int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
-    if (hack_.window) endQuietlyOnSignals();
+    endQuietlyOnSignals();
     std::string problem = hack_.error;
     if (problem.empty()) problem = checkOptionsForBackEnd();
     if (problem.empty()) problem = checkScreenshotFolder();
@@ -123,12 +129,13 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
 
     auto display = openDisplay(script, module, problem);
     if (!display) return fail(problem, kFailureStatus);
+    std::string displayName = headless_ ? "" : windowDisplayName(*display);
     if (options_.fps) {
         auto overlay = std::make_unique<FrameRateOverlay>(std::move(display));
         overlay_ = overlay.get();
         display = std::move(overlay);
     }
-    Platform platform(makeConfig(), std::move(display));
+    Platform platform(makeConfig(std::move(displayName)), std::move(display));
     if (overlay_) overlay_->useFont(platform.fonts().find("monospace", kOverlayPointSize, false));
     if (options_.traceFile && !platform.trace().openFile(options_.traceFile->string(), problem))
         return fail(problem, kUsageStatus);
@@ -202,6 +209,7 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
                                                const MODULEDEFINITION& module, std::string& error) const {
     if (headless_) {
         auto display = std::make_unique<HeadlessDisplay>(headlessScreen());
+        display->endOnSignals();
         for (const auto& input : script) display->schedule(input);
         return display;
     }
@@ -218,7 +226,7 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     return display;
 }
 
-PlatformConfig Launcher::makeConfig() const {
+PlatformConfig Launcher::makeConfig(std::string displayName) const {
     PlatformConfig config;
     config.settingsDir = resolveSettingsDir(options_, processEnvironment());
     config.pinnedCalendarSeconds = options_.clockSeconds;
@@ -230,9 +238,11 @@ PlatformConfig Launcher::makeConfig() const {
     // headless or in a window, are none of its business.
     config.instanceLock = !headless_ || options_.instanceLock;
     if (headless_ && !config.runForMs) config.runForMs = kDefaultHeadlessRunMs;
+    // One saver for each display: the X server's, or the compositor's.
+    if (!displayName.empty()) config.instanceScope = "-" + displayName;
     if (hack_.window) {
         const ForeignWindow& window = *hack_.window;
-        config.instanceScope = window.root ? "-root" : "-window-" + std::to_string(window.id);
+        config.instanceScope += window.root ? "-root" : "-window-" + std::to_string(window.id);
     }
     return config;
 }

@@ -117,10 +117,11 @@ TEST(InstanceLock, AnotherCopySeesTheFirstWhileItRuns) {
     ASSERT_TRUE(third.started());
     EXPECT_TRUE(third.sawPrevious());
 
-    // A crash releases the lock as well.
+    // A crash releases the lock as well; the next copy to end takes away the files it left.
     second.kill();
     third.kill();
     EXPECT_FALSE(inProcessCopySeesPrevious(locks.path()));
+    EXPECT_TRUE(std::filesystem::is_empty(locks.path()));
 }
 
 TEST(InstanceLock, APlatformReleasesItsLockWhenItGoes) {

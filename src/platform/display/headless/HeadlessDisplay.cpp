@@ -14,7 +14,18 @@ void HeadlessDisplay::schedule(uint64_t at, const InputEvent& event) {
 
 void HeadlessDisplay::advanceTo(uint64_t time) { now_ = std::max(now_, time); }
 
+namespace {
+
+InputEvent shutdown() {
+    InputEvent event;
+    event.kind = InputEvent::Kind::Shutdown;
+    return event;
+}
+
+}  // namespace
+
 std::optional<InputEvent> HeadlessDisplay::pollInput() {
+    if (signalled()) return shutdown();
     if (pending_.empty() || pending_.front().at > now_) return std::nullopt;
     InputEvent event = pending_.front().event;
     pending_.pop_front();
@@ -22,6 +33,7 @@ std::optional<InputEvent> HeadlessDisplay::pollInput() {
 }
 
 std::optional<InputEvent> HeadlessDisplay::waitForInput(std::optional<uint64_t> deadline) {
+    if (signalled()) return shutdown();
     if (!pending_.empty() && (!deadline || pending_.front().at <= *deadline)) {
         advanceTo(pending_.front().at);
         return pollInput();

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include "display/Display.h"
+#include "display/shared/ShutdownSignals.h"
 
 namespace velquin {
 
@@ -19,6 +21,10 @@ struct ScheduledInput {
 class HeadlessDisplay : public Display {
 public:
     explicit HeadlessDisplay(Size screenSize) : size_(screenSize) {}
+
+    // SIGTERM, SIGINT and SIGHUP end the task from here on, as on the real
+    // screens: the program's run, not a test's display, which hears none.
+    void endOnSignals() { signals_ = std::make_unique<shared::ShutdownSignals>(); }
 
     // Input arrives at its time; events keep the order in which they were
     // scheduled when their times are equal.
@@ -42,7 +48,10 @@ public:
     int beeps() const { return beeps_; }
 
 private:
+    bool signalled() { return signals_ && signals_->take(); }
+
     Size size_;
+    std::unique_ptr<shared::ShutdownSignals> signals_;
     uint64_t now_ = 0;
     std::deque<ScheduledInput> pending_;
     int framesPresented_ = 0;
