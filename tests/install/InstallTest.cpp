@@ -94,7 +94,16 @@ TEST_F(InstallTest, TheDaemonsDescriptionOffersTheSaversOwnOptionsWithTheirLimit
     std::string problems;
     EXPECT_EQ(shell("xmllint --noout " + quoted(installed(kDescription)), &problems), 0) << problems;
     EXPECT_NE(xml.find("<screensaver name=\"zarn4olv\" _label=\"Zarn 4 Olvet\">"), std::string::npos);
-    EXPECT_NE(xml.find("Bildschirmschoner"), std::string::npos) << "no German description";
+    // The daemon's settings program, which is English, shows the first and the last paragraph.
+    size_t start = xml.find("<_description>"), end = xml.find("</_description>");
+    ASSERT_LT(start, end);
+    std::string description = xml.substr(start, end - start);
+    std::string first = description.substr(0, description.find("\n\n"));
+    std::string last = description.substr(description.rfind("\n\n"));
+    EXPECT_NE(first.find("Polygons draw their trails"), std::string::npos) << first;
+    EXPECT_NE(last.find("zarn4olv /c"), std::string::npos) << "where each setting lives: " << last;
+    for (const char* german : {"Bildschirm", " und ", " der "})
+        EXPECT_EQ(description.find(german), std::string::npos) << german;
     EXPECT_NE(xml.find("<xscreensaver-updater />"), std::string::npos);
     fs::path hack = installed("bin/zarn4olv");
 
@@ -103,8 +112,8 @@ TEST_F(InstallTest, TheDaemonsDescriptionOffersTheSaversOwnOptionsWithTheirLimit
     int switches = 0;
     for (std::sregex_iterator it(xml.begin(), xml.end(), switchArgument), end; it != end; ++it, ++switches)
         EXPECT_EQ(asTheDaemonsHack(hack, (*it)[2]), 0) << (*it)[2];
-    EXPECT_EQ(switches, 1 + 16 + 3 + 1) << "--root, the intros, the screen sizes, the frame rate";
-    for (const char* wanted : {"arg-set=\"--screen=native\"", "arg-set=\"--fps\"", "_label=\"Show frame rate\"",
+    EXPECT_EQ(switches, 1 + 16 + 4 + 1) << "--root, the intros, the screen sizes, the frame rate";
+    for (const char* wanted : {"arg-set=\"--screen=native\"", "arg-set=\"--screen=640x480\"", "arg-set=\"--fps\"", "_label=\"Show frame rate\"",
                                "arg-set=\"--intro none\"", "arg-set=\"--intro random\"", "arg-set=\"--intro black\""})
         EXPECT_NE(xml.find(wanted), std::string::npos) << wanted;
 

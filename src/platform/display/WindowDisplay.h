@@ -30,7 +30,8 @@ struct WindowDisplayOptions {
     std::optional<int> monitor;
     // The program's screen size, scaled up to fit the display; default: the
     // display's size divided by the monitors' density factor
-    // (shared/PixelDensity.h), or the display's own size with nativeScreen.
+    // (shared/PixelDensity.h), a daemon's window divided by the factor that
+    // leaves it 480 to 720 rows, or the display's own size with nativeScreen.
     std::optional<Size> programScreen;
     bool nativeScreen = false;
     // An ordinary window of the desktop with this title instead of one over

@@ -15,10 +15,6 @@
 
 namespace velquin::runner {
 
-// The size of the program's screen in a daemon's window unless --screen says
-// otherwise: the size the saver had on its own platform.
-constexpr Size kHackScreen{640, 480};
-
 struct HackWindowChoice {
     std::optional<ForeignWindow> window;  // none: not a daemon's hack
     std::string error;                    // one line; empty when the choice was clear

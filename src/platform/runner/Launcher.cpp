@@ -219,7 +219,6 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     windowOptions.nativeScreen = options_.nativeScreen;
     windowOptions.foreignWindow = hack_.window;
     windowOptions.windowSystem = options_.windowSystem;
-    if (hack_.window && !options_.screen && !options_.nativeScreen) windowOptions.programScreen = kHackScreen;
     if (ordinaryWindow()) windowOptions.ordinaryWindowTitle = programTitle(module);
     auto display = openWindowDisplay(windowOptions, error);
     if (!display) error = "cannot open the window display: " + error;

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <thread>
@@ -18,6 +19,7 @@
 #include "display/shared/ScreenScaling.h"
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/Surface.h"
+#include "support/ExecutableRun.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {
@@ -39,8 +41,8 @@ std::string hex(unsigned long id) {
 
 // What a window of this size shows of the program's screen: scaled as the
 // platform scales, black bars around.
-Screenshot shownIn(Size window, const std::function<uint32_t(int x, int y)>& programPixel) {
-    shared::ScreenScaling scaling(kProgram, window);
+Screenshot shownIn(Size window, const std::function<uint32_t(int x, int y)>& programPixel, Size program = kProgram) {
+    shared::ScreenScaling scaling(program, window);
     Screenshot picture{window.width, window.height, std::vector<uint32_t>(size_t(window.width * window.height), 0)};
     Rect area = scaling.area();
     for (int y = area.top; y < area.bottom; ++y) {
@@ -52,17 +54,11 @@ Screenshot shownIn(Size window, const std::function<uint32_t(int x, int y)>& pro
     return picture;
 }
 
-const gdi::Surface& builtinDesktop() {
-    static gdi::Surface desktop = [] {
-        gdi::Surface surface(kProgram.width, kProgram.height);
-        gdi::drawBuiltinDesktop(surface);
-        return surface;
-    }();
-    return desktop;
-}
-
-Screenshot builtinShownIn(Size window) {
-    return shownIn(window, [](int x, int y) { return builtinDesktop().at(x, y); });
+// The built-in desktop on a program screen of this size, scaled into the window.
+Screenshot builtinShownIn(Size window, Size program = kProgram) {
+    gdi::Surface desktop(program.width, program.height);
+    gdi::drawBuiltinDesktop(desktop);
+    return shownIn(window, [&](int x, int y) { return desktop.at(x, y); }, program);
 }
 
 // The pixels of the screen in `area` that are not those of `expected`.
@@ -136,6 +132,8 @@ protected:
 // Without its timer the saver shows only the desktop it started on, so that
 // the window's pixels can be compared exactly.
 const std::string kStill = "--fault=SetTimer";
+// The platform's own screen, for the tests of the scaling.
+const std::string kEra = "--screen=640x480";
 
 TEST_F(HackModeTest, EveryWayOfNamingTheWindowDrawsIntoItScaledWithBlackBars) {
     server_.paintRoot(stripes);
@@ -146,12 +144,12 @@ TEST_F(HackModeTest, EveryWayOfNamingTheWindowDrawsIntoItScaledWithBlackBars) {
         std::vector<std::string> arguments;
         std::string daemonWindow;
     } cases[] = {
-        {{kStill, "--window-id=" + hex(window)}, ""},
-        {{kStill, "--window-id", decimal}, ""},  // as the daemon's settings program writes it
-        {{kStill, "-window-id=" + decimal}, ""},
-        {{kStill}, hex(window)},
-        {{kStill, "--root"}, hex(window)},
-        {{kStill, "-root"}, hex(window)},
+        {{kStill, kEra, "--window-id=" + hex(window)}, ""},
+        {{kStill, kEra, "--window-id", decimal}, ""},  // as the daemon's settings program writes it
+        {{kStill, kEra, "-window-id=" + decimal}, ""},
+        {{kStill, kEra}, hex(window)},
+        {{kStill, kEra, "--root"}, hex(window)},
+        {{kStill, kEra, "-root"}, hex(window)},
     };
     for (const Case& c : cases) {
         std::string what = ::testing::PrintToString(c.arguments) + " XSCREENSAVER_WINDOW=" + c.daemonWindow;
@@ -169,7 +167,7 @@ TEST_F(HackModeTest, EveryWayOfNamingTheWindowDrawsIntoItScaledWithBlackBars) {
 TEST_F(HackModeTest, AWindowThatChangesItsSizeShowsTheScreenScaledAgain) {
     const Rect at{10, 20, 410, 220};
     Window window = makeWindow(at);
-    auto saver = startSaver({kStill, "--window-id=" + hex(window)});
+    auto saver = startSaver({kStill, kEra, "--window-id=" + hex(window)});
     expectShown({at.left, at.top}, builtinShownIn({400, 200}), "at first");
     for (Size size : {Size{300, 500}, Size{640, 480}, Size{1000, 700}}) {
         XResizeWindow(server_.connection(), window, unsigned(size.width), unsigned(size.height));
@@ -196,10 +194,52 @@ TEST_F(HackModeTest, TheOwnSizeOfTheWindowIsTheScreenOnRequest) {
     expectCleanEnd(*saver, "--screen=native");
 }
 
+// Width and height from a PNG file's header, as "WxH".
+std::string pngSize(const std::filesystem::path& file) {
+    std::string bytes = readWholeFile(file);
+    if (bytes.size() < 24) return "no picture";
+    auto word = [&](size_t at) {
+        return int(uint8_t(bytes[at]) << 24 | uint8_t(bytes[at + 1]) << 16 | uint8_t(bytes[at + 2]) << 8 |
+                   uint8_t(bytes[at + 3]));
+    };
+    return std::to_string(word(16)) + "x" + std::to_string(word(20));
+}
+
+TEST_F(HackModeTest, TheProgramsScreenIsTheWindowDividedByAWholeFactor) {
+    struct Case {
+        Size window;
+        std::string option;
+        std::string program;
+    } cases[] = {
+        {{320, 200}, "", "320x200"},  // the settings program's preview
+        {{640, 480}, "", "640x480"},
+        {{1600, 900}, "", "1600x900"},  // half of it would be under 480 rows
+        {{1920, 1080}, "", "960x540"},
+        {{2560, 1440}, "", "1280x720"},
+        {{3840, 2160}, "", "1280x720"},
+        {{1920, 1080}, kEra, "640x480"},
+        {{1920, 1080}, "--screen=native", "1920x1080"},
+    };
+    for (const Case& c : cases) {
+        std::string what = std::to_string(c.window.width) + "x" + std::to_string(c.window.height) + " " + c.option;
+        Window window = makeWindow({0, 0, c.window.width, c.window.height});
+        auto picture = home_.path() / "screen.png";
+        std::vector<std::string> arguments{kStill, "--screenshot=" + picture.string(), "--window-id=" + hex(window)};
+        if (!c.option.empty()) arguments.push_back(c.option);
+        auto saver = startSaver(arguments);
+        std::this_thread::sleep_for(500ms);
+        saver->signal(SIGTERM);
+        expectCleanEnd(*saver, what);
+        EXPECT_EQ(pngSize(picture), c.program) << what;
+        std::filesystem::remove(picture);
+        XDestroyWindow(server_.connection(), window);
+    }
+}
+
 TEST_F(HackModeTest, RootWithoutADaemonsWindowDrawsOnTheRootWindowAndGivesItBack) {
     server_.paintRoot(stripes);
     auto saver = startSaver({kStill, "--root"});
-    expectShown({0, 0}, builtinShownIn(kServer), "--root");
+    expectShown({0, 0}, builtinShownIn(kServer, kServer), "--root");
     saver->signal(SIGTERM);
     expectCleanEnd(*saver, "--root");
     Screenshot after = server_.screenshot();
@@ -213,8 +253,8 @@ TEST_F(HackModeTest, EachWindowHasACopyOfItsOwnButAWindowOnlyOne) {
     Window second = makeWindow(right);
     auto one = startSaver({kStill, "--window-id=" + hex(first)});
     auto other = startSaver({kStill, "--window-id=" + hex(second)});
-    expectShown({left.left, left.top}, builtinShownIn({320, 240}), "the first window");
-    expectShown({right.left, right.top}, builtinShownIn({320, 240}), "the second window");
+    expectShown({left.left, left.top}, builtinShownIn({320, 240}, {320, 240}), "the first window");
+    expectShown({right.left, right.top}, builtinShownIn({320, 240}, {320, 240}), "the second window");
     // A second copy in the same window is a previous instance: it ends at once, showing nothing, and says why.
     auto again = startSaver({"--window-id=" + hex(first)});
     EXPECT_EQ(again->wait(5s), std::optional<int>(0));
@@ -354,7 +394,7 @@ TEST_F(HackModeTest, TheFrameRateStandsInTheLowerLeftCornerOfTheWindow) {
     for (const char* fps : {"-fps", "--fps"}) {
         XClearWindow(server_.connection(), window);
         auto saver = startSaver({kStill, fps}, hex(window));
-        Screenshot expected = builtinShownIn({at.width(), at.height()});
+        Screenshot expected = builtinShownIn({at.width(), at.height()}, {at.width(), at.height()});
         // The rest of the window is the desktop; the corner differs once the box is shown.
         auto end = std::chrono::steady_clock::now() + 5s;
         Screenshot shot = server_.screenshot();
@@ -399,36 +439,60 @@ std::string linesOfTheHack(const std::string& log) {
     return foreign;
 }
 
+// The screen while the daemon shows the saver, and how the hack ended.
+struct DaemonRun {
+    Screenshot shot;
+    std::optional<int> status;
+    std::string log;
+};
+
+DaemonRun runUnderTheDaemon(const XServer& server, const DaemonSettings& settings) {
+    DaemonRun run;
+    ScreenSaverDaemon daemon(server, settings);
+    if (!daemon.command("-activate")) {
+        run.log = daemon.log();
+        return run;
+    }
+    std::optional<pid_t> hack = daemon.hackStarted(10s);
+    if (hack) {
+        std::this_thread::sleep_for(1500ms);
+        run.shot = server.screenshot();
+        if (daemon.command("-deactivate")) run.status = daemon.hackEnded(*hack, 5s);
+    }
+    run.log = daemon.log();
+    return run;
+}
+
+// The desktop as the daemon saw it, on a program screen of this size that
+// takes each pixel from the first display pixel that shows it, as the display shows that screen.
+Screenshot stripesShownIn(Size server, Size program) {
+    shared::ScreenScaling fullScreen(program, server);
+    return shownIn(server, [&](int x, int y) {
+        Point at = fullScreen.toDisplay(Point{x, y});
+        return stripes(at.x, at.y);
+    }, program);
+}
+
 TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) {
     if (!ScreenSaverDaemon::installed()) GTEST_SKIP() << "XScreenSaver is not installed";
     server_.paintRoot(stripes);
-    shared::ScreenScaling fullScreen(kProgram, kServer);
-    // The program's screen holds the desktop as the daemon saw it, each pixel
-    // taken from the first display pixel that shows it.
-    Screenshot desktop = shownIn(kServer, [&](int x, int y) {
-        Point at = fullScreen.toDisplay(Point{x, y});
-        return stripes(at.x, at.y);
-    });
     struct Case {
         bool grabDesktopImages;
         Screenshot expected;
         bool fps;  // the settings program's "Show frame rate" ticked
     } cases[] = {
-        {false, builtinShownIn(kServer), false},
-        {true, desktop, false},
-        {false, builtinShownIn(kServer), true},
+        {false, builtinShownIn(kServer, kServer), false},
+        {true, stripesShownIn(kServer, kServer), false},
+        {false, builtinShownIn(kServer, kServer), true},
     };
     for (const Case& c : cases) {
         std::string what = c.grabDesktopImages ? "with desktop grabbing" : "without desktop grabbing";
         if (c.fps) what += ", with the frame rate";
         // No intro: the polygons draw over the desktop at once and cover little of it.
-        ScreenSaverDaemon daemon(server_, {c.fps ? "zarn4olv --root --fps" : "zarn4olv --root", c.grabDesktopImages,
-                                           "[Screen Saver.Velquin]\r\nintroType=-3\r\n"});
-        ASSERT_TRUE(daemon.command("-activate")) << what << "; the daemon said:\n" << daemon.log();
-        std::optional<pid_t> hack = daemon.hackStarted(10s);
-        ASSERT_TRUE(hack) << what << ": the daemon started no hack; it said:\n" << daemon.log();
-        std::this_thread::sleep_for(1500ms);
-        Screenshot shot = server_.screenshot();
+        DaemonRun run = runUnderTheDaemon(server_, {c.fps ? "zarn4olv --root --fps" : "zarn4olv --root",
+                                                    c.grabDesktopImages, "[Screen Saver.Velquin]\r\nintroType=-3\r\n"});
+        ASSERT_EQ(run.shot.width, kServer.width) << what << ": the daemon showed no hack; it said:\n" << run.log;
+        const Screenshot& shot = run.shot;
         const Rect corner{0, kServer.height * 3 / 4, kServer.width * 9 / 20, kServer.height};
         Screenshot expected = c.expected;
         if (c.fps) {
@@ -445,11 +509,30 @@ TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) 
             for (int x = corner.left; x < corner.right; ++x)
                 white += shot.at(x, y) == 0xFFFFFF && c.expected.at(x, y) != 0xFFFFFF;
         EXPECT_EQ(white > 20, c.fps) << what << ": " << white << " new white pixels in the lower-left corner";
+        EXPECT_EQ(run.status, std::optional<int>(0)) << what << "; the daemon said:\n" << run.log;
+        EXPECT_EQ(linesOfTheHack(run.log), "") << what;
+    }
+}
 
-        ASSERT_TRUE(daemon.command("-deactivate")) << what;
-        EXPECT_EQ(daemon.hackEnded(*hack, 5s), std::optional<int>(0)) << what << "; the daemon said:\n"
-                                                                        << daemon.log();
-        EXPECT_EQ(linesOfTheHack(daemon.log()), "") << what;
+TEST(HackModeWideTest, OnAWideMonitorTheDaemonsDesktopFillsTheWindowUnsqueezed) {
+    if (!ScreenSaverDaemon::installed()) GTEST_SKIP() << "XScreenSaver is not installed";
+    constexpr Size kWide{1920, 1080};
+    XServer server(kWide);
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    server.paintRoot(stripes);
+    struct Case {
+        const char* programs;
+        Size program;  // the desktop keeps its proportions on it: cut, centred, never squeezed
+    } cases[] = {
+        {"zarn4olv --root", {960, 540}},
+        {"zarn4olv --root --screen=640x480", {640, 480}},
+    };
+    for (const Case& c : cases) {
+        DaemonRun run = runUnderTheDaemon(server, {c.programs, true, "[Screen Saver.Velquin]\r\nintroType=-3\r\n"});
+        ASSERT_EQ(run.shot.width, kWide.width) << c.programs << ": the daemon showed no hack; it said:\n" << run.log;
+        int wrong = differences(run.shot, {0, 0}, stripesShownIn(kWide, c.program));
+        EXPECT_LT(wrong, kWide.width * kWide.height / 20) << c.programs << ": the desktop is not shown as it was";
+        EXPECT_EQ(run.status, std::optional<int>(0)) << c.programs << "; the daemon said:\n" << run.log;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ForeignWindowDisplay.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstdio>
@@ -35,10 +36,18 @@ InputEvent eventOf(InputEvent::Kind kind) {
 
 }  // namespace
 
+Size daemonWindowScreen(Size window) {
+    constexpr int kFewestRows = 480, kMostRows = 720;
+    int factor = std::max(1, (window.height + kMostRows - 1) / kMostRows);
+    if (factor > 1 && window.height / factor < kFewestRows) --factor;
+    return {std::max(1, window.width / factor), std::max(1, window.height / factor)};
+}
+
 std::unique_ptr<ForeignWindowDisplay> ForeignWindowDisplay::open(const ForeignWindow& target,
-                                                                 std::optional<Size> programScreen,
+                                                                 std::optional<Size> programScreen, bool nativeScreen,
                                                                  std::string& error) {
-    std::unique_ptr<ForeignWindowDisplay> display(new ForeignWindowDisplay(programScreen.value_or(Size{})));
+    std::unique_ptr<ForeignWindowDisplay> display(
+        new ForeignWindowDisplay(programScreen.value_or(Size{}), nativeScreen));
     if (!display->start(target, error)) return nullptr;
     return display;
 }
@@ -67,7 +76,7 @@ bool ForeignWindowDisplay::start(const ForeignWindow& target, std::string& error
     }
     if (!WindowImage::supports(attributes_, error)) return false;
     Size window{attributes_.width, attributes_.height};
-    if (program_ == Size{}) program_ = window;
+    if (program_ == Size{}) program_ = native_ ? window : daemonWindowScreen(window);
     if (program_.width > gdi::Surface::kMaxWidth || program_.height > gdi::Surface::kMaxHeight) {
         error = "the window of " + std::to_string(program_.width) + "x" + std::to_string(program_.height) +
                 " pixels is larger than the platform's screen can be; choose a smaller one with --screen=WxH";

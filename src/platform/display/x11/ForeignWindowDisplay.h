@@ -25,11 +25,19 @@
 
 namespace velquin::x11 {
 
+// The program's screen in a daemon's window of this size: the window divided
+// by a whole factor, so that the picture fills it sharp and unsqueezed, with
+// 480 to 720 rows where a factor gives them (1920 x 1080: 960 x 540; 2560 x
+// 1440 and 3840 x 2160: 1280 x 720), else the fewest rows above that; a
+// window of 720 rows or fewer (the settings program's preview) keeps its own size.
+Size daemonWindowScreen(Size window);
+
 class ForeignWindowDisplay : public velquin::Display {
 public:
-    // programScreen: the program's screen; none, the window's size when it opens.
+    // programScreen: the program's screen; none, the window's own size with
+    // nativeScreen, else daemonWindowScreen of it, when it opens.
     static std::unique_ptr<ForeignWindowDisplay> open(const ForeignWindow& target, std::optional<Size> programScreen,
-                                                      std::string& error);
+                                                      bool nativeScreen, std::string& error);
     ~ForeignWindowDisplay() override;
     ForeignWindowDisplay(const ForeignWindowDisplay&) = delete;
     ForeignWindowDisplay& operator=(const ForeignWindowDisplay&) = delete;
@@ -49,7 +57,7 @@ public:
     const shared::ScreenScaling& scaling() const { return picture_->scaling(); }
 
 private:
-    explicit ForeignWindowDisplay(Size program) : program_(program) {}
+    ForeignWindowDisplay(Size program, bool native) : program_(program), native_(native) {}
     bool start(const ForeignWindow& target, std::string& error);
     void readEvents();
     void showPending();
@@ -60,6 +68,7 @@ private:
 
     shared::ShutdownSignals signals_;
     Size program_;
+    bool native_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     ::Display* connection_ = nullptr;
     ::Window window_ = 0;

@@ -19,7 +19,8 @@ bool reachable() {
 }
 
 std::unique_ptr<velquin::Display> open(const WindowDisplayOptions& options, std::string& error) {
-    if (options.foreignWindow) return ForeignWindowDisplay::open(*options.foreignWindow, options.programScreen, error);
+    if (options.foreignWindow)
+        return ForeignWindowDisplay::open(*options.foreignWindow, options.programScreen, options.nativeScreen, error);
     return OwnWindowDisplay::open(options, error);
 }
 
