@@ -75,8 +75,8 @@ TEST(CommandLine, ChoosesTheModeAndItsExitStatus) {
             EXPECT_EQ(run.exitStatus, 0) << run.output;
             continue;
         }
-        // Cancelled, and configure mode still ends with 1.
-        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        // Cancelled: the dialog ended as it should, so the process ends with 0; its own result is in the trace.
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
         auto dialogs = callsNamed(run.trace, "DialogBox");
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_EQ(dialogs[0].result, "0");
@@ -133,7 +133,7 @@ TEST(CommandLine, WithoutARegisteredHelpMessageNoHookIsInstalled) {
     for (const char* mode : {"/s", "/c"}) {
         SCOPED_TRACE(mode);
         ProcessRun run = runWith({mode}, {"--fault=RegisterWindowMessage"});
-        EXPECT_EQ(run.exitStatus, std::string(mode) == "/s" ? 0 : 1) << run.output;
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
         EXPECT_EQ(countCalls(run.trace, "SetWindowsHook"), 0);
         EXPECT_EQ(countCalls(run.trace, "UnhookWindowsHook"), 0);
         // Only the configuration dialog's procedure instance is made.
@@ -162,7 +162,7 @@ TEST(CommandLine, WithoutATimerTheDesktopStaysAndNoTimerIsKilled) {
     auto desktopShot = folder.path() / "desktop.png";
     auto saverShot = folder.path() / "saver.png";
     // A configure run leaves the desktop as it found it.
-    ASSERT_EQ(runWith({"/c"}, {"--screenshot=" + desktopShot.string()}).exitStatus, 1);
+    ASSERT_EQ(runWith({"/c"}, {"--screenshot=" + desktopShot.string()}).exitStatus, 0);
     ProcessRun run = runWith({"/s"}, {"--fault=SetTimer", "--screenshot=" + saverShot.string()});
     EXPECT_EQ(run.exitStatus, 0) << run.output;
     EXPECT_EQ(countCalls(run.trace, "SetTimer"), 1);

@@ -57,7 +57,7 @@ TEST(ConfigureDialog, WritesTheSevenSettingsOnOkAndNothingElse) {
     for (const auto& c : fileCases) {
         SCOPED_TRACE(c.what);
         ProcessRun run = runConfigure(c.settings, c.script);
-        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
         EXPECT_EQ(run.settingsAfter, c.expected);
     }
 }
@@ -196,7 +196,7 @@ TEST(ConfigureDialog, F1AndTheInfoButtonShowTheAboutBox) {
     for (const auto& c : helpCases) {
         SCOPED_TRACE(c.what);
         ProcessRun run = runConfigure(kHandEdited, c.script);
-        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
         EXPECT_EQ(dialogsEnded(run.trace), c.dialogs);
         // Owned by the configuration dialog.
         int init = findEnter(run.trace, "SCREENSAVERCONFIGUREDIALOG", WM_INITDIALOG);

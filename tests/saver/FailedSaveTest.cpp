@@ -343,7 +343,7 @@ TEST(FailedSave, APasswordThatWasNotStoredIsStoredByTheNextOk) {
                                     false, true);
     ASSERT_EQ(failed.skipped, "");
     const ProcessRun& run = failed.run;
-    EXPECT_EQ(run.exitStatus, 1) << run.output;
+    EXPECT_EQ(run.exitStatus, 0) << "everything was saved in the end; " << run.output;
     std::vector<std::string> results;
     for (const auto& write : callsNamed(run.trace, "WritePrivateProfileString")) results.push_back(write.result);
     EXPECT_EQ(results, (std::vector<std::string>{"0", "1", "1", "1", "1", "1", "1", "1", "1"}));

@@ -85,7 +85,7 @@ TEST(PasswordRoundTrip, APasswordSetInTheDialogOpensTheSaverAndLeavesNoTraceOfIt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         TwoRuns runs = setThenWake(c.typed);
-        EXPECT_EQ(runs.setStatus, 1) << runs.output;
+        EXPECT_EQ(runs.setStatus, 0) << runs.output;
         EXPECT_NE(runs.settings.find(std::string("\r\n[ScreenSaver]\r\n") + c.line + "\r\n"), std::string::npos)
             << runs.settings;
         EXPECT_EQ(runs.wakeStatus, 0) << "the right password did not end the saver: " << runs.output;

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "saver_window/SaverOnX.h"
@@ -80,6 +81,42 @@ TEST(ConfigureWindow, ThePersonsEntriesAndTheFirstPasswordReachTheFileAndTheNext
     x.xdotool({"type", "sESAM"});
     x.xdotool({"key", "Return"});
     EXPECT_EQ(saver->wait(5s), 0) << "the prompt did not take the password set in the dialog; " << saver->errors();
+}
+
+TEST(ConfigureWindow, EndsWithZeroAfterOkCancelAndTheCloseButtonAndWithOneWhenTheSettingsWereNotSaved) {
+    struct Case {
+        const char* how;
+        bool settingsUnwritable;  // control.ini is a folder: the write fails and a stop box says so
+        int status;
+    } cases[] = {
+        {"OK", false, 0},
+        {"Cancel", false, 0},
+        {"the close button", false, 0},
+        {"OK", true, 1},
+    };
+    for (const Case& c : cases) {
+        std::string what = std::string(c.how) + (c.settingsUnwritable ? ", the settings not saved" : "");
+        SaverOnX desktop;
+        ASSERT_TRUE(desktop.server().started()) << "Xvfb did not start";
+        if (c.settingsUnwritable) std::filesystem::create_directory(desktop.settingsFile());
+        auto configure = desktop.start("/c");
+        ::Window window = desktop.programWindow();
+        ASSERT_TRUE(window) << what << ": " << configure->errors();
+        std::optional<Rect> dialog = desktop.waitForActiveDialog([](const Rect&) { return true; });
+        ASSERT_TRUE(dialog) << what << ": no dialog on the screen";
+        auto& x = desktop.server();
+        x.xdotool({"mousemove", "--window", std::to_string(window), "320", "240"});
+        if (std::string(c.how) == "the close button") {
+            x.pressCloseButton(window);
+        } else {
+            x.xdotool({"key", std::string(c.how) == "OK" ? "Return" : "Escape"});
+        }
+        if (c.settingsUnwritable) {
+            EXPECT_TRUE(desktop.waitForActiveDialog([&](const Rect& r) { return r != *dialog; })) << "no stop box";
+            x.xdotool({"key", "Return"});
+        }
+        EXPECT_EQ(configure->wait(5s), std::optional<int>(c.status)) << what << "; " << configure->errors();
+    }
 }
 
 }  // namespace

@@ -47,22 +47,22 @@ DialogManager::~DialogManager() { user_.activation().onFocusChanged = nullptr; }
 bool DialogManager::isDialog(HWND window) const { return dialogStateOf(user_, window) != nullptr; }
 
 short DialogManager::run(const DialogRequest& request) {
-    if (!request.dialogTemplate) return -1;
+    if (!request.dialogTemplate) return notMade();
     auto state = std::make_unique<DialogState>();
     if (request.programProcedure) {
         state->programProcedure = user_.platform().kernel().dialogProcedure(request.programProcedure);
-        if (!state->programProcedure) return -1;
+        if (!state->programProcedure) return notMade();
     } else if (request.platformProcedure) {
         state->platformProcedure = request.platformProcedure;
     } else {
-        return -1;
+        return notMade();
     }
     user::WindowTree& tree = user_.tree();
     HWND owner = request.owner ? tree.topLevelOf(request.owner) : HWND();
-    if (request.owner && !owner) return -1;
+    if (request.owner && !owner) return notMade();
 
     HWND dialog = DialogBuilder(user_).build(*request.dialogTemplate, owner, request.instance, std::move(state));
-    if (!dialog) return -1;
+    if (!dialog) return notMade();
     dialogStateOf(user_, dialog)->defaultId = firstDefaultPushButton(user_, dialog);
     HWND firstTabStop = DialogNavigation(user_, dialog).firstTabStop();
     LRESULT focusFirst = user_.sendMessage(dialog, WM_INITDIALOG, WPARAM(firstTabStop.value), request.initParam);

@@ -46,12 +46,21 @@ public:
     bool isDialogMessage(HWND dialog, MSG& message);
 
     bool isDialog(HWND window) const;
+    // Some dialog of the run could not be made (no font, a template or
+    // procedure missing): the program could not show what it meant to.
+    bool anyNotMade() const { return anyNotMade_; }
 
 private:
+    // run's -1 for a dialog that could not be made.
+    short notMade() {
+        anyNotMade_ = true;
+        return -1;
+    }
     // False when WM_QUIT ended the loop.
     bool runLoop(HWND dialog, short filterCode);
 
     user::User& user_;
+    bool anyNotMade_ = false;
 };
 
 }  // namespace velquin::dialogs

@@ -84,6 +84,12 @@ std::optional<std::string> ProfileStore::readString(std::string_view section, st
 
 bool ProfileStore::write(std::string_view section, const std::optional<std::string_view>& key,
                          const std::optional<std::string_view>& value, std::string_view fileName) {
+    lastWriteFailed_ = !tryWrite(section, key, value, fileName);
+    return !lastWriteFailed_;
+}
+
+bool ProfileStore::tryWrite(std::string_view section, const std::optional<std::string_view>& key,
+                            const std::optional<std::string_view>& value, std::string_view fileName) {
     // A key the run was given is the run's alone: the file keeps its own value.
     if (key && overrides_.find(fileName, section, *key)) {
         if (value) overrides_.replace(fileName, section, *key, *value);

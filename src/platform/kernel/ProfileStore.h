@@ -60,8 +60,12 @@ public:
 
     // The reason of the last write that failed; a write that succeeds leaves it.
     WriteFailure lastWriteFailure() const { return lastWriteFailure_; }
+    // The run's last write failed: what the program last meant to keep is not kept.
+    bool lastWriteFailed() const { return lastWriteFailed_; }
 
 private:
+    bool tryWrite(std::string_view section, const std::optional<std::string_view>& key,
+                  const std::optional<std::string_view>& value, std::string_view fileName);
     std::optional<ProfileFile> load(std::string_view fileName) const;
     bool writeLocked(const std::filesystem::path& named, const std::filesystem::path& file, std::string_view section,
                      const std::optional<std::string_view>& key, const std::optional<std::string_view>& value);
@@ -78,6 +82,7 @@ private:
     ProfileOverrides overrides_;
     mutable std::set<std::pair<std::string, Problem>> reported_;
     WriteFailure lastWriteFailure_ = WriteFailure::None;
+    bool lastWriteFailed_ = false;
 };
 
 }  // namespace velquin::kernel

@@ -10,6 +10,7 @@
 
 #include "core/CodePage1252.h"
 #include "core/Platform.h"
+#include "dialogs/DialogManager.h"
 #include "display/FrameRateOverlay.h"
 #include "display/WindowDisplay.h"
 #include "display/headless/HeadlessDisplay.h"
@@ -38,11 +39,16 @@ constexpr int kUsageStatus = 2;
 // with the status of --run-for: without a person to end it, it would spin for ever.
 constexpr uint64_t kDefaultHeadlessRunMs = 60000;
 
+constexpr std::string_view kScreenSaverMark = "SCRNSAVE :";
+
+bool isScreenSaver(const MODULEDEFINITION& module) {
+    return module.description && std::string_view(module.description).starts_with(kScreenSaverMark);
+}
+
 // The program's name: its module description without the mark of a screen saver.
 std::string programTitle(const MODULEDEFINITION& module) {
     std::string_view description = module.description ? module.description : "";
-    constexpr std::string_view mark = "SCRNSAVE :";
-    if (description.starts_with(mark)) description.remove_prefix(mark.size());
+    if (isScreenSaver(module)) description.remove_prefix(kScreenSaverMark.size());
     return cp1252::toUtf8(description);
 }
 
@@ -272,7 +278,14 @@ int Launcher::runTask(Platform& platform, PROGRAMENTRY entry, const MODULEDEFINI
     try {
         // A daemon starts its hacks without the platform's command line.
         bool saverByDefault = hack_.window && options_.commandLine.empty();
-        return platform.runTask(entry, module, saverByDefault ? "/s" : options_.commandLine);
+        int status = platform.runTask(entry, module, saverByDefault ? "/s" : options_.commandLine);
+        if (!isScreenSaver(module) || hack_.window || savesScreen(options_.commandLine)) return status;
+        // A screen saver's configuration ends with its exit value 1 after OK,
+        // Cancel and the close button alike; a launcher or a script hears of
+        // a failure only: a dialog that could not be made, settings that
+        // could not be saved.
+        bool failed = platform.user().dialogs().anyNotMade() || platform.kernel().profiles().lastWriteFailed();
+        return failed ? kFailureStatus : 0;
     } catch (const RunStopped& stopped) {
         return stopped.exitStatus;
     }

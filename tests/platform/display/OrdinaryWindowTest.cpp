@@ -77,19 +77,7 @@ protected:
         XSync(x, False);
         return result == GrabSuccess;
     }
-    // What a window manager sends when its close button is pressed.
-    void askToClose(Window window) {
-        ::Display* x = server_.connection();
-        XEvent event{};
-        event.xclient.type = ClientMessage;
-        event.xclient.window = window;
-        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = long(XInternAtom(x, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(x, window, False, NoEventMask, &event);
-        XSync(x, False);
-    }
+    void askToClose(Window window) { server_.pressCloseButton(window); }
 
     XServer server_;
     TemporaryFolder settings_;

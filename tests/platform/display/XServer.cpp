@@ -126,4 +126,16 @@ std::vector<Window> XServer::mappedWindows() const {
     return mapped;
 }
 
+void XServer::pressCloseButton(Window window) const {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(connection_, window, False, NoEventMask, &event);
+    XSync(connection_, False);
+}
+
 }  // namespace velquin::testing

@@ -43,6 +43,8 @@ public:
     // Runs xdotool with these arguments and waits for it.
     void xdotool(const std::vector<std::string>& arguments) const;
     Point pointer() const;
+    // What a window manager sends to a window when its close button is pressed.
+    void pressCloseButton(Window window) const;
     // The top-level windows that are mapped, bottom first.
     std::vector<Window> mappedWindows() const;
 

@@ -312,8 +312,7 @@ TEST_F(SaverOnSway, ConfigureModeOpensItsWindowAndTakesGermanText) {
     EXPECT_TRUE(waitForActiveCaption(output, [&](const Rect& box) { return box != *change; }))
         << "the configuration dialog is not active again";
     keys({"-k", "Return"});
-    // The program's exit value is the dialog's: IDOK.
-    EXPECT_EQ(configure->wait(10s), 1) << "OK did not end configure mode; " << configure->errors();
+    EXPECT_EQ(configure->wait(10s), 0) << "OK did not end configure mode; " << configure->errors();
 
     std::string settings = readSettings();
     EXPECT_NE(settings.find("PWProtected=1\r\n"), std::string::npos) << settings;
