@@ -2,9 +2,10 @@
 // build has and which of them the session offers.
 #include "WindowDisplay.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "core/MessageText.h"
 
 #ifdef VELQUIN_HAVE_X11
 #include "x11/WindowDisplay.h"
@@ -51,23 +52,6 @@ bool windowDisplayAvailable() { return waylandReachable() || x11Reachable(); }
 
 namespace {
 
-// An environment value as a message shows it: quoted, control bytes escaped,
-// so that a strange value cannot garble the line it is told in.
-std::string quoted(const char* value) {
-    std::string text = "\"";
-    for (const char* at = value; *at; ++at) {
-        unsigned char byte = static_cast<unsigned char>(*at);
-        if (byte < 0x20 || byte == 0x7F || byte == '"' || byte == '\\') {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            text += escape;
-        } else {
-            text += char(byte);
-        }
-    }
-    return text + "\"";
-}
-
 const char* nonEmptyVariable(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
@@ -81,15 +65,16 @@ std::string whyNoWindowDisplay() {
     const char* wayland = nonEmptyVariable("WAYLAND_DISPLAY");
     if (!x11 && !wayland) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
 #ifdef VELQUIN_HAVE_X11
-    std::string why = x11 ? "no X server answers at DISPLAY=" + quoted(x11) : "DISPLAY is not set";
+    std::string why = x11 ? "no X server answers at DISPLAY=" + quoteForMessage(x11, '"') : "DISPLAY is not set";
 #else
-    std::string why = x11 ? "this build has no X11 window for DISPLAY=" + quoted(x11) : "DISPLAY is not set";
+    std::string why =
+        x11 ? "this build has no X11 window for DISPLAY=" + quoteForMessage(x11, '"') : "DISPLAY is not set";
 #endif
     if (!wayland) return why + ", and WAYLAND_DISPLAY is not set";
 #ifdef VELQUIN_HAVE_WAYLAND
-    return why + ", and no Wayland compositor answers at WAYLAND_DISPLAY=" + quoted(wayland);
+    return why + ", and no Wayland compositor answers at WAYLAND_DISPLAY=" + quoteForMessage(wayland, '"');
 #else
-    return why + ", and this build has no Wayland screen for WAYLAND_DISPLAY=" + quoted(wayland);
+    return why + ", and this build has no Wayland screen for WAYLAND_DISPLAY=" + quoteForMessage(wayland, '"');
 #endif
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "core/MessageText.h"
+
 namespace velquin::runner {
 
 namespace {
@@ -34,7 +36,7 @@ HackWindowChoice chooseHackWindow(const Options& options, const EnvironmentLooku
     if (named && !named->empty()) {
         std::optional<uint32_t> id = parseWindowId(*named);
         if (!id) {
-            choice.error = "XSCREENSAVER_WINDOW holds '" + *named + "', which is not a window id";
+            choice.error = "XSCREENSAVER_WINDOW holds " + quoteForMessage(*named) + ", which is not a window id";
             return choice;
         }
         choice.window = ForeignWindow{false, *id};

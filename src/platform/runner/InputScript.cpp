@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptText.h"
 #include "core/CodePage1252.h"
+#include "core/MessageText.h"
 #include "kernel/RegularFile.h"
 
 namespace velquin::runner {

@@ -8,6 +8,7 @@
 
 #include "gdi/Surface.h"
 #include "core/CodePage1252.h"
+#include "core/MessageText.h"
 #include "runner/HackWindow.h"
 #include "runner/SettingOptions.h"
 
@@ -141,7 +142,7 @@ std::string applySetting(Options& options, const SettingOption& setting, std::st
     std::string_view value = body.substr(equals + 1);
     auto given = settingOverride(setting, value);
     if (!given)
-        return "bad value '" + std::string(value) + "' for " + option + " (" + settingExpectation(setting) + ")";
+        return "bad value " + quoteForMessage(value) + " for " + option + " (" + settingExpectation(setting) + ")";
     options.settings.push_back(*given);
     return {};
 }
@@ -154,7 +155,7 @@ std::string applyOption(Options& options, std::string_view word) {
     const OptionRule* rule = findRule(name);
     if (!rule) {
         if (const SettingOption* setting = findSettingOption(name)) return applySetting(options, *setting, body);
-        return "unknown option '--" + std::string(name) + "'";
+        return "unknown option " + quoteForMessage("--" + std::string(name));
     }
     std::string option = "--" + std::string(name);
     std::string problem;
@@ -168,7 +169,7 @@ std::string applyOption(Options& options, std::string_view word) {
     std::string_view value = body.substr(equals + 1);
     if (rule->apply(options, value, problem)) return {};
     if (!problem.empty()) return problem;
-    return "bad value '" + std::string(value) + "' for " + option + " (" + std::string(rule->expectation) + ")";
+    return "bad value " + quoteForMessage(value) + " for " + option + " (" + std::string(rule->expectation) + ")";
 }
 
 // Combinations that no single option can judge.
@@ -207,9 +208,9 @@ size_t daemonSpelling(const std::vector<std::string>& words, size_t at, std::str
 // saver; anything else would open the configuration dialog where nobody
 // can use it.
 std::string takeDaemonWord(Options& options, const std::string& word) {
-    if (word.starts_with("-") && word.size() > 1 && !savesScreen(word)) return "unknown option '" + word + "'";
+    if (word.starts_with("-") && word.size() > 1 && !savesScreen(word)) return "unknown option " + quoteForMessage(word);
     if (!savesScreen(word))
-        return "'" + word + "' is refused: in a screen saver's window the program only saves the screen (/s)";
+        return quoteForMessage(word) + " is refused: in a screen saver's window the program only saves the screen (/s)";
     options.commandLine = word;
     return {};
 }

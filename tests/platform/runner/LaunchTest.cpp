@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -393,6 +394,7 @@ public:
         if (out_ >= 0) close(out_);
     }
     bool started() const { return !ended_; }
+    void signal(int number) const { kill(pid_, number); }
     // Reads the rest of the trace and returns the exit status.
     int finish() {
         while (!ended_) read();
@@ -447,6 +449,47 @@ TEST(Executable, HeadlessRunsAreMachinesOfTheirOwnUnlessTheyAskForTheInstanceLoc
         EXPECT_EQ(run.exitStatus, c.secondStatus) << run.err;
         EXPECT_EQ(run.err, c.secondErrors);
         EXPECT_EQ(running.finish(), 124) << "the first copy did not run to its end";
+    }
+}
+
+TEST(Executable, ASignalEndsAHeadlessRunWithStatusZeroAsAWindowRun) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        TemporaryFolder folder;
+        // Far longer than the test waits: only the signal ends it.
+        HeldRun running({"--headless", "--settings-dir=" + folder.path().string(), "--run-for=100000000", "/s"},
+                        folder.path());
+        ASSERT_TRUE(running.started());
+        running.signal(signal);
+        EXPECT_EQ(running.finish(), 0);
+    }
+}
+
+// What a person sees of an option's value, or of the daemon's variable, in a
+// message: quoted, every control byte escaped, a long value cut.
+TEST(Executable, MessagesQuoteTheValuesTheyWereGivenSoThatNoControlByteReachesTheTerminal) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string daemonWindow;
+        std::string shown;
+    } cases[] = {
+        {{"--lines=5\x1b[2J"}, "", "bad value '5\\x1B[2J' for --lines"},
+        {{"--lines", "5\x1b[2J"}, "0x1", "bad value '5\\x1B[2J' for --lines"},
+        {{"--intro=\x1b]2;owned\x07"}, "", "bad value '\\x1B]2;owned\\x07' for --intro"},
+        {{"--\x1b[31mred"}, "", "unknown option '--\\x1B[31mred'"},
+        {{"/s"}, "\x1b[2J", "XSCREENSAVER_WINDOW holds '\\x1B[2J', which is not a window id"},
+        {{"--lines=" + std::string(200, '7')}, "", "bad value '" + std::string(40, '7') + "...' for --lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ExecutableEnvironment environment;
+        environment.variables = {{"XSCREENSAVER_WINDOW", c.daemonWindow}};
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "--headless");
+        ExecutableRun run = runExecutable(words, environment);
+        EXPECT_EQ(run.exitStatus, 2);
+        EXPECT_NE(run.err.find(c.shown), std::string::npos) << run.err;
+        for (char byte : run.err) EXPECT_TRUE(byte == '\n' || uint8_t(byte) >= 0x20) << "a control byte: " << run.err;
     }
 }
 

@@ -1,9 +1,9 @@
-#include "ScriptText.h"
+#include "MessageText.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace velquin::runner {
+namespace velquin {
 
 namespace {
 
@@ -42,8 +42,8 @@ bool isUtf8(std::string_view text) {
     return true;
 }
 
-std::string quoteForMessage(std::string_view text) {
-    std::string out = "'";
+std::string quoteForMessage(std::string_view text, char quote) {
+    std::string out(1, quote);
     for (size_t characters = 0; !text.empty(); ++characters) {
         if (characters == kQuotedCharacters) {
             out += "...";
@@ -52,7 +52,7 @@ std::string quoteForMessage(std::string_view text) {
         size_t length = sequenceLength(text);
         uint8_t lead = uint8_t(text[0]);
         bool c1Control = length == 2 && lead == 0xC2 && uint8_t(text[1]) < 0xA0;
-        if (length == 0 || lead < 0x20 || lead == 0x7F) {
+        if (length == 0 || lead < 0x20 || lead == 0x7F || lead == uint8_t(quote) || lead == '\\') {
             appendByte(out, lead);
             length = 1;
         } else if (c1Control) {
@@ -63,7 +63,7 @@ std::string quoteForMessage(std::string_view text) {
         }
         text.remove_prefix(length);
     }
-    return out + "'";
+    return out + quote;
 }
 
-}  // namespace velquin::runner
+}  // namespace velquin
