@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer programs with clang (preset "fuzz") and runs each
-# target for SECONDS (default 60), JOBS targets at a time (default 1).
+# target (or the TARGETs named) for SECONDS (default 60), JOBS targets at a
+# time (default 1): ./scripts/fuzz.sh [SECONDS [TARGET...]].
 # Seeds come from fuzz/corpus/NAME; what the fuzzer adds stays in
 # build-fuzz/corpus/NAME, and an input that breaks a target is saved in
 # build-fuzz/failures/NAME. Keep such an input as fuzz/regressions/NAME/WHAT
@@ -8,6 +9,14 @@
 set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+[ "$#" -gt 0 ] && shift
+targets="${*:-$(ls fuzz/corpus)}"
+for name in $targets; do
+    if [ ! -d "fuzz/corpus/$name" ]; then
+        echo "fuzz.sh: no target $name (the targets: $(ls fuzz/corpus | tr '\n' ' '))" >&2
+        exit 2
+    fi
+done
 jobs="${JOBS:-1}"
 ./scripts/setup.sh
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -32,7 +41,7 @@ run_target() {
 
 # In batches of JOBS.
 running=0
-for name in $(ls fuzz/corpus); do
+for name in $targets; do
     run_target "$name" &
     running=$((running + 1))
     if [ "$running" -ge "$jobs" ]; then
