@@ -16,7 +16,18 @@ if [ -n "$missing" ]; then
     export DEBIAN_FRONTEND=noninteractive
     SUDO=""
     if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-    $SUDO apt-get update -qq >/dev/null
+    # Another apt-get or dpkg (an automatic update, say) may hold the package
+    # lock: the installation waits for it up to 5 minutes, as apt-get's
+    # DPkg::Lock::Timeout lets it; the update, which has no such setting,
+    # tries again for as long.
+    echo "(waiting up to 5 minutes for any other apt-get or dpkg that holds the package lock)" >&2
+    tries=1
+    until $SUDO apt-get update -qq >/dev/null; do
+        if [ "$tries" -ge 30 ]; then exit 100; fi
+        echo "apt-get update failed; trying again in 10 s" >&2
+        tries=$((tries + 1))
+        sleep 10
+    done
     # shellcheck disable=SC2086
-    $SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null
+    $SUDO apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=300 $missing >/dev/null
 fi
