@@ -23,7 +23,17 @@ ExecutableRun runExecutable(const std::vector<std::string>& arguments, const Exe
     auto outFile = folder.path() / "stdout.txt";
     auto errFile = folder.path() / "stderr.txt";
 
-    std::vector<std::string> words = {VELQUIN_EXECUTABLE};
+    // Another user may not enter a checkout in a private folder (a clone
+    // under /root, a folder made by mktemp -d): that user runs a copy.
+    std::string program = VELQUIN_EXECUTABLE;
+    if (environment.user) {
+        program = (folder.path() / "zarn4olv").string();
+        std::error_code error;
+        std::filesystem::copy_file(VELQUIN_EXECUTABLE, program, error);
+        if (error) return {-1, "", "cannot copy the executable for another user: " + error.message()};
+        std::filesystem::permissions(folder.path(), std::filesystem::perms(0755), error);
+    }
+    std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(word.data());

@@ -182,6 +182,22 @@ std::string CompositorSession::writeConfig() const {
     return file.string();
 }
 
+std::string CompositorSession::runnable(const std::string& program) const {
+    bool system = program.starts_with("/usr/") || program.starts_with("/bin/");
+    if (!user_ || !program.starts_with("/") || system) return program;
+    const std::filesystem::path folder = home() / "bin";
+    const std::filesystem::path copy = folder / std::filesystem::path(program).filename();
+    std::error_code error;
+    if (!std::filesystem::exists(copy, error)) {
+        std::filesystem::create_directories(folder, error);
+        own(folder);
+        if (!std::filesystem::copy_file(program, copy, error)) std::fprintf(stderr, "%s: %s\n", program.c_str(),
+                                                                             error.message().c_str());
+        own(copy);
+    }
+    return copy.string();
+}
+
 std::vector<std::string> CompositorSession::asUser(const std::vector<std::string>& command,
                                                    const std::vector<std::string>& environment) const {
     std::vector<std::string> wrapped;
@@ -194,7 +210,9 @@ std::vector<std::string> CompositorSession::asUser(const std::vector<std::string
     if (!waylandDisplay_.empty()) wrapped.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
     if (!swaySocket_.empty()) wrapped.push_back("SWAYSOCK=" + swaySocket_);
     wrapped.insert(wrapped.end(), environment.begin(), environment.end());
-    wrapped.insert(wrapped.end(), command.begin(), command.end());
+    if (command.empty()) return wrapped;
+    wrapped.push_back(runnable(command.front()));
+    wrapped.insert(wrapped.end(), command.begin() + 1, command.end());
     return wrapped;
 }
 

@@ -96,6 +96,11 @@ private:
     std::vector<std::string> asUser(const std::vector<std::string>& command,
                                     const std::vector<std::string>& environment) const;
     void own(const std::filesystem::path& path) const;
+    // The program to run as the session's user: one of the build's (the
+    // saver, a test's helper) from a copy in the session's home, since that
+    // user may not enter a checkout in a private folder (a clone under
+    // /root, a folder made by mktemp -d).
+    std::string runnable(const std::string& program) const;
     std::string writeConfig() const;
     bool waitForSockets(std::chrono::milliseconds timeout);
     bool waitForOutputs(std::chrono::milliseconds timeout);
