@@ -109,12 +109,15 @@ InstanceLock::InstanceLock(const std::filesystem::path& folder, std::string_view
         return;
     }
     held_ = std::move(lock);
+    gate.close();
     lockToRelease.store(this);
 }
 
 InstanceLock::~InstanceLock() {
+    // First out of the handler's reach: it would wait for the gate that release() holds.
     InstanceLock* self = this;
-    if (lockToRelease.compare_exchange_strong(self, nullptr)) release();
+    lockToRelease.compare_exchange_strong(self, nullptr);
+    release();
 }
 
 void InstanceLock::releaseBeforeExit() {
