@@ -87,7 +87,7 @@ TEST(ChangePassword, StoresWhatTheKeysSay) {
         SCOPED_TRACE(c.what);
         std::string before = c.stored ? withPassword(*c.stored) : kSection;
         ProcessRun run = runWithKeys(before, c.keys);
-        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
         EXPECT_EQ(run.settingsAfter, c.result ? withPassword(*c.result) : before);
         std::vector<std::string> boxes;
         for (const auto& box : callsNamed(run.trace, "MessageBox")) {
@@ -116,7 +116,7 @@ TEST(ChangePassword, F1AsksForHelpAndShowsTheEmptyBoxWhenThereIsNone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ProcessRun run = runWithKeys(kSection, c.keys);
-        EXPECT_EQ(run.exitStatus, 1) << run.output;
+        EXPECT_EQ(run.exitStatus, 0) << run.output;
         int init = findEnter(run.trace, "DLGCHANGEPASSWORD", WM_INITDIALOG);
         ASSERT_GE(init, 0);
         std::string dialog = listItems(run.trace[size_t(init)].args)[0];
