@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DaemonDesktop.h"
+#include "core/MessageText.h"
 #include "display/shared/InputWait.h"
 #include "gdi/Surface.h"
 
@@ -60,7 +61,7 @@ bool ForeignWindowDisplay::start(const ForeignWindow& target, std::string& error
     }
     connection_ = XOpenDisplay(nullptr);
     if (!connection_) {
-        error = "cannot open the display '" + std::string(XDisplayName(nullptr)) + "'";
+        error = "cannot open the display " + quoteForMessage(XDisplayName(nullptr));
         return false;
     }
     activeDisplay = this;
