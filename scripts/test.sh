@@ -33,7 +33,7 @@ for preset in default sanitize; do
     else
         note "$preset build: $total tests, $((total - bad)) passed ($skipped of them skipped), $bad failed"
         if [ "$bad" -ne 0 ]; then
-            note "$(sed -n '/The following tests FAILED:/,$p' "$folder/ctest.log" | sed -n '2,11p')"
+            note "$(sed -n '/The following tests FAILED:/,$p' "$folder/ctest.log" | grep -E '^[[:space:]]+[0-9]+ - ' | head -n 10)"
         fi
     fi
     [ "$(cat "$folder/ctest-status")" -eq 0 ] || failed=1
@@ -41,7 +41,8 @@ done
 
 # Why the two counts differ: the tests that only one build has.
 if [ -f build/ctest.log ] && [ -f build-sanitize/ctest.log ]; then
-    names() { ctest --test-dir "$1" -N | sed -n 's/^ *Test *#[0-9]*: //p' | sort; }
+    # A parameterised test's name ends in its parameter's bytes, which differ from build to build.
+    names() { ctest --test-dir "$1" -N | sed -n 's/^ *Test *#[0-9]*: //p' | sed 's/  # GetParam().*//' | sort; }
     names build >build/test-names
     names build-sanitize >build-sanitize/test-names
     only_default=$(comm -23 build/test-names build-sanitize/test-names | wc -l)

@@ -66,7 +66,10 @@ TEST_F(OneSaverPerDisplayTest, EachDisplayHasASaverAndASecondOnTheSameDisplayEnd
     for (const std::string& display : {first_.name(), ":" + number + ".0", "unix:" + number}) {
         auto again = start(display);
         EXPECT_EQ(again->wait(10s), std::optional<int>(0)) << display;
-        EXPECT_EQ(again->errors(), "zarn4olv: another copy of the program runs, so this one ended at once\n")
+        // The first line: a sanitizer build's leak checker may add its account of SDL's D-Bus connection.
+        const std::string& errors = again->errors();
+        EXPECT_EQ(errors.substr(0, errors.find('\n') + 1),
+                  "zarn4olv: another copy of the program runs, so this one ended at once\n")
             << display;
     }
     EXPECT_TRUE(one->running());
