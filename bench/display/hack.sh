@@ -6,8 +6,9 @@
 # frame every 100 ms). From 4 s to 4 + SECONDS_MEASURED s (default 10) the
 # script measures the processor time of each program and of its X server, and
 # reports both, their ratio and the peak resident memory of each. Goals: with
-# the 640x480 screen scaled up (the default), the saver and its server at most
-# 0.75 of qix and its server and the saver at most 16 MB; with
+# the default screen scaled up (960x540 at 1920x1080, twice; or
+# SAVER_OPTIONS=--screen=640x480), the saver and its server at most 0.75 of
+# qix and its server and the saver at most 16 MB; with
 # SAVER_OPTIONS=--screen=native, at most 0.5 of qix and its server.
 #
 # As in measure.sh the saver's intro is the one that blacks the screen at once
