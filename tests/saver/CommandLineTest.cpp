@@ -3,9 +3,13 @@
 // the failures of the platform's operations.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "host/SaverMain.h"
 #include "resources/Module.h"
 #include "saver/SaverTestSupport.h"
+#include "support/ExecutableRun.h"
+#include "support/TestPlatform.h"
 
 namespace saver::testing {
 namespace {
@@ -95,6 +99,20 @@ TEST(CommandLine, ConfigureModeEndsWithZeroWhenItsProcedureInstanceCannotBeMade)
     EXPECT_EQ(countCalls(run.trace, "DialogBox"), 0);
     EXPECT_EQ(countCalls(run.trace, "GetActiveWindow"), 0);
     EXPECT_EQ(countCalls(run.trace, "UnhookWindowsHook"), 1);
+}
+
+// A dialog that cannot be made is the one failure of configure mode that the
+// platform itself sees, beside settings that could not be saved.
+TEST(CommandLine, ConfigureModeWithoutAFontEndsWithOneAndSaysWhy) {
+    velquin::testing::TemporaryFolder folder;
+    const auto noFonts = folder.path() / "fonts.conf";
+    std::ofstream(noFonts) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    velquin::testing::ExecutableEnvironment environment;
+    environment.variables = {{"FONTCONFIG_FILE", noFonts.string()}};
+    auto run = velquin::testing::runExecutable(
+        {"--headless", "--settings-dir=" + folder.path().string(), "--run-for=5000", "/c"}, environment);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find("no font for \"Arial\" 8 pt"), std::string::npos) << run.err;
 }
 
 TEST(CommandLine, StartUpMakesItsCallsInOrderAndUndoesThemAtTheEnd) {
