@@ -22,7 +22,8 @@ for preset in default sanitize; do
         continue
     fi
     # ctest's own status, past the pipe into tee.
-    { ctest --preset "$preset" 2>&1; echo "$?" >"$folder/ctest-status"; } | tee "$folder/ctest.log"
+    { status=0; ctest --preset "$preset" 2>&1 || status=$?; echo "$status" >"$folder/ctest-status"; } |
+        tee "$folder/ctest.log"
     line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$folder/ctest.log" | tail -n 1)
     total=$(echo "$line" | sed -E 's/.* out of ([0-9]+).*/\1/')
     bad=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed.*/\1/')
