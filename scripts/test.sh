@@ -16,6 +16,7 @@ for preset in default sanitize; do
     folder=build
     [ "$preset" = sanitize ] && folder=build-sanitize
     echo "== $preset build" >&2
+    rm -f "$folder/ctest.log"
     if ! ./scripts/build.sh "$preset"; then
         note "$preset build: did not build"
         failed=1
