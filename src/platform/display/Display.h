@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/Geometry.h"
 #include "windows.h"
@@ -55,6 +56,12 @@ public:
     // after it show as they were (no server or compositor reads it later; an
     // expose between two presents may still send what the memory holds then).
     virtual bool sendsScreenMemoryDuringPresent() const { return false; }
+
+    // The monitors as they lie on the program's screen, in its pixels, each
+    // the program pixels that monitor shows whole: where a window shows
+    // without a seam or a part no one sees. One monitor, the whole screen,
+    // where the display knows of no others.
+    virtual std::vector<Rect> monitors() const { return {{0, 0, screenSize().width, screenSize().height}}; }
 
     // Milliseconds since the run began: virtual in headless runs, real otherwise.
     virtual uint64_t now() = 0;

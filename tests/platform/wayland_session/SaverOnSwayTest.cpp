@@ -65,9 +65,9 @@ protected:
         freshSession();
     }
 
-    void freshSession() {
+    void freshSession(const std::vector<OutputPlan>& outputs = kTwoOutputs) {
         session.reset();
-        session = std::make_unique<CompositorSession>(Compositor::Sway, kTwoOutputs);
+        session = std::make_unique<CompositorSession>(Compositor::Sway, outputs);
         ASSERT_EQ(session->failure(), "");
     }
 
@@ -247,6 +247,43 @@ TEST_F(SaverOnSway, ThePasswordPromptTakesTheTypedPassword) {
     ASSERT_TRUE(session->type({"geheim"}));
     ASSERT_TRUE(session->type({"-k", "Return"}));
     EXPECT_EQ(saver->wait(10s), 0) << "the prompt did not take the password; " << saver->errors();
+}
+
+// The prompt, which the saver centres on the outputs' bounding box, on the
+// seam of two outputs of the same size, and half below the shorter of two:
+// one output shows all of it, the other none.
+TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
+    const std::vector<OutputPlan> layouts[] = {
+        {{"HEADLESS-1", {1280, 720}, {0, 0}, 0x336699}, {"HEADLESS-2", {1280, 720}, {1280, 0}, 0x996633}},
+        {{"HEADLESS-1", {1280, 720}, {0, 0}, 0x336699}, {"HEADLESS-2", {1280, 300}, {1280, 0}, 0x996633}},
+    };
+    for (const auto& outputs : layouts) {
+        SCOPED_TRACE(outputs[1].size.height);
+        freshSession(outputs);
+        auto saver = startCoveringSaver(intro(-2) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                                                    "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+        ASSERT_TRUE(session->type({"-k", "Shift_L"}));
+        std::optional<Rect> prompt;
+        size_t shownOn = 0;
+        for (size_t i = 0; i < outputs.size() && !prompt; ++i) {
+            prompt = waitForActiveCaption(outputs[i].name, [](const Rect&) { return true; }, 5s);
+            shownOn = i;
+        }
+        ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
+        const OutputPlan& output = outputs[shownOn];
+        EXPECT_GT(prompt->left, 0);
+        EXPECT_GT(prompt->top, 0);
+        EXPECT_LT(prompt->right, output.size.width) << "cut at the output's right edge";
+        // The prompt is 164 pixels tall, its caption at the top.
+        EXPECT_LE(prompt->top + 164, output.size.height) << "cut at the output's bottom edge";
+        EXPECT_GE(prompt->width(), 250) << "the caption is cut";
+        for (size_t i = 0; i < outputs.size(); ++i)
+            if (i != shownOn)
+                EXPECT_TRUE(activeCaptionBox(session->screenshot(outputs[i].name)).empty())
+                    << "a part of the prompt on " << outputs[i].name;
+        saver->signal(SIGTERM);
+        EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
+    }
 }
 
 TEST_F(SaverOnSway, ASignalEndsItWithZeroAndALostCompositorWithOneAndAMessage) {

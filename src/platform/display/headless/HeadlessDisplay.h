@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include "display/Display.h"
 
@@ -29,7 +30,11 @@ public:
     // Moves virtual time on (for tests); never backwards.
     void advanceTo(uint64_t time);
 
+    // The monitors a test gives the machine, on the screen; none: the whole screen is one.
+    void setMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
+
     Size screenSize() const override { return size_; }
+    std::vector<Rect> monitors() const override { return monitors_.empty() ? Display::monitors() : monitors_; }
     uint64_t now() override { return now_; }
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
@@ -43,6 +48,7 @@ public:
 
 private:
     Size size_;
+    std::vector<Rect> monitors_;
     uint64_t now_ = 0;
     std::deque<ScheduledInput> pending_;
     int framesPresented_ = 0;

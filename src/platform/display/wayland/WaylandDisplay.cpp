@@ -13,6 +13,7 @@
 #include "Dispatch.h"
 #include "ScreenCopy.h"
 #include "display/shared/InputWait.h"
+#include "display/shared/MonitorAreas.h"
 #include "gdi/Surface.h"
 
 namespace velquin::wayland {
@@ -323,6 +324,14 @@ WaylandDisplay::Connection::~Connection() {
 uint64_t WaylandDisplay::now() {
     return uint64_t(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
+}
+
+// The outputs that show the program's screen; an ordinary window is on one.
+std::vector<Rect> WaylandDisplay::monitors() const {
+    if (role_ == SurfaceRole::Ordinary || !logical_) return Display::monitors();
+    std::vector<Rect> outputs;
+    for (size_t i = 0; i < layout_.count(); ++i) outputs.push_back(layout_.logicalPart(i));
+    return shared::monitorsOnProgram(outputs, *logical_);
 }
 
 uint32_t* WaylandDisplay::screenMemory() {

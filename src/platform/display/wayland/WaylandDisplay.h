@@ -53,6 +53,7 @@ public:
     WaylandDisplay& operator=(const WaylandDisplay&) = delete;
 
     Size screenSize() const override { return program_; }
+    std::vector<Rect> monitors() const override;
     uint32_t* screenMemory() override;
     uint64_t now() override;
     std::optional<InputEvent> pollInput() override;
