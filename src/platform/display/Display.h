@@ -83,6 +83,10 @@ public:
     virtual void movePointer(int /*x*/, int /*y*/) {}
     virtual void showPointer(bool /*visible*/) {}
     virtual void captureInput(bool /*capture*/) {}
+    // A window of the program (a dialog such as a password prompt) is open
+    // over the one that captures input: a desktop whose own key bindings
+    // would take keys from it is asked to leave them to the program while it is.
+    virtual void dialogOverCapture(bool /*open*/) {}
     // MessageBeep: the display's bell, where it has one.
     virtual void beep() {}
 };

@@ -52,6 +52,7 @@ public:
     void movePointer(int x, int y) override { shown_->movePointer(x, y); }
     void showPointer(bool visible) override { shown_->showPointer(visible); }
     void captureInput(bool capture) override { shown_->captureInput(capture); }
+    void dialogOverCapture(bool open) override { shown_->dialogOverCapture(open); }
     void beep() override { shown_->beep(); }
 
 private:

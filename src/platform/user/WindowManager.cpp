@@ -285,14 +285,26 @@ void WindowManager::updateInputCapture() {
     WindowTree& tree = user_.tree();
     Rect screen = user_.platform().screen().bounds();
     bool capture = false;
+    bool dialog = false;
+    bool above = false;  // a window shown above the next ones (the list runs from the top down)
     for (HWND top : tree.topLevel()) {
         const Window& window = *tree.find(top);
+        if (!window.visible()) continue;
         Rect onScreen = tree.screenRect(window);
-        if (window.visible() && window.topmost() && intersect(onScreen, screen) == screen) capture = true;
+        if (window.topmost() && intersect(onScreen, screen) == screen) {
+            if (!capture) dialog = above;
+            capture = true;
+        } else {
+            above = true;
+        }
     }
-    if (capture == capturing_) return;
-    capturing_ = capture;
-    user_.platform().display().captureInput(capture);
+    if (capture != capturing_) {
+        capturing_ = capture;
+        user_.platform().display().captureInput(capture);
+    }
+    if (dialog == dialogOverCapture_) return;
+    dialogOverCapture_ = dialog;
+    user_.platform().display().dialogOverCapture(dialog);
 }
 
 }  // namespace velquin::user

@@ -68,6 +68,7 @@ private:
 
     User& user_;
     bool capturing_ = false;
+    bool dialogOverCapture_ = false;
 };
 
 }  // namespace velquin::user

@@ -286,6 +286,33 @@ TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
     }
 }
 
+// A key binding of the compositor's own works while the saver only covers
+// the outputs (no inhibitor asked for), and is held back while the password
+// prompt is open, where the typed keys belong to the prompt.
+TEST_F(SaverOnSway, TheCompositorKeepsItsShortcutsOnlyWhileThePromptIsOpen) {
+    const std::filesystem::path bound = session->home() / "bound";
+    session->swaymsg({"bindsym", "Mod4+k", "exec", "touch " + bound.string()});
+    auto saver = startCoveringSaver(intro(-2) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                                                "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+    auto bindingRuns = [&](std::chrono::milliseconds within) {
+        EXPECT_TRUE(session->type({"-M", "logo", "k", "-m", "logo"}));
+        auto end = std::chrono::steady_clock::now() + within;
+        while (!std::filesystem::exists(bound) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(50ms);
+        return std::filesystem::exists(bound);
+    };
+    EXPECT_TRUE(bindingRuns(5s)) << "the compositor's binding was held back before any prompt";
+    std::filesystem::remove(bound);
+    ASSERT_TRUE(session->type({"-k", "Shift_L"}));
+    std::optional<Rect> prompt;
+    for (const OutputPlan& output : kTwoOutputs)
+        if (!prompt) prompt = waitForActiveCaption(output.name, [](const Rect&) { return true; }, 5s);
+    ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
+    EXPECT_FALSE(bindingRuns(1500ms)) << "the compositor's binding ran while the prompt was open";
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
+}
+
 TEST_F(SaverOnSway, ASignalEndsItWithZeroAndALostCompositorWithOneAndAMessage) {
     struct Case {
         const char* name;

@@ -203,7 +203,7 @@ void WaylandDisplay::addSurface(Output* output) {
     surface->onClose = [this] {
         queue(role_ == SurfaceRole::Ordinary ? InputEvent::Kind::CloseRequested : InputEvent::Kind::Shutdown);
     };
-    if (wantsInput_ && role_ != SurfaceRole::Ordinary) surface->inhibitShortcuts(true);
+    if (inhibitShortcuts_) surface->inhibitShortcuts(true);
     surfaces_.push_back(std::move(surface));
 }
 
@@ -626,11 +626,15 @@ void WaylandDisplay::showPointer(bool visible) {
     if (pointerOver_ && !lost_) setCursor();
 }
 
-void WaylandDisplay::captureInput(bool capture) {
+// Only while a dialog (the password prompt) is open: a compositor such as
+// Mutter asks the person before it grants the inhibitor, and a question at
+// every start would come up over the saver. The keys that only wake the
+// saver need no inhibitor; the layer surface has the keyboard to itself.
+void WaylandDisplay::dialogOverCapture(bool open) {
     // An ordinary window shares the keyboard with the others.
-    wantsInput_ = capture && role_ != SurfaceRole::Ordinary;
+    inhibitShortcuts_ = open && role_ != SurfaceRole::Ordinary;
     if (lost_) return;
-    for (const auto& surface : surfaces_) surface->inhibitShortcuts(wantsInput_);
+    for (const auto& surface : surfaces_) surface->inhibitShortcuts(inhibitShortcuts_);
     wl_display_flush(display_);
 }
 

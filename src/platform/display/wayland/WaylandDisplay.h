@@ -61,7 +61,7 @@ public:
     void present(gdi::Surface& screen) override;
     void movePointer(int x, int y) override;
     void showPointer(bool visible) override;
-    void captureInput(bool capture) override;
+    void dialogOverCapture(bool open) override;
 
     bool captureDesktop(gdi::Surface& screen, std::string& reason);
     // The compositor lets a client copy its picture (wlroots' screencopy).
@@ -146,7 +146,8 @@ private:
     bool repaintAll_ = false;
     bool visible_ = false;
     bool lost_ = false;
-    bool wantsInput_ = false;
+    // A dialog is open over the surfaces: the compositor keeps its shortcuts to itself.
+    bool inhibitShortcuts_ = false;
     bool pointerVisible_ = false;
     // The seat's devices.
     wl_pointer* pointer_ = nullptr;
