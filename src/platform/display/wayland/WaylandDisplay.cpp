@@ -28,9 +28,6 @@ constexpr int kConfigureTimeoutMs = 5000;
 constexpr size_t kMostBehind = 64;
 // How long a frame waits for the compositor to let go of a picture.
 constexpr uint64_t kLongestWaitMs = 100;
-// Damage rectangles for each surface at a commit: with those of the frame
-// before, well within the 20 that wlroots takes before it repaints their bounding box.
-constexpr size_t kMostDamage = 8;
 
 WaylandDisplay* self(void* data) { return static_cast<WaylandDisplay*>(data); }
 
@@ -480,14 +477,17 @@ void WaylandDisplay::present(gdi::Surface& screen) {
         }
     }
     const int picture = shown_ ? drawnPicture_ : 0;
+    // What changed, in picture pixels: what was sent, or for close damage the lines' own boxes.
+    std::vector<Rect> changed;
+    if (everything || damageFit_ == DamageFit::Few) {
+        changed = sent_;
+    } else {
+        for (const DamageBox& box : changeBoxes(changes, screen.bounds()))
+            changed.push_back(shown_ ? pictureScaling_->toDisplay(box.area) : box.area);
+    }
     for (size_t i = 0; i < layout_.count(); ++i) {
         OutputSurface& surface = *surfaces_[i];
-        const Rect part = layout_.part(i);
-        std::vector<Rect> damage;
-        for (const Rect& rectangle : sent_)
-            damage.push_back(intersect(rectangle, part).translated(-part.left, -part.top));
-        for (const Rect& rectangle : mergeDamage(std::move(damage), kMostDamage))
-            surface.damage(rectangle);
+        for (const Rect& rectangle : surfaceDamage(changed, layout_.part(i), damageFit_)) surface.damage(rectangle);
         // Every surface goes over to the picture drawn, changed or not, so
         // that the compositor lets go of the other one.
         surface.commit(picture);

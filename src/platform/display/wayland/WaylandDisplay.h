@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "DamageMerge.h"
 #include "Globals.h"
 #include "Keyboard.h"
 #include "OutputLayout.h"
@@ -141,6 +142,7 @@ private:
     std::optional<shared::ShownScreen> shown_;
     shared::ScreenDifference difference_;
     std::vector<Rect> sent_;
+    DamageFit damageFit_ = damageFitChosen();
     bool outputsChanged_ = false;
     bool arrangeAgain_ = false;
     bool repaintAll_ = false;
