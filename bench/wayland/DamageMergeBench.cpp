@@ -11,73 +11,38 @@
 
 #include "display/shared/ScreenDifference.h"
 #include "display/wayland/DamageMerge.h"
-#include "gdi/LineRasterizer.h"
-#include "gdi/Surface.h"
+#include "support/TrailFrame.h"
 
 namespace {
 
 using namespace velquin;
 
-void drawOutline(gdi::Surface& screen, int slot, uint32_t color) {
-    const Point start[5] = {{150, 120}, {1700, 220}, {1350, 980}, {450, 900}, {960, 540}};
-    const Point velocity[5] = {{9, 6}, {-8, 11}, {-11, -5}, {10, -9}, {6, 13}};
-    auto vertex = [&](int v) { return Point{start[v].x + slot * velocity[v].x, start[v].y + slot * velocity[v].y}; };
-    for (int v = 0; v < 5; ++v) {
-        const Point from = vertex(v), to = vertex((v + 1) % 5);
-        const gdi::LineRasterizer path(from, to);
-        path.draw(screen, path.stepsInside(screen.bounds()), color);
-        screen.markLine(from, to, color);
-    }
-}
-
 struct Frame {
-    gdi::Surface before{1920, 1080};
-    gdi::Surface after{1920, 1080};
-    gdi::Surface::Changes changes;
-    int64_t changed = 0;
+    testing::TrailFrame trail = testing::trailFrame({1920, 1080});
     std::vector<Rect> sent;  // what the screen sends: a rectangle for each band a line crosses
 };
 
 const Frame& frame() {
-    static Frame* made = [] {
+    static const Frame* made = [] {
         auto* f = new Frame;
-        for (gdi::Surface* screen : {&f->before, &f->after}) {
-            for (int slot = 0; slot < 8; ++slot) drawOutline(*screen, slot, 0x40C0FF);
-            screen->takeChanges();
-        }
-        drawOutline(f->after, 8, 0x40C0FF);
-        drawOutline(f->after, 0, 0);
-        f->changes = f->after.takeChanges();
-        for (int y = 0; y < 1080; ++y)
-            for (int x = 0; x < 1920; ++x) f->changed += f->before.at(x, y) != f->after.at(x, y);
         shared::ScreenDifference difference;
-        difference.update(f->after, f->changes, {f->after.data(), 1920}, false);
+        difference.update(f->trail.after, f->trail.changes, {f->trail.after.data(), 1920}, false);
         f->sent = difference.rectangles();
         return f;
     }();
     return *made;
 }
 
-int64_t coveredPixels(const std::vector<Rect>& damage) {
-    std::vector<bool> in(size_t(1920) * 1080, false);
-    for (const Rect& r : damage)
-        for (int y = r.top; y < r.bottom; ++y)
-            for (int x = r.left; x < r.right; ++x) in[size_t(y) * 1920 + size_t(x)] = true;
-    int64_t count = 0;
-    for (bool pixel : in) count += pixel;
-    return count;
-}
-
 void report(benchmark::State& state, const std::vector<Rect>& damage) {
     state.counters["rectangles"] = double(damage.size());
-    state.counters["times_changed"] = double(coveredPixels(damage)) / double(frame().changed);
+    state.counters["times_changed"] = double(frame().trail.coverage(damage).covered) / double(frame().trail.changed);
 }
 
 void BM_FewDamage(benchmark::State& state) {
     const Frame& f = frame();
     std::vector<Rect> damage;
     for (auto _ : state) {
-        damage = wayland::surfaceDamage(f.sent, f.after.bounds(), wayland::DamageFit::Few);
+        damage = wayland::surfaceDamage(f.sent, f.trail.after.bounds(), wayland::DamageFit::Few);
         benchmark::DoNotOptimize(damage.data());
     }
     report(state, damage);
@@ -89,8 +54,8 @@ void BM_CloseDamage(benchmark::State& state) {
     std::vector<Rect> damage;
     for (auto _ : state) {
         std::vector<Rect> boxes;
-        for (const wayland::DamageBox& box : wayland::changeBoxes(f.changes, f.after.bounds())) boxes.push_back(box.area);
-        damage = wayland::surfaceDamage(boxes, f.after.bounds(), wayland::DamageFit::Close);
+        for (const wayland::DamageBox& box : wayland::changeBoxes(f.trail.changes, f.trail.after.bounds())) boxes.push_back(box.area);
+        damage = wayland::surfaceDamage(boxes, f.trail.after.bounds(), wayland::DamageFit::Close);
         benchmark::DoNotOptimize(damage.data());
     }
     report(state, damage);
