@@ -12,6 +12,7 @@
 #include "DamageMerge.h"
 #include "Dispatch.h"
 #include "ScreenCopy.h"
+#include "WindowDisplay.h"
 #include "display/shared/InputWait.h"
 #include "display/shared/MonitorAreas.h"
 #include "gdi/Surface.h"
@@ -87,6 +88,10 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::open(const WindowDisplayOptions&
 bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& error) {
     if (!signals_.installed()) {
         error = std::string("cannot install the signal handlers: ") + std::strerror(errno);
+        return false;
+    }
+    if (lacksRuntimeDir()) {
+        error = "cannot reach the Wayland compositor: WAYLAND_DISPLAY names a socket in XDG_RUNTIME_DIR, which is not set";
         return false;
     }
     connection_.display = wl_display_connect(nullptr);
