@@ -255,10 +255,12 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
     }
     if (capture) {
         std::string reason;
-        if (captureDesktop(overlay_ ? overlay_->shown() : platform.display(), screen, reason)) return true;
+        // The display that shows the screen, beneath the figures of --fps.
+        Display& shown = overlay_ ? overlay_->shown() : platform.display();
+        if (captureDesktop(shown, screen, reason)) return true;
         // A screen saver's daemon may offer no picture of the desktop, as its
         // user chose, nor may a compositor: that is no mistake to tell about.
-        bool expected = (hack_.window || !desktopPictureOffered(platform.display())) &&
+        bool expected = (hack_.window || !desktopPictureOffered(shown)) &&
                         options_.desktop == DesktopSource::Default;
         if (!expected) report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
     }
