@@ -340,6 +340,49 @@ TEST_F(SaverOnSway, ASignalEndsItWithZeroAndALostCompositorWithOneAndAMessage) {
     }
 }
 
+// The number after `"key": ` at or after `from` in sway's tree; -1 for none.
+int numberAfter(const std::string& tree, const std::string& key, size_t from) {
+    size_t at = tree.find("\"" + key + "\": ", from);
+    if (at == std::string::npos) return -1;
+    return std::atoi(tree.c_str() + at + key.size() + 4);
+}
+
+// The configure window is a dialog of a fixed size: sway floats it at that
+// size (twice 640 x 480 where the output has room), not tiled and letterboxed.
+TEST_F(SaverOnSway, ConfigureModeFloatsAtTheDialogsSize) {
+    struct Case {
+        std::vector<OutputPlan> outputs;
+        Size window;
+    };
+    const Case cases[] = {
+        {kTwoOutputs, {640, 480}},
+        {{{"HEADLESS-1", {1920, 1080}, {0, 0}, 0x336699}}, {1280, 960}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.width);
+        freshSession(c.outputs);
+        auto configure = startSaver("/c", intro(-3));
+        const std::string title = "\"name\": \"Velquin Zarn 4 Olvet\"";
+        auto end = std::chrono::steady_clock::now() + 10s;
+        std::string tree;
+        while (tree.find(title) == std::string::npos && configure->running() && std::chrono::steady_clock::now() < end)
+            tree = session->swaymsg({"-t", "get_tree"});
+        const size_t named = tree.find(title);
+        ASSERT_NE(named, std::string::npos) << "no window of that title; " << configure->errors();
+        // A node's type and geometry come before its name in sway's tree.
+        const size_t type = tree.rfind("\"type\": ", named);
+        ASSERT_NE(type, std::string::npos);
+        const std::string floating = "\"type\": \"floating_con\"";
+        EXPECT_EQ(tree.substr(type, floating.size()), floating) << tree.substr(type, 40);
+        const size_t geometry = tree.rfind("\"geometry\": ", named);
+        ASSERT_NE(geometry, std::string::npos);
+        EXPECT_EQ(numberAfter(tree, "width", geometry), c.window.width);
+        EXPECT_EQ(numberAfter(tree, "height", geometry), c.window.height);
+        configure->signal(SIGTERM);
+        EXPECT_EQ(configure->wait(10s), 0) << configure->errors();
+    }
+}
+
 // Configure mode in an ordinary window, with the keyboard set to the German
 // layout: the person ticks "Kennwortschutz", sets a password with umlauts
 // and ß in the change-password dialog, and finds its stored form in control.ini.

@@ -200,7 +200,8 @@ bool WaylandDisplay::chooseProgramScreen(const WindowDisplayOptions& options, st
 }
 
 void WaylandDisplay::addSurface(Output* output) {
-    auto surface = std::make_unique<OutputSurface>(globals_, role_, output, title_);
+    auto surface = std::make_unique<OutputSurface>(globals_, role_, output, title_,
+                                                   role_ == SurfaceRole::Ordinary ? windowSize_ : Size{});
     surface->onChange = [this] { arrangeAgain_ = true; };
     surface->onClose = [this] {
         queue(role_ == SurfaceRole::Ordinary ? InputEvent::Kind::CloseRequested : InputEvent::Kind::Shutdown);
