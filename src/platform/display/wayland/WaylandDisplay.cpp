@@ -1,13 +1,9 @@
 #include "WaylandDisplay.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <linux/input-event-codes.h>
-#include <poll.h>
 #include <wayland-client.h>
-#include <wayland-cursor.h>
 
 #include "DamageMerge.h"
 #include "Dispatch.h"
@@ -30,53 +26,6 @@ constexpr size_t kMostBehind = 64;
 // How long a frame waits for the compositor to let go of a picture.
 constexpr uint64_t kLongestWaitMs = 100;
 
-WaylandDisplay* self(void* data) { return static_cast<WaylandDisplay*>(data); }
-
-void onCapabilities(void* data, wl_seat*, uint32_t capabilities) { self(data)->seatCapabilities(capabilities); }
-void onSeatName(void*, wl_seat*, const char*) {}
-const wl_seat_listener seatListener = {onCapabilities, onSeatName};
-
-void onPointerEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-    self(data)->pointerEntered(serial, surface, wl_fixed_to_double(x), wl_fixed_to_double(y));
-}
-void onPointerLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) { self(data)->pointerLeft(surface); }
-void onPointerMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
-    self(data)->pointerMoved(wl_fixed_to_double(x), wl_fixed_to_double(y));
-}
-void onPointerButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
-    self(data)->pointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
-}
-void onPointerAxis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
-void onPointerFrame(void*, wl_pointer*) {}
-void onPointerAxisSource(void*, wl_pointer*, uint32_t) {}
-void onPointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
-void onPointerAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
-void onPointerAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
-const wl_pointer_listener pointerListener = {onPointerEnter,        onPointerLeave,    onPointerMotion,
-                                             onPointerButton,       onPointerAxis,     onPointerFrame,
-                                             onPointerAxisSource,   onPointerAxisStop, onPointerAxisDiscrete,
-                                             onPointerAxisValue120};
-
-void onKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
-    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || !self(data)->keys().takeKeymap(fd, size)) {
-        if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) close(fd);
-        std::fprintf(stderr, "zarn4olv: the compositor's keymap cannot be read; keys are not heard\n");
-    }
-}
-void onKeyboardEnter(void* data, wl_keyboard*, uint32_t, wl_surface*, wl_array*) { self(data)->keyboardEntered(); }
-void onKeyboardLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) { self(data)->keyboardLeft(); }
-void onKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
-    WaylandDisplay* display = self(data);
-    display->keys().key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED, display->now());
-}
-void onModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked,
-                 uint32_t group) {
-    self(data)->keys().modifiers(depressed, latched, locked, group);
-}
-void onRepeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) { self(data)->keys().repeatInfo(rate, delay); }
-const wl_keyboard_listener keyboardListener = {onKeymap, onKeyboardEnter, onKeyboardLeave,
-                                               onKey,    onModifiers,     onRepeatInfo};
-
 }  // namespace
 
 std::unique_ptr<WaylandDisplay> WaylandDisplay::open(const WindowDisplayOptions& options, std::string& error) {
@@ -86,32 +35,20 @@ std::unique_ptr<WaylandDisplay> WaylandDisplay::open(const WindowDisplayOptions&
 }
 
 bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& error) {
-    if (!signals_.installed()) {
-        error = std::string("cannot install the signal handlers: ") + std::strerror(errno);
-        return false;
-    }
-    if (lacksRuntimeDir()) {
-        error = "cannot reach the Wayland compositor: WAYLAND_DISPLAY names a socket in XDG_RUNTIME_DIR, which is not set";
-        return false;
-    }
-    connection_.display = wl_display_connect(nullptr);
-    display_ = connection_.display;
-    if (!display_) {
-        error = std::string("cannot reach the Wayland compositor: ") + std::strerror(errno);
-        return false;
-    }
+    if (!connection_.open(error)) return false;
+    display_ = connection_.display();
     globals_.outputsChanged = [this] { outputsChanged_ = true; };
     globals_.outputRemoved = [this](Output& output) {
         std::erase_if(surfaces_, [&](const auto& surface) { return surface->output() == &output; });
         arrangeAgain_ = true;
     };
-    globals_.seatBound = [this](wl_seat* seat) { wl_seat_add_listener(seat, &seatListener, this); };
+    globals_.seatBound = [this](wl_seat* seat) { seat_.listen(seat); };
     if (!globals_.bind(display_, error)) return false;
     monitor_ = options.monitor;
     if (options.ordinaryWindowTitle) {
         role_ = SurfaceRole::Ordinary;
         title_ = *options.ordinaryWindowTitle;
-        pointerVisible_ = true;
+        seat_.showPointer(true, true);
     } else {
         role_ = globals_.layerShell ? SurfaceRole::Layer : SurfaceRole::FullScreen;
     }
@@ -145,9 +82,15 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
         programMemory_ = std::move(scaledPictures_[0]);
         arrange();
     }
-    pointerAt_ = {program_.width / 2, program_.height / 2};
-    cursorTheme_ = wl_cursor_theme_load(nullptr, 24, globals_.shm);
-    cursorSurface_ = wl_compositor_create_surface(globals_.compositor);
+    seat_.placePointer(program_, {program_.width / 2, program_.height / 2}, role_ != SurfaceRole::Ordinary);
+    seat_.toProgram = [this](wl_surface* over, double x, double y) -> std::optional<Point> {
+        for (size_t i = 0; i < layout_.count() && i < surfaces_.size(); ++i)
+            if (surfaces_[i]->surface() == over && logical_)
+                // Surface-local logical pixels, from the output's corner of the box.
+                return logical_->toProgram(layout_.inBox(i, x, y));
+        return std::nullopt;
+    };
+    seat_.loadCursor();
     wl_display_flush(display_);
     return true;
 }
@@ -227,8 +170,9 @@ void WaylandDisplay::arrange() {
     arrangeAgain_ = false;
     // A layer surface whose output went is shown no more; the output's own removal may follow.
     std::erase_if(surfaces_, [](const auto& surface) { return surface->closed(); });
-    if (std::none_of(surfaces_.begin(), surfaces_.end(), [&](const auto& s) { return s->surface() == pointerOver_; }))
-        pointerOver_ = nullptr;
+    seat_.forgetSurfacesBut([&](wl_surface* over) {
+        return std::any_of(surfaces_.begin(), surfaces_.end(), [&](const auto& s) { return s->surface() == over; });
+    });
     std::vector<OutputPlace> places;
     std::vector<OutputSurface*> shown;
     for (const auto& surface : surfaces_) {
@@ -312,16 +256,7 @@ int WaylandDisplay::scaleOf(wl_output* output) const {
 
 WaylandDisplay::~WaylandDisplay() {
     surfaces_.clear();
-    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
-    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
-    releaseDevices(true, true);
-    // The connection closes after the globals, as the members go.
-}
-
-WaylandDisplay::Connection::~Connection() {
-    if (!display) return;
-    wl_display_flush(display);
-    wl_display_disconnect(display);
+    // The seat, the globals and then the connection go, as the members go.
 }
 
 uint64_t WaylandDisplay::now() {
@@ -354,44 +289,16 @@ void WaylandDisplay::queue(InputEvent::Kind kind) {
     pending_.push_back(event);
 }
 
-void WaylandDisplay::loseConnection() {
-    if (lost_) return;
-    lost_ = true;
-    // A protocol error is a fault of ours, worth its own line beside the platform's.
-    if (wl_display_get_error(display_) == EPROTO) {
-        const wl_interface* interface = nullptr;
-        uint32_t id = 0;
-        uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
-        std::fprintf(stderr, "zarn4olv: the compositor refused a request (%s error %u)\n",
-                     interface ? interface->name : "unknown", code);
-    }
-}
-
-// What the compositor and the signals have sent by now, without waiting:
-// the message loop asks several times a frame, and one poll() tells whether
-// anything came at all.
-void WaylandDisplay::readEvents() {
-    if (wl_display_dispatch_pending(display_) < 0) return loseConnection();
-    pollfd waits[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-    if (poll(waits, 2, 0) <= 0) return;
-    if (waits[1].revents && signals_.take()) queue(InputEvent::Kind::Shutdown);
-    if (!waits[0].revents) return;
-    if (wl_display_prepare_read(display_) == 0) {
-        if (wl_display_read_events(display_) < 0) return loseConnection();
-    }
-    if (wl_display_dispatch_pending(display_) < 0) return loseConnection();
-}
-
 std::optional<InputEvent> WaylandDisplay::pollInput() {
-    if (lost_) return lostEvent();
-    if (pending_.empty()) readEvents();
-    if (lost_) return lostEvent();
+    if (connection_.lost()) return lostEvent();
+    if (pending_.empty()) connection_.readEvents(pending_);
+    if (connection_.lost()) return lostEvent();
     if (outputsChanged_) followOutputs();
     // A frame that waited for the compositor to let go of a picture.
     if (waitingScreen_ && (!pictureHeld(0) || !pictureHeld(1))) present(*waitingScreen_);
-    keys_.repeatUntil(now());
-    if (wl_display_flush(display_) < 0 && errno != EAGAIN) loseConnection();
-    if (lost_) return lostEvent();
+    seat_.keys().repeatUntil(now());
+    connection_.flush();
+    if (connection_.lost()) return lostEvent();
     if (pending_.empty()) return std::nullopt;
     InputEvent next = pending_.front();
     pending_.pop_front();
@@ -402,8 +309,8 @@ std::optional<InputEvent> WaylandDisplay::waitForInput(std::optional<uint64_t> d
     for (;;) {
         // A held key repeats on our own clock: the wait ends then too.
         std::optional<uint64_t> wake = deadline;
-        if (auto repeat = keys_.nextRepeat()) wake = wake ? std::min(*wake, *repeat) : *repeat;
-        if (auto event = shared::waitForInput(*this, wl_display_get_fd(display_), signals_.fd(), wake)) return event;
+        if (auto repeat = seat_.keys().nextRepeat()) wake = wake ? std::min(*wake, *repeat) : *repeat;
+        if (auto event = shared::waitForInput(*this, connection_.fd(), connection_.signalFd(), wake)) return event;
         if (deadline && now() >= *deadline) return std::nullopt;
     }
 }
@@ -447,7 +354,7 @@ bool WaylandDisplay::choosePicture() {
 }
 
 void WaylandDisplay::present(gdi::Surface& screen) {
-    if (lost_) return;
+    if (connection_.lost()) return;
     if (outputsChanged_) followOutputs();
     if (arrangeAgain_) arrange();
     if (!picture_) return;
@@ -499,138 +406,12 @@ void WaylandDisplay::present(gdi::Surface& screen) {
         surface.commit(picture);
     }
     visible_ = true;
-    if (wl_display_flush(display_) < 0 && errno != EAGAIN) loseConnection();
+    connection_.flush();
 }
 
-void WaylandDisplay::seatCapabilities(uint32_t capabilities) {
-    const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
-    const bool hasKeyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
-    // The objects of a device that went are dead (wlroots sends them nothing
-    // more): new ones come with the next device.
-    releaseDevices(!hasPointer, !hasKeyboard);
-    if (hasPointer && !pointer_) {
-        pointer_ = wl_seat_get_pointer(globals_.seat);
-        wl_pointer_add_listener(pointer_, &pointerListener, this);
-    }
-    if (hasKeyboard && !keyboard_) {
-        keyboard_ = wl_seat_get_keyboard(globals_.seat);
-        wl_keyboard_add_listener(keyboard_, &keyboardListener, this);
-    }
-}
+void WaylandDisplay::movePointer(int x, int y) { seat_.movePointer(x, y); }
 
-void WaylandDisplay::releaseDevices(bool pointer, bool keyboard) {
-    // Releasing is the seat's third version; before, the objects could only be forgotten.
-    const bool canRelease = globals_.seat && wl_seat_get_version(globals_.seat) >= WL_POINTER_RELEASE_SINCE_VERSION;
-    if (pointer && pointer_) {
-        if (canRelease) wl_pointer_release(pointer_);
-        else wl_pointer_destroy(pointer_);
-        pointer_ = nullptr;
-        pointerOver_ = nullptr;
-    }
-    if (keyboard && keyboard_) {
-        if (canRelease) wl_keyboard_release(keyboard_);
-        else wl_keyboard_destroy(keyboard_);
-        keyboard_ = nullptr;
-        keys_.leave();
-    }
-}
-
-void WaylandDisplay::setCursor() {
-    if (!pointer_) return;
-    wl_cursor* cursor =
-        pointerVisible_ && cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr") : nullptr;
-    if (!cursor || cursor->image_count == 0) {
-        // No image at all: the pointer is not seen over our surfaces.
-        wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
-        return;
-    }
-    wl_cursor_image* image = cursor->images[0];
-    wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(image), 0, 0);
-    wl_surface_damage_buffer(cursorSurface_, 0, 0, int32_t(image->width), int32_t(image->height));
-    wl_surface_commit(cursorSurface_);
-    wl_pointer_set_cursor(pointer_, pointerSerial_, cursorSurface_, int32_t(image->hotspot_x),
-                          int32_t(image->hotspot_y));
-}
-
-void WaylandDisplay::pointerEntered(uint32_t serial, wl_surface* surface, double x, double y) {
-    pointerOver_ = surface;
-    pointerSerial_ = serial;
-    // The compositor shows the last cursor image until a client sets its own,
-    // on every entry anew.
-    setCursor();
-    pointerMoved(x, y);
-}
-
-void WaylandDisplay::pointerLeft(wl_surface*) { pointerOver_ = nullptr; }
-
-void WaylandDisplay::pointerMoved(double x, double y) {
-    if (!pointerOver_ || !logical_) return;
-    for (size_t i = 0; i < layout_.count() && i < surfaces_.size(); ++i) {
-        if (surfaces_[i]->surface() != pointerOver_) continue;
-        // Surface-local logical pixels, from the output's corner of the box.
-        const Point real = logical_->toProgram(layout_.inBox(i, x, y));
-        realPointer_ = real;
-        // Over everything, the platform's pointer starts where the program's
-        // screen says (its centre), as the X11 window warps the real one
-        // there; a Wayland client cannot move the pointer, so the platform's
-        // follows the real one's moves from the first place heard.
-        if (role_ != SurfaceRole::Ordinary && !pointerOffset_)
-            pointerOffset_ = Point{pointerAt_.x - real.x, pointerAt_.y - real.y};
-        const Point offset = pointerOffset_.value_or(Point{});
-        const Point position{std::clamp(real.x + offset.x, 0, program_.width - 1),
-                             std::clamp(real.y + offset.y, 0, program_.height - 1)};
-        if (position == pointerAt_) return;
-        pointerAt_ = position;
-        queuePointerMove(position);
-        return;
-    }
-}
-
-void WaylandDisplay::queuePointerMove(Point at) {
-    InputEvent move;
-    move.kind = InputEvent::Kind::PointerMove;
-    move.x = at.x;
-    move.y = at.y;
-    pending_.push_back(move);
-}
-
-void WaylandDisplay::pointerButton(uint32_t button, bool pressed) {
-    InputEvent press;
-    switch (button) {
-    case BTN_LEFT: press.button = MouseButton::Left; break;
-    case BTN_RIGHT: press.button = MouseButton::Right; break;
-    case BTN_MIDDLE: press.button = MouseButton::Middle; break;
-    default: return;
-    }
-    press.kind = pressed ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
-    press.x = pointerAt_.x;
-    press.y = pointerAt_.y;
-    pending_.push_back(press);
-}
-
-void WaylandDisplay::keyboardEntered() {}
-
-void WaylandDisplay::keyboardLeft() { keys_.leave(); }
-
-void WaylandDisplay::movePointer(int x, int y) {
-    // A Wayland client cannot move the pointer; over everything the
-    // platform's moves, and follows the real one from there.
-    pointerAt_ = {x, y};
-    if (pointerOffset_) pointerOffset_ = Point{x - realPointer_.x, y - realPointer_.y};
-}
-
-void WaylandDisplay::showPointer(bool visible) {
-    if (visible == pointerVisible_) return;
-    pointerVisible_ = visible;
-    if (visible && pointerOffset_ && *pointerOffset_ != Point{}) {
-        // A pointer that is seen must be where the platform has it: from now
-        // on the real one's place is the platform's.
-        pointerOffset_ = Point{};
-        pointerAt_ = realPointer_;
-        queuePointerMove(realPointer_);
-    }
-    if (pointerOver_ && !lost_) setCursor();
-}
+void WaylandDisplay::showPointer(bool visible) { seat_.showPointer(visible, !connection_.lost()); }
 
 // Only while a dialog (the password prompt) is open: a compositor such as
 // Mutter asks the person before it grants the inhibitor, and a question at
@@ -639,9 +420,9 @@ void WaylandDisplay::showPointer(bool visible) {
 void WaylandDisplay::dialogOverCapture(bool open) {
     // An ordinary window shares the keyboard with the others.
     inhibitShortcuts_ = open && role_ != SurfaceRole::Ordinary;
-    if (lost_) return;
+    if (connection_.lost()) return;
     for (const auto& surface : surfaces_) surface->inhibitShortcuts(inhibitShortcuts_);
-    wl_display_flush(display_);
+    connection_.flush();
 }
 
 bool WaylandDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {

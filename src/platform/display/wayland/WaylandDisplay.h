@@ -26,22 +26,19 @@
 
 #include "DamageMerge.h"
 #include "Globals.h"
-#include "Keyboard.h"
+#include "Connection.h"
 #include "OutputLayout.h"
 #include "OutputSurface.h"
+#include "Seat.h"
 #include "ShmPool.h"
 #include "display/Display.h"
 #include "display/WindowDisplay.h"
 #include "display/shared/ScreenDifference.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
-#include "display/shared/ShutdownSignals.h"
 
-struct wl_cursor_theme;
 struct wl_display;
-struct wl_keyboard;
 struct wl_output;
-struct wl_pointer;
 struct wl_surface;
 
 namespace velquin::wayland {
@@ -68,17 +65,6 @@ public:
     // The compositor lets a client copy its picture (wlroots' screencopy).
     bool offersDesktopPicture() const { return globals_.screencopy != nullptr; }
 
-    // The seat's events, from the listeners.
-    void seatCapabilities(uint32_t capabilities);
-    void pointerEntered(uint32_t serial, wl_surface* surface, double x, double y);
-    void pointerLeft(wl_surface* surface);
-    void pointerMoved(double x, double y);
-    void pointerButton(uint32_t button, bool pressed);
-    void queuePointerMove(Point at);
-    void keyboardEntered();
-    void keyboardLeft();
-    Keyboard& keys() { return keys_; }
-
 private:
     WaylandDisplay() = default;
     bool start(const WindowDisplayOptions& options, std::string& error);
@@ -90,23 +76,14 @@ private:
     bool choosePicture();
     bool pictureHeld(int picture) const;
     int scaleOf(wl_output* output) const;
-    void readEvents();
-    void loseConnection();
-    void setCursor();
-    void releaseDevices(bool pointer, bool keyboard);
     void queue(InputEvent::Kind kind);
     static InputEvent lostEvent();
 
-    // Closed after everything made through it.
-    struct Connection {
-        wl_display* display = nullptr;
-        ~Connection();
-    };
-
-    shared::ShutdownSignals signals_;
     Connection connection_;
     wl_display* display_ = nullptr;
     Globals globals_;
+    std::deque<InputEvent> pending_;
+    Seat seat_{globals_, pending_, [this] { return now(); }};
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     SurfaceRole role_ = SurfaceRole::Layer;
     std::string title_;
@@ -147,23 +124,8 @@ private:
     bool arrangeAgain_ = false;
     bool repaintAll_ = false;
     bool visible_ = false;
-    bool lost_ = false;
     // A dialog is open over the surfaces: the compositor keeps its shortcuts to itself.
     bool inhibitShortcuts_ = false;
-    bool pointerVisible_ = false;
-    // The seat's devices.
-    wl_pointer* pointer_ = nullptr;
-    wl_keyboard* keyboard_ = nullptr;
-    std::deque<InputEvent> pending_;
-    Keyboard keys_{pending_};
-    wl_surface* pointerOver_ = nullptr;
-    uint32_t pointerSerial_ = 0;
-    Point pointerAt_;  // where the program last heard the pointer is
-    Point realPointer_;  // the program pixel under the real pointer, as last heard
-    // From the real pointer to the platform's, over everything, once the real one is first heard.
-    std::optional<Point> pointerOffset_;
-    wl_cursor_theme* cursorTheme_ = nullptr;
-    wl_surface* cursorSurface_ = nullptr;
 };
 
 }  // namespace velquin::wayland
