@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <wayland-client.h>
 
 #include "DamageMerge.h"
@@ -21,10 +20,6 @@ namespace {
 constexpr Size kOrdinaryWindowScreen{640, 480};
 // Long enough for a compositor under load to configure every surface.
 constexpr int kConfigureTimeoutMs = 5000;
-// Rectangles that the second picture lags behind in, before they become one.
-constexpr size_t kMostBehind = 64;
-// How long a frame waits for the compositor to let go of a picture.
-constexpr uint64_t kLongestWaitMs = 100;
 
 }  // namespace
 
@@ -79,7 +74,7 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
     // surfaces show, and the program draws straight into what the compositor
     // reads; it stays there whatever the outputs do later.
     if (layout_.scale() == 1 && layout_.picture() == program_ && !shown_) {
-        programMemory_ = std::move(scaledPictures_[0]);
+        programMemory_ = scaled_.takeFirst();
         arrange();
     }
     seat_.placePointer(program_, {program_.width / 2, program_.height / 2}, role_ != SurfaceRole::Ordinary);
@@ -218,24 +213,14 @@ void WaylandDisplay::arrange() {
         picture_ = programMemory_.get();
         shown_.reset();
         pictureScaling_.reset();
-        scaledPictures_[0].reset();
-        scaledPictures_[1].reset();
+        scaled_.clear();
     } else {
-        if (!scaledPictures_[0] || scaledPictures_[0]->size() != layout_.picture()) {
-            std::string error;
-            scaledPictures_[0] = ShmPool::make(globals_.shm, layout_.picture(), error);
-            if (!scaledPictures_[0]) {
-                std::fprintf(stderr, "zarn4olv: %s\n", error.c_str());
-                picture_ = nullptr;
-                return;
-            }
+        std::string error;
+        picture_ = scaled_.start(globals_.shm, layout_.picture(), error);
+        if (!picture_) {
+            std::fprintf(stderr, "zarn4olv: %s\n", error.c_str());
+            return;
         }
-        // The second picture comes again when the compositor holds on to the first.
-        scaledPictures_[1].reset();
-        behind_[0].clear();
-        behind_[1].clear();
-        drawnPicture_ = 0;
-        picture_ = scaledPictures_[0].get();
         pictureScaling_.emplace(program_, layout_.picture());
         if (!shown_ && (programMemory_ || !pictureScaling_->identity())) shown_.emplace(program_);
     }
@@ -322,34 +307,17 @@ bool WaylandDisplay::pictureHeld(int picture) const {
 }
 
 // Scaled, the frame is drawn into a picture that the compositor no longer
-// reads from: the one drawn last where it has let go of it, else the other,
-// made the first time and brought up to date where it is behind. False when
-// the compositor still holds both.
+// reads from; false when it still holds both.
 bool WaylandDisplay::choosePicture() {
-    if (!shown_ || !pictureHeld(drawnPicture_)) return true;
-    const int other = 1 - drawnPicture_;
-    if (!scaledPictures_[other]) {
-        std::string error;
-        scaledPictures_[other] = ShmPool::make(globals_.shm, layout_.picture(), error);
-        if (!scaledPictures_[other]) return true;  // the one picture it is, read or not
-        behind_[other] = {{0, 0, layout_.picture().width, layout_.picture().height}};
-        for (size_t i = 0; i < layout_.count(); ++i)
-            surfaces_[i]->setSecondBuffer(scaledPictures_[other]->makeBuffer(layout_.part(i)));
-    } else if (pictureHeld(other)) {
-        // A compositor that keeps both for long gets the frame drawn anyway,
-        // into the one it has had longer: a frame late is worse than a torn one.
-        if (!waitingSince_) waitingSince_ = now();
-        if (now() - *waitingSince_ < kLongestWaitMs) return false;
-    }
-    waitingSince_.reset();
-    const shared::PixelRows from = scaledPictures_[drawnPicture_]->rows();
-    const shared::PixelRows to = scaledPictures_[other]->rows();
-    for (const Rect& area : behind_[other])
-        for (int y = area.top; y < area.bottom; ++y)
-            std::memcpy(to.row(y) + area.left, from.row(y) + area.left, size_t(area.width()) * 4);
-    behind_[other].clear();
-    drawnPicture_ = other;
-    picture_ = scaledPictures_[other].get();
+    if (!shown_) return true;
+    ShmPool* chosen = scaled_.choose(
+        globals_.shm, [this](int picture) { return pictureHeld(picture); },
+        [this](ShmPool& second) {
+            for (size_t i = 0; i < layout_.count(); ++i) surfaces_[i]->setSecondBuffer(second.makeBuffer(layout_.part(i)));
+        },
+        now());
+    if (!chosen) return false;
+    picture_ = chosen;
     return true;
 }
 
@@ -379,17 +347,8 @@ void WaylandDisplay::present(gdi::Surface& screen) {
         difference_.update(screen, changes, picture_->rows(), everything);
         sent_ = difference_.rectangles();
     }
-    // The other picture lacks what this frame drew; a long list becomes its bounding box.
-    std::vector<Rect>& behind = behind_[1 - drawnPicture_];
-    if (shown_ && scaledPictures_[1 - drawnPicture_]) {
-        behind.insert(behind.end(), sent_.begin(), sent_.end());
-        if (behind.size() > kMostBehind) {
-            Rect all;
-            for (const Rect& area : behind) all = unite(all, area);
-            behind = {all};
-        }
-    }
-    const int picture = shown_ ? drawnPicture_ : 0;
+    if (shown_) scaled_.drew(sent_);
+    const int picture = shown_ ? scaled_.drawn() : 0;
     // What changed, in picture pixels: what was sent, or for close damage the lines' own boxes.
     std::vector<Rect> changed;
     if (everything || damageFit_ == DamageFit::Few) {

@@ -29,6 +29,7 @@
 #include "Connection.h"
 #include "OutputLayout.h"
 #include "OutputSurface.h"
+#include "ScaledPictures.h"
 #include "Seat.h"
 #include "ShmPool.h"
 #include "display/Display.h"
@@ -105,16 +106,11 @@ private:
     // The program's screen in shared memory, where it started at one pixel
     // for each logical pixel; kept while the platform draws into it.
     std::unique_ptr<ShmPool> programMemory_;
-    // Scaled, the picture the surfaces show from; a second one where the
-    // compositor still reads from the first when the next frame is drawn,
-    // kept like it except in the rectangles listed as behind.
-    std::unique_ptr<ShmPool> scaledPictures_[2];
-    std::vector<Rect> behind_[2];
-    int drawnPicture_ = 0;  // the scaled picture last drawn and committed
+    // Scaled, the pictures the surfaces show from.
+    ScaledPictures scaled_;
     // Both scaled pictures were the compositor's at a present: the changes
     // wait in the screen until one comes back.
     gdi::Surface* waitingScreen_ = nullptr;
-    std::optional<uint64_t> waitingSince_;
     ShmPool* picture_ = nullptr;
     std::optional<shared::ShownScreen> shown_;
     shared::ScreenDifference difference_;
