@@ -34,34 +34,29 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
     display_ = connection_.display();
     globals_.outputsChanged = [this] { outputsChanged_ = true; };
     globals_.outputRemoved = [this](Output& output) {
-        std::erase_if(surfaces_, [&](const auto& surface) { return surface->output() == &output; });
+        surfaces_.dropFor(output);
         arrangeAgain_ = true;
     };
     globals_.seatBound = [this](wl_seat* seat) { seat_.listen(seat); };
     if (!globals_.bind(display_, error)) return false;
-    monitor_ = options.monitor;
-    if (options.ordinaryWindowTitle) {
-        role_ = SurfaceRole::Ordinary;
-        title_ = *options.ordinaryWindowTitle;
-        seat_.showPointer(true, true);
-    } else {
-        role_ = globals_.layerShell ? SurfaceRole::Layer : SurfaceRole::FullScreen;
-    }
-    if (role_ != SurfaceRole::Layer && !globals_.wmBase) {
+    const SurfaceRole role = options.ordinaryWindowTitle ? SurfaceRole::Ordinary
+                             : globals_.layerShell       ? SurfaceRole::Layer
+                                                         : SurfaceRole::FullScreen;
+    surfaces_.choose(role, options.monitor, options.ordinaryWindowTitle.value_or(""));
+    if (role == SurfaceRole::Ordinary) seat_.showPointer(true, true);
+    if (role != SurfaceRole::Layer && !globals_.wmBase) {
         error = "the compositor offers no shell for an ordinary window";
         return false;
     }
     if (!chooseProgramScreen(options, error)) return false;
-    if (role_ == SurfaceRole::Ordinary) {
-        addSurface(nullptr);
-    } else {
-        for (Output* output : shownOutputs()) addSurface(output);
-    }
-    outputsChanged_ = false;
-    auto configured = [this] {
-        return std::all_of(surfaces_.begin(), surfaces_.end(), [](const auto& s) { return s->configured(); });
+    surfaces_.onChange = [this] { arrangeAgain_ = true; };
+    surfaces_.onClose = [this] {
+        queue(surfaces_.role() == SurfaceRole::Ordinary ? InputEvent::Kind::CloseRequested
+                                                        : InputEvent::Kind::Shutdown);
     };
-    if (!dispatchUntil(display_, configured, kConfigureTimeoutMs)) {
+    surfaces_.makeAll();
+    outputsChanged_ = false;
+    if (!dispatchUntil(display_, [this] { return surfaces_.allConfigured(); }, kConfigureTimeoutMs)) {
         error = "the compositor did not configure the screen's surfaces";
         return false;
     }
@@ -77,55 +72,39 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
         programMemory_ = scaled_.takeFirst();
         arrange();
     }
-    seat_.placePointer(program_, {program_.width / 2, program_.height / 2}, role_ != SurfaceRole::Ordinary);
+    seat_.placePointer(program_, {program_.width / 2, program_.height / 2}, role != SurfaceRole::Ordinary);
     seat_.toProgram = [this](wl_surface* over, double x, double y) -> std::optional<Point> {
-        for (size_t i = 0; i < layout_.count() && i < surfaces_.size(); ++i)
-            if (surfaces_[i]->surface() == over && logical_)
-                // Surface-local logical pixels, from the output's corner of the box.
-                return logical_->toProgram(layout_.inBox(i, x, y));
-        return std::nullopt;
+        std::optional<size_t> index = surfaces_.find(over);
+        if (!index || *index >= layout_.count() || !logical_) return std::nullopt;
+        // Surface-local logical pixels, from the output's corner of the box.
+        return logical_->toProgram(layout_.inBox(*index, x, y));
     };
     seat_.loadCursor();
     wl_display_flush(display_);
     return true;
 }
 
-// The outputs that saver mode covers, in the order of --display's numbers:
-// from left to right, then from top to bottom; one of them with --display.
-std::vector<Output*> WaylandDisplay::shownOutputs() const {
-    std::vector<Output*> outputs;
-    for (const auto& output : globals_.outputs)
-        if (output->ready() && !output->logical().empty()) outputs.push_back(output.get());
-    std::sort(outputs.begin(), outputs.end(), [](Output* a, Output* b) {
-        Rect ra = a->logical(), rb = b->logical();
-        return ra.left != rb.left ? ra.left < rb.left : ra.top < rb.top;
-    });
-    if (!monitor_) return outputs;
-    if (*monitor_ < 0 || size_t(*monitor_) >= outputs.size()) return {};
-    return {outputs[size_t(*monitor_)]};
-}
-
 bool WaylandDisplay::chooseProgramScreen(const WindowDisplayOptions& options, std::string& error) {
-    std::vector<Output*> outputs = shownOutputs();
-    if (outputs.empty() && monitor_) {
+    std::vector<Output*> outputs = surfaces_.shownOutputs();
+    if (outputs.empty() && options.monitor) {
         size_t count = std::count_if(globals_.outputs.begin(), globals_.outputs.end(),
                                      [](const auto& output) { return output->ready(); });
-        error = "there is no monitor " + std::to_string(*monitor_) + " (the compositor has " + std::to_string(count) +
+        error = "there is no monitor " + std::to_string(*options.monitor) + " (the compositor has " + std::to_string(count) +
                 ", counted from 0)";
         return false;
     }
-    if (outputs.empty() && role_ != SurfaceRole::Ordinary) {
+    if (outputs.empty() && surfaces_.role() != SurfaceRole::Ordinary) {
         error = "the compositor has no outputs";
         return false;
     }
     Rect box;
     for (Output* output : outputs) box = unite(box, output->logical());
-    if (role_ == SurfaceRole::Ordinary) {
+    if (surfaces_.role() == SurfaceRole::Ordinary) {
         program_ = options.programScreen.value_or(kOrdinaryWindowScreen);
         // Twice as big where the output has room for that, as on X11.
         Rect room = outputs.empty() ? Rect{} : outputs.front()->logical();
         int factor = 2 * program_.width <= room.width() && 2 * program_.height <= room.height() ? 2 : 1;
-        windowSize_ = {program_.width * factor, program_.height * factor};
+        surfaces_.setWindowSize({program_.width * factor, program_.height * factor});
     } else {
         program_ = options.programScreen.value_or(Size{box.width(), box.height()});
     }
@@ -137,60 +116,21 @@ bool WaylandDisplay::chooseProgramScreen(const WindowDisplayOptions& options, st
     return true;
 }
 
-void WaylandDisplay::addSurface(Output* output) {
-    auto surface = std::make_unique<OutputSurface>(globals_, role_, output, title_,
-                                                   role_ == SurfaceRole::Ordinary ? windowSize_ : Size{});
-    surface->onChange = [this] { arrangeAgain_ = true; };
-    surface->onClose = [this] {
-        queue(role_ == SurfaceRole::Ordinary ? InputEvent::Kind::CloseRequested : InputEvent::Kind::Shutdown);
-    };
-    if (inhibitShortcuts_) surface->inhibitShortcuts(true);
-    surfaces_.push_back(std::move(surface));
-}
-
 // An output came, changed or went: every output has its surface, and the
 // picture is laid out again.
 void WaylandDisplay::followOutputs() {
     outputsChanged_ = false;
-    if (role_ == SurfaceRole::Ordinary) return;
-    for (Output* output : shownOutputs()) {
-        bool covered = std::any_of(surfaces_.begin(), surfaces_.end(),
-                                   [&](const auto& surface) { return surface->output() == output; });
-        if (!covered) addSurface(output);
-    }
+    if (surfaces_.role() == SurfaceRole::Ordinary) return;
+    surfaces_.follow();
     arrangeAgain_ = true;
 }
 
 void WaylandDisplay::arrange() {
     arrangeAgain_ = false;
-    // A layer surface whose output went is shown no more; the output's own removal may follow.
-    std::erase_if(surfaces_, [](const auto& surface) { return surface->closed(); });
-    seat_.forgetSurfacesBut([&](wl_surface* over) {
-        return std::any_of(surfaces_.begin(), surfaces_.end(), [&](const auto& s) { return s->surface() == over; });
-    });
-    std::vector<OutputPlace> places;
+    std::vector<OutputPlace> places = surfaces_.arrange();
+    seat_.forgetSurfacesBut([this](wl_surface* over) { return surfaces_.holds(over); });
     std::vector<OutputSurface*> shown;
-    for (const auto& surface : surfaces_) {
-        if (!surface->configured() || surface->closed()) continue;
-        OutputPlace place;
-        if (role_ == SurfaceRole::Ordinary) {
-            Size size = surface->suggested().width > 0 && surface->suggested().height > 0 ? surface->suggested()
-                                                                                            : windowSize_;
-            place.logical = {0, 0, size.width, size.height};
-        } else {
-            place.logical = surface->output()->logical();
-        }
-        place.scale = surface->preferredScale();
-        if (place.scale <= 0) place.scale = scaleOf(surface->output() ? surface->output()->object()
-                                                                       : surface->enteredOutput());
-        // A whole buffer scale is all a compositor without viewports can take.
-        if (!globals_.viewporter) place.scale = std::ceil(place.scale);
-        places.push_back(place);
-        shown.push_back(surface.get());
-    }
-    // Surfaces not yet configured wait at the end of the list, after those shown.
-    std::stable_partition(surfaces_.begin(), surfaces_.end(),
-                          [](const auto& surface) { return surface->configured() && !surface->closed(); });
+    for (size_t i = 0; i < places.size(); ++i) shown.push_back(&surfaces_[i]);
     OutputLayout layout(places);
     const bool direct = programMemory_ && layout.scale() == 1 && layout.picture() == program_;
     // The same surfaces in the same places from the same picture (a surface
@@ -232,13 +172,6 @@ void WaylandDisplay::arrange() {
     repaintAll_ = true;
 }
 
-// An output's whole scale, 1 for one not known.
-int WaylandDisplay::scaleOf(wl_output* output) const {
-    for (const auto& known : globals_.outputs)
-        if (known->object() == output && known->scale() > 0) return known->scale();
-    return 1;
-}
-
 WaylandDisplay::~WaylandDisplay() {
     surfaces_.clear();
     // The seat, the globals and then the connection go, as the members go.
@@ -251,7 +184,7 @@ uint64_t WaylandDisplay::now() {
 
 // The outputs that show the program's screen; an ordinary window is on one.
 std::vector<Rect> WaylandDisplay::monitors() const {
-    if (role_ == SurfaceRole::Ordinary || !logical_) return Display::monitors();
+    if (surfaces_.role() == SurfaceRole::Ordinary || !logical_) return Display::monitors();
     std::vector<Rect> outputs;
     for (size_t i = 0; i < layout_.count(); ++i) outputs.push_back(layout_.logicalPart(i));
     return shared::monitorsOnProgram(outputs, *logical_);
@@ -302,7 +235,7 @@ std::optional<InputEvent> WaylandDisplay::waitForInput(std::optional<uint64_t> d
 
 bool WaylandDisplay::pictureHeld(int picture) const {
     for (size_t i = 0; i < layout_.count(); ++i)
-        if (surfaces_[i]->holds(picture)) return true;
+        if (surfaces_[i].holds(picture)) return true;
     return false;
 }
 
@@ -313,7 +246,7 @@ bool WaylandDisplay::choosePicture() {
     ShmPool* chosen = scaled_.choose(
         globals_.shm, [this](int picture) { return pictureHeld(picture); },
         [this](ShmPool& second) {
-            for (size_t i = 0; i < layout_.count(); ++i) surfaces_[i]->setSecondBuffer(second.makeBuffer(layout_.part(i)));
+            for (size_t i = 0; i < layout_.count(); ++i) surfaces_[i].setSecondBuffer(second.makeBuffer(layout_.part(i)));
         },
         now());
     if (!chosen) return false;
@@ -358,7 +291,7 @@ void WaylandDisplay::present(gdi::Surface& screen) {
             changed.push_back(shown_ ? pictureScaling_->toDisplay(box.area) : box.area);
     }
     for (size_t i = 0; i < layout_.count(); ++i) {
-        OutputSurface& surface = *surfaces_[i];
+        OutputSurface& surface = surfaces_[i];
         for (const Rect& rectangle : surfaceDamage(changed, layout_.part(i), damageFit_)) surface.damage(rectangle);
         // Every surface goes over to the picture drawn, changed or not, so
         // that the compositor lets go of the other one.
@@ -378,9 +311,8 @@ void WaylandDisplay::showPointer(bool visible) { seat_.showPointer(visible, !con
 // saver need no inhibitor; the layer surface has the keyboard to itself.
 void WaylandDisplay::dialogOverCapture(bool open) {
     // An ordinary window shares the keyboard with the others.
-    inhibitShortcuts_ = open && role_ != SurfaceRole::Ordinary;
     if (connection_.lost()) return;
-    for (const auto& surface : surfaces_) surface->inhibitShortcuts(inhibitShortcuts_);
+    surfaces_.inhibitShortcuts(open && surfaces_.role() != SurfaceRole::Ordinary);
     connection_.flush();
 }
 
@@ -389,13 +321,13 @@ bool WaylandDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {
         reason = "the surfaces already cover the desktop";
         return false;
     }
-    if (role_ == SurfaceRole::Ordinary || !logical_) {
+    if (surfaces_.role() == SurfaceRole::Ordinary || !logical_) {
         reason = "an ordinary window shows no desktop";
         return false;
     }
     if (arrangeAgain_) arrange();
     std::vector<Output*> outputs;
-    for (size_t i = 0; i < layout_.count(); ++i) outputs.push_back(surfaces_[i]->output());
+    for (size_t i = 0; i < layout_.count(); ++i) outputs.push_back(surfaces_[i].output());
     return copyOutputs(display_, globals_, outputs, layout_, *logical_, screen, reason);
 }
 

@@ -15,6 +15,12 @@
 // rectangles, a few around them where they are many. The surfaces are made
 // hidden (no buffer) and appear at the first present, so that the desktop
 // can still be copied before they cover it.
+//
+// The jobs have classes of their own: the connection and the signals
+// (Connection), the globals (Globals), the seat with the keyboard and the
+// pointer (Seat), the surfaces following the outputs (ScreenSurfaces) and
+// the scaled pictures (ScaledPictures). What stays here is the program's
+// screen: its size, the layout of the picture on the surfaces, and the present.
 #pragma once
 
 #include <chrono>
@@ -24,12 +30,13 @@
 #include <string>
 #include <vector>
 
+#include "Connection.h"
 #include "DamageMerge.h"
 #include "Globals.h"
-#include "Connection.h"
 #include "OutputLayout.h"
 #include "OutputSurface.h"
 #include "ScaledPictures.h"
+#include "ScreenSurfaces.h"
 #include "Seat.h"
 #include "ShmPool.h"
 #include "display/Display.h"
@@ -70,13 +77,10 @@ private:
     WaylandDisplay() = default;
     bool start(const WindowDisplayOptions& options, std::string& error);
     bool chooseProgramScreen(const WindowDisplayOptions& options, std::string& error);
-    std::vector<Output*> shownOutputs() const;
     void followOutputs();
-    void addSurface(Output* output);
     void arrange();
     bool choosePicture();
     bool pictureHeld(int picture) const;
-    int scaleOf(wl_output* output) const;
     void queue(InputEvent::Kind kind);
     static InputEvent lostEvent();
 
@@ -86,13 +90,8 @@ private:
     std::deque<InputEvent> pending_;
     Seat seat_{globals_, pending_, [this] { return now(); }};
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    SurfaceRole role_ = SurfaceRole::Layer;
-    std::string title_;
-    std::optional<int> monitor_;
     Size program_;
-    // The ordinary window's size in logical pixels, as we would have it.
-    Size windowSize_;
-    std::vector<std::unique_ptr<OutputSurface>> surfaces_;
+    ScreenSurfaces surfaces_{globals_};
     OutputLayout layout_;
     // What the last arrangement was made of: the places of the surfaces
     // shown, those surfaces, and whether they show the program's screen itself.
@@ -120,8 +119,6 @@ private:
     bool arrangeAgain_ = false;
     bool repaintAll_ = false;
     bool visible_ = false;
-    // A dialog is open over the surfaces: the compositor keeps its shortcuts to itself.
-    bool inhibitShortcuts_ = false;
 };
 
 }  // namespace velquin::wayland
