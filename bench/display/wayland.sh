@@ -119,7 +119,8 @@ echo "$before $after" | awk -v waylandPeak="$waylandPeak" -v xPeak="$xPeak" '{
     printf "  sway with no client %6.3f %%   Xvfb with no client %6.3f %%\n", share[5], share[8]
     printf "  on sway (headless, pixman)   saver %6.3f %% + sway %6.3f %%, adds %6.3f %%   peak resident %5.1f MB\n",
         share[1], share[2], wayland, waylandPeak
-    printf "  the same, close damage       saver %6.3f %% + sway %6.3f %%, adds %6.3f %%\n", share[3], share[4], closeAdds
+    printf "  the same, close damage       saver %6.3f %% + sway %6.3f %%, adds %6.3f %%\n",
+        share[3], share[4], closeAdds
     printf "  on Xvfb                      saver %6.3f %% + Xvfb %6.3f %%, adds %6.3f %%   peak resident %5.1f MB\n",
         share[6], share[7], x11, xPeak
     printf "  added on sway / added on Xvfb = %.2f   goal <= 1: %s\n", wayland / x11, wayland <= x11 ? "met" : "MISSED"

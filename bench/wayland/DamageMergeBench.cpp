@@ -54,7 +54,8 @@ void BM_CloseDamage(benchmark::State& state) {
     std::vector<Rect> damage;
     for (auto _ : state) {
         std::vector<Rect> boxes;
-        for (const wayland::DamageBox& box : wayland::changeBoxes(f.trail.changes, f.trail.after.bounds())) boxes.push_back(box.area);
+        for (const wayland::DamageBox& box : wayland::changeBoxes(f.trail.changes, f.trail.after.bounds()))
+            boxes.push_back(box.area);
         damage = wayland::surfaceDamage(boxes, f.trail.after.bounds(), wayland::DamageFit::Close);
         benchmark::DoNotOptimize(damage.data());
     }

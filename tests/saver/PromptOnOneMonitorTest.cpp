@@ -54,7 +54,8 @@ Seen promptOpen(const Case& c, bool fps) {
     options.commandWords = {"/s"};
     options.inputScript = "1000 key A\n";
     options.settingsFile = "[Screen Saver.Velquin]\r\nintroType=-2\r\n\r\n"
-                           "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n[ScreenSaver]\r\nPassword=Ckc+n'\r\n";
+                           "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                           "[ScreenSaver]\r\nPassword=Ckc+n'\r\n";
     options.platformOptions = {"--screen=" + std::to_string(c.width) + "x" + std::to_string(c.height),
                                "--monitors=" + std::string(c.monitors), "--run-for=2500", "--clock=3900000000",
                                "--screenshot=" + shot.string()};
@@ -117,7 +118,8 @@ TEST(PromptOnOneMonitor, ThePromptAndTheFiguresShowWholeOnOneMonitor) {
 
         // The figures: every pixel they change (their white text; the box is
         // black on black) lies in the lower-left corner of that monitor.
-        Rect changed = boxOf(figures.screen, [&](int x, int y) { return figures.screen.at(x, y) != plain.screen.at(x, y); });
+        Rect changed =
+            boxOf(figures.screen, [&](int x, int y) { return figures.screen.at(x, y) != plain.screen.at(x, y); });
         ASSERT_FALSE(changed.empty()) << "no figures";
         const Rect corner{c.lowerLeft.left, c.lowerLeft.bottom - 100, c.lowerLeft.left + 200, c.lowerLeft.bottom};
         EXPECT_EQ(velquin::intersect(changed, corner), changed) << "the figures at " << describe(changed);

@@ -81,7 +81,8 @@ std::vector<OutputPlace> ScreenSurfaces::arrange() {
         places.push_back(place);
     }
     // Surfaces not yet configured wait at the end of the list, after those shown.
-    std::stable_partition(surfaces_.begin(), surfaces_.end(), [](const auto& surface) { return surface->configured(); });
+    std::stable_partition(surfaces_.begin(), surfaces_.end(),
+                          [](const auto& surface) { return surface->configured(); });
     return places;
 }
 

@@ -89,8 +89,8 @@ bool WaylandDisplay::chooseProgramScreen(const WindowDisplayOptions& options, st
     if (outputs.empty() && options.monitor) {
         size_t count = std::count_if(globals_.outputs.begin(), globals_.outputs.end(),
                                      [](const auto& output) { return output->ready(); });
-        error = "there is no monitor " + std::to_string(*options.monitor) + " (the compositor has " + std::to_string(count) +
-                ", counted from 0)";
+        error = "there is no monitor " + std::to_string(*options.monitor) + " (the compositor has " +
+                std::to_string(count) + ", counted from 0)";
         return false;
     }
     if (outputs.empty() && surfaces_.role() != SurfaceRole::Ordinary) {
@@ -246,7 +246,8 @@ bool WaylandDisplay::choosePicture() {
     ShmPool* chosen = scaled_.choose(
         globals_.shm, [this](int picture) { return pictureHeld(picture); },
         [this](ShmPool& second) {
-            for (size_t i = 0; i < layout_.count(); ++i) surfaces_[i].setSecondBuffer(second.makeBuffer(layout_.part(i)));
+            for (size_t i = 0; i < layout_.count(); ++i)
+                surfaces_[i].setSecondBuffer(second.makeBuffer(layout_.part(i)));
         },
         now());
     if (!chosen) return false;
