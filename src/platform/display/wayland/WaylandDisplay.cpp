@@ -7,7 +7,6 @@
 #include "DamageMerge.h"
 #include "Dispatch.h"
 #include "ScreenCopy.h"
-#include "WindowDisplay.h"
 #include "display/shared/InputWait.h"
 #include "display/shared/MonitorAreas.h"
 #include "gdi/Surface.h"
