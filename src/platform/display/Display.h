@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "core/Geometry.h"
 #include "windows.h"
@@ -56,6 +57,12 @@ public:
     // expose between two presents may still send what the memory holds then).
     virtual bool sendsScreenMemoryDuringPresent() const { return false; }
 
+    // The monitors as they lie on the program's screen, in its pixels, each
+    // the program pixels that monitor shows whole: where a window shows
+    // without a seam or a part no one sees. One monitor, the whole screen,
+    // where the display knows of no others.
+    virtual std::vector<Rect> monitors() const { return {{0, 0, screenSize().width, screenSize().height}}; }
+
     // Milliseconds since the run began: virtual in headless runs, real otherwise.
     virtual uint64_t now() = 0;
 
@@ -76,6 +83,10 @@ public:
     virtual void movePointer(int /*x*/, int /*y*/) {}
     virtual void showPointer(bool /*visible*/) {}
     virtual void captureInput(bool /*capture*/) {}
+    // A window of the program (a dialog such as a password prompt) is open
+    // over the one that captures input: a desktop whose own key bindings
+    // would take keys from it is asked to leave them to the program while it is.
+    virtual void dialogOverCapture(bool /*open*/) {}
     // MessageBeep: the display's bell, where it has one.
     virtual void beep() {}
 };

@@ -22,6 +22,20 @@ uint64_t clockNs(clockid_t clock) {
     return uint64_t(time.tv_sec) * 1000000000u + uint64_t(time.tv_nsec);
 }
 
+// The monitor whose lower-left corner the figures take: the leftmost, of
+// two side by side the lower, so that they sit where the screen's corner is
+// or nearest to it, and always where a monitor shows them.
+Rect lowerLeftMonitor(const std::vector<Rect>& monitors) {
+    Rect chosen;
+    for (const Rect& monitor : monitors) {
+        if (monitor.empty()) continue;
+        if (chosen.empty() || monitor.left < chosen.left ||
+            (monitor.left == chosen.left && monitor.bottom > chosen.bottom))
+            chosen = monitor;
+    }
+    return chosen;
+}
+
 }  // namespace
 
 FrameRateOverlay::FrameRateOverlay(std::unique_ptr<Display> shown)
@@ -32,6 +46,7 @@ FrameRateOverlay::FrameRateOverlay(std::unique_ptr<Display> shown)
 void FrameRateOverlay::count() {
     uint64_t now = shown_->now();
     if (!periodStart_) {
+        monitor_ = lowerLeftMonitor(shown_->monitors());
         periodStart_ = now;
         realStartNs_ = clockNs(CLOCK_MONOTONIC);
         processorStartNs_ = clockNs(CLOCK_PROCESS_CPUTIME_ID);
@@ -49,6 +64,8 @@ void FrameRateOverlay::count() {
     std::snprintf(text, sizeof text, "Load: %.1f%%", std::min(load, 999.9));
     lines_[1] = text;
     framesSince_ = 0;
+    // Asked again with the figures: monitors come and go rarely, and asking may cost a round trip.
+    monitor_ = lowerLeftMonitor(shown_->monitors());
     periodStart_ = now;
     realStartNs_ = real;
     processorStartNs_ = processor;
@@ -61,7 +78,8 @@ int FrameRateOverlay::margin() const { return font_->height() / 2; }
 Rect FrameRateOverlay::box(const gdi::Surface& screen) const {
     int width = std::max(font_->textWidth(kWidestLine), font_->textWidth(lines_[0])) + 2 * margin();
     int height = 2 * lineHeight() + margin();
-    return intersect(Rect{0, screen.height() - height, width, screen.height()}, screen.bounds());
+    const Rect monitor = monitor_.empty() ? screen.bounds() : intersect(monitor_, screen.bounds());
+    return intersect(Rect{monitor.left, monitor.bottom - height, monitor.left + width, monitor.bottom}, monitor);
 }
 
 // The box is drawn once for every change of the figures and copied onto the

@@ -1,5 +1,5 @@
-// The frame rate and the processor load in the lower-left corner of the
-// screen, as the hacks of the XScreenSaver daemon show them with -fps: a
+// The frame rate and the processor load in the lower-left corner of a
+// monitor, as the hacks of the XScreenSaver daemon show them with -fps: a
 // display that wraps another and draws the figures onto the screen only for
 // the time of each present. The pixels under them are put back at once, so
 // that the program never reads them back nor draws over them (its XOR lines
@@ -41,6 +41,7 @@ public:
         return shown_->sendsScreenMemoryDuringPresent() ? shown_->screenMemory() : nullptr;
     }
     bool sendsScreenMemoryDuringPresent() const override { return shown_->sendsScreenMemoryDuringPresent(); }
+    std::vector<Rect> monitors() const override { return shown_->monitors(); }
     uint64_t now() override { return shown_->now(); }
     std::optional<InputEvent> pollInput() override { return shown_->pollInput(); }
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override {
@@ -51,6 +52,7 @@ public:
     void movePointer(int x, int y) override { shown_->movePointer(x, y); }
     void showPointer(bool visible) override { shown_->showPointer(visible); }
     void captureInput(bool capture) override { shown_->captureInput(capture); }
+    void dialogOverCapture(bool open) override { shown_->dialogOverCapture(open); }
     void beep() override { shown_->beep(); }
 
 private:
@@ -73,6 +75,7 @@ private:
     std::optional<uint64_t> periodStart_;  // display time
     uint64_t realStartNs_ = 0;
     uint64_t processorStartNs_ = 0;
+    Rect monitor_;  // the one whose lower-left corner holds the box; empty: the screen's
     std::optional<gdi::Surface> picture_;  // the box with the figures, as last drawn
     std::string pictureLines_[2];
     std::vector<uint32_t> under_;

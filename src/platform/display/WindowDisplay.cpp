@@ -72,6 +72,9 @@ std::string whyNoWindowDisplay() {
 #endif
     if (!wayland) return why + ", and WAYLAND_DISPLAY is not set";
 #ifdef VELQUIN_HAVE_WAYLAND
+    if (wayland::lacksRuntimeDir())
+        return why + ", and WAYLAND_DISPLAY=" + quoteForMessage(wayland, '"') +
+               " names a socket in XDG_RUNTIME_DIR, which is not set";
     return why + ", and no Wayland compositor answers at WAYLAND_DISPLAY=" + quoteForMessage(wayland, '"');
 #else
     return why + ", and this build has no Wayland screen for WAYLAND_DISPLAY=" + quoteForMessage(wayland, '"');

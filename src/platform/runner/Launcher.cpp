@@ -181,12 +181,18 @@ std::string Launcher::checkOptionsForBackEnd() const {
         if (options_.nativeScreen) return "--screen=native is for a window display";
         if (options_.desktop == DesktopSource::Capture) return "--desktop=capture needs the window display";
         if (options_.monitor) return "--display is for the window display";
+        for (const Rect& monitor : options_.monitors)
+            if (intersect(monitor, Rect{0, 0, headlessScreen().width, headlessScreen().height}) != monitor)
+                return "--monitors: a monitor of " + std::to_string(monitor.width()) + "x" +
+                       std::to_string(monitor.height()) + "+" + std::to_string(monitor.left) + "+" +
+                       std::to_string(monitor.top) + " lies outside the screen";
         if (options_.windowSystem != WindowSystem::Either) {
             const char* option = options_.windowSystem == WindowSystem::Wayland ? "--wayland" : "--x11";
             return option + std::string(" is for the window display");
         }
         return {};
     }
+    if (!options_.monitors.empty()) return "--monitors is for a headless run (a window has the display's own)";
     if (options_.runForMs) return "--run-for is for a headless run (add --headless)";
     if (options_.instanceLock) return "--instance-lock is for a headless run (a window run always has it)";
     if (options_.inputFile) return "--input is for a headless run (add --headless)";
@@ -216,6 +222,7 @@ std::unique_ptr<Display> Launcher::openDisplay(const std::vector<ScheduledInput>
     if (headless_) {
         auto display = std::make_unique<HeadlessDisplay>(headlessScreen());
         display->endOnSignals();
+        display->setMonitors(options_.monitors);
         for (const auto& input : script) display->schedule(input);
         return display;
     }
@@ -263,10 +270,12 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
     }
     if (capture) {
         std::string reason;
-        if (captureDesktop(overlay_ ? overlay_->shown() : platform.display(), screen, reason)) return true;
+        // The display that shows the screen, beneath the figures of --fps.
+        Display& shown = overlay_ ? overlay_->shown() : platform.display();
+        if (captureDesktop(shown, screen, reason)) return true;
         // A screen saver's daemon may offer no picture of the desktop, as its
         // user chose, nor may a compositor: that is no mistake to tell about.
-        bool expected = (hack_.window || !desktopPictureOffered(platform.display())) &&
+        bool expected = (hack_.window || !desktopPictureOffered(shown)) &&
                         options_.desktop == DesktopSource::Default;
         if (!expected) report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
     }

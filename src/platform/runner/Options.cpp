@@ -36,6 +36,20 @@ std::optional<Size> parseScreenSize(std::string_view text) {
     return Size{*width, *height};
 }
 
+// "WxH+X+Y", as X11's geometry strings give a monitor.
+std::optional<Rect> parseMonitor(std::string_view text) {
+    auto plus = text.find('+');
+    if (plus == std::string_view::npos) return std::nullopt;
+    auto size = parseScreenSize(text.substr(0, plus));
+    auto rest = text.substr(plus + 1);
+    auto second = rest.find('+');
+    if (!size || second == std::string_view::npos) return std::nullopt;
+    auto x = parseWhole(rest.substr(0, second), 0, gdi::Surface::kMaxWidth - 1);
+    auto y = parseWhole(rest.substr(second + 1), 0, gdi::Surface::kMaxHeight - 1);
+    if (!x || !y) return std::nullopt;
+    return Rect{*x, *y, *x + size->width, *y + size->height};
+}
+
 // Applies an option's value; false when the value is not one the option
 // takes. An option that knows better says why in problem.
 using Apply = bool (*)(Options&, std::string_view value, std::string& problem);
@@ -69,6 +83,18 @@ bool setScreen(Options& options, std::string_view value, std::string&) {
     options.nativeScreen = value == "native";
     options.screen = options.nativeScreen ? std::nullopt : parseScreenSize(value);
     return options.nativeScreen || options.screen.has_value();
+}
+
+bool setMonitors(Options& options, std::string_view value, std::string&) {
+    options.monitors.clear();
+    for (size_t start = 0; start <= value.size();) {
+        size_t comma = std::min(value.find(',', start), value.size());
+        auto monitor = parseMonitor(value.substr(start, comma - start));
+        if (!monitor) return false;
+        options.monitors.push_back(*monitor);
+        start = comma + 1;
+    }
+    return true;
 }
 
 bool setWindowId(Options& options, std::string_view value, std::string&) {
@@ -105,6 +131,7 @@ const std::array kRules = {
     OptionRule{"screen", "WIDTHxHEIGHT", "WIDTHxHEIGHT from 1x1 to 7680x4320, or native", setScreen},
     OptionRule{"desktop", "builtin|capture|FILE.png", "", setDesktop},
     OptionRule{"display", "N", "a monitor number from 0", setNumber<int, &Options::monitor, 0, 63>},
+    OptionRule{"monitors", "WxH+X+Y,...", "monitors as WIDTHxHEIGHT+X+Y, separated by commas", setMonitors},
     OptionRule{"wayland", "", "", setWindowSystem<WindowSystem::Wayland>},
     OptionRule{"x11", "", "", setWindowSystem<WindowSystem::X11>},
     OptionRule{"settings-dir", "DIR", "", setPath<&Options::settingsDir>},
@@ -304,6 +331,8 @@ std::string usageText(std::string_view programName) {
            "  --desktop=builtin|capture|FILE.png\n"
            "                         what the screen shows before the program starts\n"
            "  --display=N            the monitor to use (window only)\n"
+           "  --monitors=WxH+X+Y,... headless: the machine's monitors on the screen (default: one, the\n"
+           "                         whole screen); a dialog shows on one of them\n"
            "  --wayland, --x11       the window on Wayland or on X11 where the session has both\n"
            "                         (default: Wayland)\n"
            "  --settings-dir=DIR     the folder of settings files such as control.ini\n"

@@ -33,6 +33,8 @@ struct Options {
     DesktopSource desktop = DesktopSource::Default;
     std::filesystem::path desktopFile;
     std::optional<int> monitor;
+    // Headless: the machine's monitors on the screen (--monitors=WxH+X+Y,...).
+    std::vector<Rect> monitors;
     // --x11 or --wayland: which window system where the session has both.
     WindowSystem windowSystem = WindowSystem::Either;
     std::optional<std::filesystem::path> settingsDir;

@@ -6,6 +6,7 @@
 #include "Activation.h"
 #include "FarPointers.h"
 #include "MessageQueue.h"
+#include "MonitorPlacement.h"
 #include "Mouse.h"
 #include "Painting.h"
 #include "SystemMenus.h"
@@ -33,6 +34,7 @@ Window* WindowManager::makeWindow(const CreateParams& params) {
     window->exStyle = params.exStyle;
     window->rect = {params.rect.left, params.rect.top, params.rect.left + std::max(params.rect.width(), 0),
                     params.rect.top + std::max(params.rect.height(), 0)};
+    if (!child) window->rect = onOneMonitor(window->rect, user_.platform().display().monitors());
     if (child) {
         window->parent = params.parent;
         window->id = params.menu.value;
@@ -128,7 +130,7 @@ void WindowManager::becomeHidden(Window& hidden, bool destroying) {
     user_.pointerWindowMayHaveChanged(before);
 }
 
-bool WindowManager::move(HWND handle, const Rect& rect, bool repaint) {
+bool WindowManager::move(HWND handle, const Rect& rect, bool repaint, MovedBy by) {
     WindowTree& tree = user_.tree();
     Window* window = tree.find(handle);
     if (!window) return false;
@@ -139,6 +141,8 @@ bool WindowManager::move(HWND handle, const Rect& rect, bool repaint) {
     window->savedBits.reset();
     Rect old = window->rect;
     window->rect = {rect.left, rect.top, rect.left + std::max(rect.width(), 0), rect.top + std::max(rect.height(), 0)};
+    if (!window->isChild() && by == MovedBy::Program)
+        window->rect = onOneMonitor(window->rect, user_.platform().display().monitors());
     Rect now = window->rect;
     user_.painting().forgetSavedBitsAbove(handle, tree.screenRect(*window));
     // Without repaint nothing at all is repainted, as on the platform.
@@ -281,14 +285,26 @@ void WindowManager::updateInputCapture() {
     WindowTree& tree = user_.tree();
     Rect screen = user_.platform().screen().bounds();
     bool capture = false;
+    bool dialog = false;
+    bool above = false;  // a window shown above the next ones (the list runs from the top down)
     for (HWND top : tree.topLevel()) {
         const Window& window = *tree.find(top);
+        if (!window.visible()) continue;
         Rect onScreen = tree.screenRect(window);
-        if (window.visible() && window.topmost() && intersect(onScreen, screen) == screen) capture = true;
+        if (window.topmost() && intersect(onScreen, screen) == screen) {
+            if (!capture) dialog = above;
+            capture = true;
+        } else {
+            above = true;
+        }
     }
-    if (capture == capturing_) return;
-    capturing_ = capture;
-    user_.platform().display().captureInput(capture);
+    if (capture != capturing_) {
+        capturing_ = capture;
+        user_.platform().display().captureInput(capture);
+    }
+    if (dialog == dialogOverCapture_) return;
+    dialogOverCapture_ = dialog;
+    user_.platform().display().dialogOverCapture(dialog);
 }
 
 }  // namespace velquin::user

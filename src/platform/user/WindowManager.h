@@ -26,6 +26,10 @@ struct CreateParams {
     HINSTANCE instance;
 };
 
+// Who moves a top-level window: the program's places are kept on one
+// monitor (user/MonitorPlacement.h), a person's drag goes where it goes.
+enum class MovedBy { Program, Person };
+
 class WindowManager {
 public:
     explicit WindowManager(User& user) : user_(user) {}
@@ -39,7 +43,7 @@ public:
     bool destroy(HWND window);
     // The previous visibility.
     bool show(HWND window, short command);
-    bool move(HWND window, const Rect& rect, bool repaint);
+    bool move(HWND window, const Rect& rect, bool repaint, MovedBy by = MovedBy::Program);
     // To the top of its band, with the windows it owns above it; what it
     // now shows of itself is invalidated.
     void raise(HWND window);
@@ -64,6 +68,7 @@ private:
 
     User& user_;
     bool capturing_ = false;
+    bool dialogOverCapture_ = false;
 };
 
 }  // namespace velquin::user

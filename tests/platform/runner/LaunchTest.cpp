@@ -509,11 +509,16 @@ TEST(Executable, WithoutADisplayARunEndsAtOnceWithOneLineThatSaysWhyAndHowToRunH
     struct Case {
         std::vector<std::pair<std::string, std::string>> variables;
         std::string named;
+        bool withoutRuntimeDir = false;
     };
     const Case cases[] = {
         {{{"DISPLAY", noServer}}, "DISPLAY=\"" + noServer + "\""},
         {{{"WAYLAND_DISPLAY", "wayland-nothing"}}, "WAYLAND_DISPLAY=\"wayland-nothing\""},
         {{}, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        // Our line alone, naming both, and none of libwayland's own.
+        {{{"WAYLAND_DISPLAY", "wayland-1"}},
+         "WAYLAND_DISPLAY=\"wayland-1\" names a socket in XDG_RUNTIME_DIR, which is not set",
+         true},
     };
     for (const auto& c : cases) {
         for (const char* mode : {"/s", "/c"}) {
@@ -523,6 +528,7 @@ TEST(Executable, WithoutADisplayARunEndsAtOnceWithOneLineThatSaysWhyAndHowToRunH
             environment.variables = c.variables;
             environment.variables.emplace_back("VELQUIN_SETTINGS_DIR", folder.path().string());
             environment.removed = {"DISPLAY", "WAYLAND_DISPLAY"};
+            if (c.withoutRuntimeDir) environment.removed.push_back("XDG_RUNTIME_DIR");
             auto run = runExecutable({mode}, environment);
             EXPECT_EQ(run.exitStatus, 1) << run.err;
             EXPECT_EQ(run.out, "");

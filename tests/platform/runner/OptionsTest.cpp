@@ -68,6 +68,8 @@ TEST(Options, EachOptionLandsInItsField) {
     EXPECT_TRUE(parse({"--version"}).options.version);
     EXPECT_EQ(parse({"--screen=1x1"}).options.screen, (Size{1, 1}));
     EXPECT_EQ(parse({"--screen=7680X4320"}).options.screen, (Size{7680, 4320}));
+    EXPECT_EQ(parse({"--monitors=640x480+0+0,320x200+640+10"}).options.monitors,
+              (std::vector<Rect>{{0, 0, 640, 480}, {640, 10, 960, 210}}));
     EXPECT_EQ(parse({"--wayland"}).options.windowSystem, WindowSystem::Wayland);
     EXPECT_EQ(parse({"--x11"}).options.windowSystem, WindowSystem::X11);
     EXPECT_EQ(parse({}).options.windowSystem, WindowSystem::Either);
@@ -95,6 +97,12 @@ TEST(Options, MistakesAreOneLineThatNamesTheOption) {
         {{"--clock=soon"}, "bad value 'soon' for --clock (whole seconds since 31 December 1899)"},
         {{"--every=0", "--frames=f"}, "bad value '0' for --every (a whole number from 1)"},
         {{"--display=x"}, "bad value 'x' for --display (a monitor number from 0)"},
+        {{"--monitors=640x480+0"},
+         "bad value '640x480+0' for --monitors (monitors as WIDTHxHEIGHT+X+Y, separated by commas)"},
+        {{"--monitors=640x480+0+0,"},
+         "bad value '640x480+0+0,' for --monitors (monitors as WIDTHxHEIGHT+X+Y, separated by commas)"},
+        {{"--monitors=640x480+-1+0"},
+         "bad value '640x480+-1+0' for --monitors (monitors as WIDTHxHEIGHT+X+Y, separated by commas)"},
         {{"--fault=Beep"}, "unknown operation 'Beep' for --fault"},
         {{"--fault=GetDC:0"}, "bad call number '0' for --fault (a whole number from 1)"},
         {{"--every=2"}, "--every needs --frames=DIR"},

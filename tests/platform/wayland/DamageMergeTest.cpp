@@ -2,7 +2,11 @@
 // the pixels added are few where the changes lie apart.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "display/shared/ScreenDifference.h"
 #include "display/wayland/DamageMerge.h"
+#include "support/TrailFrame.h"
 
 namespace velquin::wayland {
 namespace {
@@ -48,6 +52,31 @@ TEST(DamageMerge, TwoRectanglesAroundALineAndADotCoverFarLessThanTheirBoxAndFewS
     std::vector<Rect> without(damage);
     std::erase_if(without, [](const Rect& rectangle) { return rectangle.empty(); });
     EXPECT_EQ(mergeDamage(damage, 20), without);
+}
+
+// A frame of the polygon trail at 1280 x 720: close damage covers every
+// changed pixel within 4 times them; few covers them with 8 rectangles.
+TEST(DamageMerge, CloseDamageOfAFrameOfThePolygonTrailIsAtMostFourTimesItsChangedPixels) {
+    testing::TrailFrame frame = testing::trailFrame({1280, 720});
+    ASSERT_GT(frame.changed, 3000);
+    const Rect whole = frame.after.bounds();
+
+    std::vector<Rect> boxes;
+    for (const DamageBox& box : changeBoxes(frame.changes, whole)) boxes.push_back(box.area);
+    const std::vector<Rect> close = surfaceDamage(boxes, whole, DamageFit::Close);
+    const testing::TrailFrame::Coverage closeCover = frame.coverage(close);
+    EXPECT_EQ(closeCover.missed, 0);
+    EXPECT_LE(closeCover.covered, 4 * frame.changed) << close.size() << " rectangles";
+
+    // Few: what the screen sends for the frame (a rectangle for each band a line crosses), joined to 8.
+    shared::ScreenDifference difference;
+    difference.update(frame.after, frame.changes, {frame.after.data(), 1280}, false);
+    const std::vector<Rect> few = surfaceDamage(difference.rectangles(), whole, DamageFit::Few);
+    EXPECT_EQ(frame.coverage(few).missed, 0);
+    EXPECT_LE(few.size(), 8u);
+    std::printf("%lld pixels changed; close: %zu rectangles, %.1f times; few: %zu rectangles, %.1f times\n",
+                (long long)frame.changed, close.size(), double(closeCover.covered) / double(frame.changed),
+                few.size(), double(frame.coverage(few).covered) / double(frame.changed));
 }
 
 }  // namespace

@@ -65,9 +65,9 @@ protected:
         freshSession();
     }
 
-    void freshSession() {
+    void freshSession(const std::vector<OutputPlan>& outputs = kTwoOutputs) {
         session.reset();
-        session = std::make_unique<CompositorSession>(Compositor::Sway, kTwoOutputs);
+        session = std::make_unique<CompositorSession>(Compositor::Sway, outputs);
         ASSERT_EQ(session->failure(), "");
     }
 
@@ -249,6 +249,70 @@ TEST_F(SaverOnSway, ThePasswordPromptTakesTheTypedPassword) {
     EXPECT_EQ(saver->wait(10s), 0) << "the prompt did not take the password; " << saver->errors();
 }
 
+// The prompt, which the saver centres on the outputs' bounding box, on the
+// seam of two outputs of the same size, and half below the shorter of two:
+// one output shows all of it, the other none.
+TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
+    const std::vector<OutputPlan> layouts[] = {
+        {{"HEADLESS-1", {1280, 720}, {0, 0}, 0x336699}, {"HEADLESS-2", {1280, 720}, {1280, 0}, 0x996633}},
+        {{"HEADLESS-1", {1280, 720}, {0, 0}, 0x336699}, {"HEADLESS-2", {1280, 300}, {1280, 0}, 0x996633}},
+    };
+    for (const auto& outputs : layouts) {
+        SCOPED_TRACE(outputs[1].size.height);
+        freshSession(outputs);
+        auto saver = startCoveringSaver(intro(-2) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                                                    "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+        ASSERT_TRUE(session->type({"-k", "Shift_L"}));
+        std::optional<Rect> prompt;
+        size_t shownOn = 0;
+        for (size_t i = 0; i < outputs.size() && !prompt; ++i) {
+            prompt = waitForActiveCaption(outputs[i].name, [](const Rect&) { return true; }, 5s);
+            shownOn = i;
+        }
+        ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
+        const OutputPlan& output = outputs[shownOn];
+        EXPECT_GT(prompt->left, 0);
+        EXPECT_GT(prompt->top, 0);
+        EXPECT_LT(prompt->right, output.size.width) << "cut at the output's right edge";
+        // The prompt is 164 pixels tall, its caption at the top.
+        EXPECT_LE(prompt->top + 164, output.size.height) << "cut at the output's bottom edge";
+        EXPECT_GE(prompt->width(), 250) << "the caption is cut";
+        for (size_t i = 0; i < outputs.size(); ++i)
+            if (i != shownOn)
+                EXPECT_TRUE(activeCaptionBox(session->screenshot(outputs[i].name)).empty())
+                    << "a part of the prompt on " << outputs[i].name;
+        saver->signal(SIGTERM);
+        EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
+    }
+}
+
+// A key binding of the compositor's own works while the saver only covers
+// the outputs (no inhibitor asked for), and is held back while the password
+// prompt is open, where the typed keys belong to the prompt.
+TEST_F(SaverOnSway, TheCompositorKeepsItsShortcutsOnlyWhileThePromptIsOpen) {
+    const std::filesystem::path bound = session->home() / "bound";
+    session->swaymsg({"bindsym", "Mod4+k", "exec", "touch " + bound.string()});
+    auto saver = startCoveringSaver(intro(-2) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                                                "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+    auto bindingRuns = [&](std::chrono::milliseconds within) {
+        EXPECT_TRUE(session->type({"-M", "logo", "k", "-m", "logo"}));
+        auto end = std::chrono::steady_clock::now() + within;
+        while (!std::filesystem::exists(bound) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(50ms);
+        return std::filesystem::exists(bound);
+    };
+    EXPECT_TRUE(bindingRuns(5s)) << "the compositor's binding was held back before any prompt";
+    std::filesystem::remove(bound);
+    ASSERT_TRUE(session->type({"-k", "Shift_L"}));
+    std::optional<Rect> prompt;
+    for (const OutputPlan& output : kTwoOutputs)
+        if (!prompt) prompt = waitForActiveCaption(output.name, [](const Rect&) { return true; }, 5s);
+    ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
+    EXPECT_FALSE(bindingRuns(1500ms)) << "the compositor's binding ran while the prompt was open";
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
+}
+
 TEST_F(SaverOnSway, ASignalEndsItWithZeroAndALostCompositorWithOneAndAMessage) {
     struct Case {
         const char* name;
@@ -273,6 +337,49 @@ TEST_F(SaverOnSway, ASignalEndsItWithZeroAndALostCompositorWithOneAndAMessage) {
         } else {
             EXPECT_EQ(errors, "");
         }
+    }
+}
+
+// The number after `"key": ` at or after `from` in sway's tree; -1 for none.
+int numberAfter(const std::string& tree, const std::string& key, size_t from) {
+    size_t at = tree.find("\"" + key + "\": ", from);
+    if (at == std::string::npos) return -1;
+    return std::atoi(tree.c_str() + at + key.size() + 4);
+}
+
+// The configure window is a dialog of a fixed size: sway floats it at that
+// size (twice 640 x 480 where the output has room), not tiled and letterboxed.
+TEST_F(SaverOnSway, ConfigureModeFloatsAtTheDialogsSize) {
+    struct Case {
+        std::vector<OutputPlan> outputs;
+        Size window;
+    };
+    const Case cases[] = {
+        {kTwoOutputs, {640, 480}},
+        {{{"HEADLESS-1", {1920, 1080}, {0, 0}, 0x336699}}, {1280, 960}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window.width);
+        freshSession(c.outputs);
+        auto configure = startSaver("/c", intro(-3));
+        const std::string title = "\"name\": \"Velquin Zarn 4 Olvet\"";
+        auto end = std::chrono::steady_clock::now() + 10s;
+        std::string tree;
+        while (tree.find(title) == std::string::npos && configure->running() && std::chrono::steady_clock::now() < end)
+            tree = session->swaymsg({"-t", "get_tree"});
+        const size_t named = tree.find(title);
+        ASSERT_NE(named, std::string::npos) << "no window of that title; " << configure->errors();
+        // A node's type and geometry come before its name in sway's tree.
+        const size_t type = tree.rfind("\"type\": ", named);
+        ASSERT_NE(type, std::string::npos);
+        const std::string floating = "\"type\": \"floating_con\"";
+        EXPECT_EQ(tree.substr(type, floating.size()), floating) << tree.substr(type, 40);
+        const size_t geometry = tree.rfind("\"geometry\": ", named);
+        ASSERT_NE(geometry, std::string::npos);
+        EXPECT_EQ(numberAfter(tree, "width", geometry), c.window.width);
+        EXPECT_EQ(numberAfter(tree, "height", geometry), c.window.height);
+        configure->signal(SIGTERM);
+        EXPECT_EQ(configure->wait(10s), 0) << configure->errors();
     }
 }
 

@@ -24,22 +24,30 @@ protected:
     std::unique_ptr<CompositorSession> session;
 };
 
+// weston offers no picture of the desktop: the built-in one shows without a
+// word, also with the figures of --fps over the screen.
 TEST_F(SaverOnWeston, AFullScreenWindowCoversTheOutputAndASignalEndsIt) {
     auto settings = session->home() / "settings";
     session->writeFile(settings / "control.ini", "[Screen Saver.Velquin]\r\nintroType=-2\r\n");
-    auto saver = session->start({VELQUIN_EXECUTABLE, "--settings-dir=" + settings.string(), "/s"});
-    auto covered = [](const OutputPlan& output, const Picture& picture) {
-        return picture.share(output.background) == 0 && picture.share(0x000000) > 0.9;
-    };
-    std::vector<Picture> first;
-    ASSERT_TRUE(session->waitForPictures(covered, 20s, &first)) << "the output still shows the desktop; "
-                                                                   << saver->errors();
-    bool moved = session->waitForPictures(
-        [&](const OutputPlan& output, const Picture& now) { return covered(output, now) && now.pixels != first[0].pixels; },
-        10s);
-    EXPECT_TRUE(moved) << "the polygon did not move";
-    saver->signal(SIGTERM);
-    EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
+    for (const char* option : {"--intro=black", "--fps"}) {
+        SCOPED_TRACE(option);
+        auto saver = session->start({VELQUIN_EXECUTABLE, "--settings-dir=" + settings.string(), option, "/s"});
+        auto covered = [](const OutputPlan& output, const Picture& picture) {
+            return picture.share(output.background) == 0 && picture.share(0x000000) > 0.9;
+        };
+        std::vector<Picture> first;
+        ASSERT_TRUE(session->waitForPictures(covered, 20s, &first)) << "the output still shows the desktop; "
+                                                                       << saver->errors();
+        bool moved = session->waitForPictures(
+            [&](const OutputPlan& output, const Picture& now) {
+                return covered(output, now) && now.pixels != first[0].pixels;
+            },
+            10s);
+        EXPECT_TRUE(moved) << "the polygon did not move";
+        saver->signal(SIGTERM);
+        EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
+        EXPECT_EQ(saver->errors(), "");
+    }
 }
 
 // weston's headless back end has no seat, so no key can reach a client

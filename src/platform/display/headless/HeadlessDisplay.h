@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "display/Display.h"
 #include "display/shared/ShutdownSignals.h"
@@ -35,7 +36,11 @@ public:
     // Moves virtual time on (for tests); never backwards.
     void advanceTo(uint64_t time);
 
+    // The monitors a test gives the machine, on the screen; none: the whole screen is one.
+    void setMonitors(std::vector<Rect> monitors) { monitors_ = std::move(monitors); }
+
     Size screenSize() const override { return size_; }
+    std::vector<Rect> monitors() const override { return monitors_.empty() ? Display::monitors() : monitors_; }
     uint64_t now() override { return now_; }
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
@@ -52,6 +57,7 @@ private:
 
     Size size_;
     std::unique_ptr<shared::ShutdownSignals> signals_;
+    std::vector<Rect> monitors_;
     uint64_t now_ = 0;
     std::deque<ScheduledInput> pending_;
     int framesPresented_ = 0;

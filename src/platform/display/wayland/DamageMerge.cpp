@@ -1,36 +1,137 @@
 #include "DamageMerge.h"
 
-#include <cstdint>
-#include <limits>
+#include <cstdlib>
+#include <cstring>
+#include <queue>
+
+#include "gdi/LineRasterizer.h"
 
 namespace velquin::wayland {
 
 namespace {
+
+// Damage rectangles for each surface at a commit with few: with those of the
+// frame before, within the 20 that wlroots takes before it repaints their bounding box.
+constexpr size_t kMostDamage = 8;
+// A line's box holds at most this many times its pixels; close joins boxes
+// while a surface's damage holds at most kCloseBudget halves of its boxes' pixels.
+constexpr int kBoxSlack = 2;
+constexpr int64_t kCloseBudget = 3;
 
 int64_t area(const Rect& rectangle) { return rectangle.empty() ? 0 : int64_t(rectangle.width()) * rectangle.height(); }
 
 // The pixels that joining the two adds to what they cover (less where they overlap).
 int64_t added(const Rect& a, const Rect& b) { return area(unite(a, b)) - area(a) - area(b) + area(intersect(a, b)); }
 
+// A line's runs, grouped in order: a run joins the box before it while the
+// box stays within slack times the pixels it holds.
+void coverLine(const gdi::Surface::Line& line, const Rect& bounds, int slack, std::vector<DamageBox>& boxes) {
+    const gdi::LineRasterizer path(line.from, line.to);
+    const gdi::LineRasterizer::Steps steps = path.stepsInside(bounds);
+    DamageBox box;
+    path.forEachRun(steps, [&](const Rect& run) {
+        const int64_t pixels = area(run);
+        const Rect joined = unite(box.area, run);
+        if (box.pixels > 0 && area(joined) > slack * (box.pixels + pixels)) {
+            boxes.push_back(box);
+            box = {run, pixels};
+            return;
+        }
+        box = {joined, box.pixels + pixels};
+    });
+    if (box.pixels > 0) boxes.push_back(box);
+}
+
 }  // namespace
 
-std::vector<Rect> mergeDamage(std::vector<Rect> rectangles, size_t most) {
+std::vector<DamageBox> changeBoxes(const gdi::Surface::Changes& changes, const Rect& bounds) {
+    return changeBoxes(changes, bounds, kBoxSlack);
+}
+
+std::vector<DamageBox> changeBoxes(const gdi::Surface::Changes& changes, const Rect& bounds, int slack) {
+    std::vector<DamageBox> boxes;
+    for (const Rect& changed : changes.areas)
+        if (Rect inside = intersect(changed, bounds); !inside.empty()) boxes.push_back({inside, area(inside)});
+    for (const gdi::Surface::Line& line : changes.lines) coverLine(line, bounds, slack, boxes);
+    return boxes;
+}
+
+// A list of the rectangles linked both ways, and a heap of the joins of
+// neighbours by the pixels they add; a join whose rectangles changed since
+// it was queued is passed over when it comes up.
+std::vector<Rect> mergeDamage(std::vector<Rect> rectangles, size_t most, int64_t budget) {
     std::erase_if(rectangles, [](const Rect& rectangle) { return rectangle.empty(); });
     if (most == 0) most = 1;
-    while (rectangles.size() > most) {
-        size_t best = 0;
-        int64_t fewest = std::numeric_limits<int64_t>::max();
-        for (size_t i = 0; i + 1 < rectangles.size(); ++i) {
-            const int64_t cost = added(rectangles[i], rectangles[i + 1]);
-            if (cost < fewest) {
-                fewest = cost;
-                best = i;
-            }
-        }
-        rectangles[best] = unite(rectangles[best], rectangles[best + 1]);
-        rectangles.erase(rectangles.begin() + std::ptrdiff_t(best) + 1);
+    const size_t count = rectangles.size();
+    if (count <= most) return rectangles;
+    int64_t total = 0;
+    for (const Rect& rectangle : rectangles) total += area(rectangle);
+    std::vector<size_t> next(count), previous(count);
+    std::vector<unsigned> version(count, 0);
+    std::vector<bool> gone(count, false);
+    for (size_t i = 0; i < count; ++i) {
+        next[i] = i + 1;
+        previous[i] = i == 0 ? count : i - 1;
     }
-    return rectangles;
+    struct Join {
+        int64_t cost;
+        size_t left;  // joins with the one after it; ties go to the earlier in the list, as listed
+        unsigned leftVersion, rightVersion;
+        bool operator>(const Join& other) const {
+            return cost != other.cost ? cost > other.cost : left > other.left;
+        }
+    };
+    std::priority_queue<Join, std::vector<Join>, std::greater<>> joins;
+    auto queue = [&](size_t left) {
+        const size_t right = next[left];
+        if (right >= count) return;
+        joins.push({added(rectangles[left], rectangles[right]), left, version[left], version[right]});
+    };
+    for (size_t i = 0; i + 1 < count; ++i) queue(i);
+    size_t left = count;
+    while (left > most && !joins.empty()) {
+        const Join join = joins.top();
+        joins.pop();
+        const size_t right = next[join.left];
+        if (gone[join.left] || right >= count || version[join.left] != join.leftVersion ||
+            version[right] != join.rightVersion)
+            continue;
+        const Rect joined = unite(rectangles[join.left], rectangles[right]);
+        const int64_t after = total - area(rectangles[join.left]) - area(rectangles[right]) + area(joined);
+        if (after > budget) break;
+        total = after;
+        rectangles[join.left] = joined;
+        ++version[join.left];
+        gone[right] = true;
+        next[join.left] = next[right];
+        if (next[right] < count) previous[next[right]] = join.left;
+        --left;
+        queue(join.left);
+        if (previous[join.left] < count) queue(previous[join.left]);
+    }
+    std::vector<Rect> merged;
+    merged.reserve(left);
+    for (size_t i = 0; i < count; ++i)
+        if (!gone[i]) merged.push_back(rectangles[i]);
+    return merged;
+}
+
+DamageFit damageFitChosen() {
+    const char* value = std::getenv("VELQUIN_DAMAGE");
+    return value && std::strcmp(value, "close") == 0 ? DamageFit::Close : DamageFit::Few;
+}
+
+std::vector<Rect> surfaceDamage(const std::vector<Rect>& boxes, const Rect& part, DamageFit fit) {
+    std::vector<Rect> damage;
+    int64_t pixels = 0;
+    for (const Rect& box : boxes) {
+        const Rect inside = intersect(box, part);
+        if (inside.empty()) continue;
+        damage.push_back(inside.translated(-part.left, -part.top));
+        pixels += area(inside);
+    }
+    if (fit == DamageFit::Few) return mergeDamage(std::move(damage), kMostDamage);
+    return mergeDamage(std::move(damage), 1, pixels * kCloseBudget / 2);
 }
 
 }  // namespace velquin::wayland

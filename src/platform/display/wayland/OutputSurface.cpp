@@ -44,7 +44,8 @@ const wl_surface_listener wlSurfaceListener = {onEnter, onLeave};
 
 }  // namespace
 
-OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output, const std::string& title)
+OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output, const std::string& title,
+                             Size fixedSize)
     : globals_(globals), role_(role), output_(output) {
     surface_ = wl_compositor_create_surface(globals.compositor);
     wl_surface_add_listener(surface_, &wlSurfaceListener, this);
@@ -76,6 +77,12 @@ OutputSurface::OutputSurface(Globals& globals, SurfaceRole role, Output* output,
             xdg_toplevel_set_fullscreen(toplevel_, output ? output->object() : nullptr);
         } else {
             xdg_toplevel_set_title(toplevel_, title.c_str());
+            // A dialog of a fixed size, not a window to tile: tiling compositors
+            // (sway) float a window whose smallest and largest sizes are one.
+            if (fixedSize.width > 0 && fixedSize.height > 0) {
+                xdg_toplevel_set_min_size(toplevel_, fixedSize.width, fixedSize.height);
+                xdg_toplevel_set_max_size(toplevel_, fixedSize.width, fixedSize.height);
+            }
             // A frame with the title from the compositor, where it draws
             // one: the program's screen has no frame of the desktop's own.
             if (globals.decorations) {

@@ -32,8 +32,9 @@ enum class SurfaceRole { Layer, FullScreen, Ordinary };
 
 class OutputSurface {
 public:
-    // `output` is null for the ordinary window; `title` names only that.
-    OutputSurface(Globals& globals, SurfaceRole role, Output* output, const std::string& title);
+    // `output` is null for the ordinary window; `title` and `fixedSize` (in
+    // logical pixels) are only that window's.
+    OutputSurface(Globals& globals, SurfaceRole role, Output* output, const std::string& title, Size fixedSize = {});
     ~OutputSurface();
     OutputSurface(const OutputSurface&) = delete;
     OutputSurface& operator=(const OutputSurface&) = delete;

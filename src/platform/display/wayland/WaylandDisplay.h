@@ -15,6 +15,12 @@
 // rectangles, a few around them where they are many. The surfaces are made
 // hidden (no buffer) and appear at the first present, so that the desktop
 // can still be copied before they cover it.
+//
+// The jobs have classes of their own: the connection and the signals
+// (Connection), the globals (Globals), the seat with the keyboard and the
+// pointer (Seat), the surfaces following the outputs (ScreenSurfaces) and
+// the scaled pictures (ScaledPictures). What stays here is the program's
+// screen: its size, the layout of the picture on the surfaces, and the present.
 #pragma once
 
 #include <chrono>
@@ -24,23 +30,23 @@
 #include <string>
 #include <vector>
 
+#include "Connection.h"
+#include "DamageMerge.h"
 #include "Globals.h"
-#include "Keyboard.h"
 #include "OutputLayout.h"
 #include "OutputSurface.h"
+#include "ScaledPictures.h"
+#include "ScreenSurfaces.h"
+#include "Seat.h"
 #include "ShmPool.h"
 #include "display/Display.h"
 #include "display/WindowDisplay.h"
 #include "display/shared/ScreenDifference.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
-#include "display/shared/ShutdownSignals.h"
 
-struct wl_cursor_theme;
 struct wl_display;
-struct wl_keyboard;
 struct wl_output;
-struct wl_pointer;
 struct wl_surface;
 
 namespace velquin::wayland {
@@ -53,6 +59,7 @@ public:
     WaylandDisplay& operator=(const WaylandDisplay&) = delete;
 
     Size screenSize() const override { return program_; }
+    std::vector<Rect> monitors() const override;
     uint32_t* screenMemory() override;
     uint64_t now() override;
     std::optional<InputEvent> pollInput() override;
@@ -60,59 +67,31 @@ public:
     void present(gdi::Surface& screen) override;
     void movePointer(int x, int y) override;
     void showPointer(bool visible) override;
-    void captureInput(bool capture) override;
+    void dialogOverCapture(bool open) override;
 
     bool captureDesktop(gdi::Surface& screen, std::string& reason);
     // The compositor lets a client copy its picture (wlroots' screencopy).
     bool offersDesktopPicture() const { return globals_.screencopy != nullptr; }
 
-    // The seat's events, from the listeners.
-    void seatCapabilities(uint32_t capabilities);
-    void pointerEntered(uint32_t serial, wl_surface* surface, double x, double y);
-    void pointerLeft(wl_surface* surface);
-    void pointerMoved(double x, double y);
-    void pointerButton(uint32_t button, bool pressed);
-    void queuePointerMove(Point at);
-    void keyboardEntered();
-    void keyboardLeft();
-    Keyboard& keys() { return keys_; }
-
 private:
     WaylandDisplay() = default;
     bool start(const WindowDisplayOptions& options, std::string& error);
     bool chooseProgramScreen(const WindowDisplayOptions& options, std::string& error);
-    std::vector<Output*> shownOutputs() const;
     void followOutputs();
-    void addSurface(Output* output);
     void arrange();
     bool choosePicture();
     bool pictureHeld(int picture) const;
-    int scaleOf(wl_output* output) const;
-    void readEvents();
-    void loseConnection();
-    void setCursor();
-    void releaseDevices(bool pointer, bool keyboard);
     void queue(InputEvent::Kind kind);
     static InputEvent lostEvent();
 
-    // Closed after everything made through it.
-    struct Connection {
-        wl_display* display = nullptr;
-        ~Connection();
-    };
-
-    shared::ShutdownSignals signals_;
     Connection connection_;
     wl_display* display_ = nullptr;
     Globals globals_;
+    std::deque<InputEvent> pending_;
+    Seat seat_{globals_, pending_, [this] { return now(); }};
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    SurfaceRole role_ = SurfaceRole::Layer;
-    std::string title_;
-    std::optional<int> monitor_;
     Size program_;
-    // The ordinary window's size in logical pixels, as we would have it.
-    Size windowSize_;
-    std::vector<std::unique_ptr<OutputSurface>> surfaces_;
+    ScreenSurfaces surfaces_{globals_};
     OutputLayout layout_;
     // What the last arrangement was made of: the places of the surfaces
     // shown, those surfaces, and whether they show the program's screen itself.
@@ -126,40 +105,20 @@ private:
     // The program's screen in shared memory, where it started at one pixel
     // for each logical pixel; kept while the platform draws into it.
     std::unique_ptr<ShmPool> programMemory_;
-    // Scaled, the picture the surfaces show from; a second one where the
-    // compositor still reads from the first when the next frame is drawn,
-    // kept like it except in the rectangles listed as behind.
-    std::unique_ptr<ShmPool> scaledPictures_[2];
-    std::vector<Rect> behind_[2];
-    int drawnPicture_ = 0;  // the scaled picture last drawn and committed
+    // Scaled, the pictures the surfaces show from.
+    ScaledPictures scaled_;
     // Both scaled pictures were the compositor's at a present: the changes
     // wait in the screen until one comes back.
     gdi::Surface* waitingScreen_ = nullptr;
-    std::optional<uint64_t> waitingSince_;
     ShmPool* picture_ = nullptr;
     std::optional<shared::ShownScreen> shown_;
     shared::ScreenDifference difference_;
     std::vector<Rect> sent_;
+    DamageFit damageFit_ = damageFitChosen();
     bool outputsChanged_ = false;
     bool arrangeAgain_ = false;
     bool repaintAll_ = false;
     bool visible_ = false;
-    bool lost_ = false;
-    bool wantsInput_ = false;
-    bool pointerVisible_ = false;
-    // The seat's devices.
-    wl_pointer* pointer_ = nullptr;
-    wl_keyboard* keyboard_ = nullptr;
-    std::deque<InputEvent> pending_;
-    Keyboard keys_{pending_};
-    wl_surface* pointerOver_ = nullptr;
-    uint32_t pointerSerial_ = 0;
-    Point pointerAt_;  // where the program last heard the pointer is
-    Point realPointer_;  // the program pixel under the real pointer, as last heard
-    // From the real pointer to the platform's, over everything, once the real one is first heard.
-    std::optional<Point> pointerOffset_;
-    wl_cursor_theme* cursorTheme_ = nullptr;
-    wl_surface* cursorSurface_ = nullptr;
 };
 
 }  // namespace velquin::wayland

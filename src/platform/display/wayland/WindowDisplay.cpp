@@ -7,6 +7,15 @@
 
 namespace velquin::wayland {
 
+bool lacksRuntimeDir() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    // A connection handed over, or an absolute path, needs no runtime folder.
+    if ((socket && *socket) || (runtime && *runtime)) return false;
+    return !(name && *name == '/');
+}
+
 bool reachable() {
     // Unset, libwayland would try wayland-0 of its own accord; only a
     // session that names its compositor counts as a Wayland session.
@@ -15,6 +24,7 @@ bool reachable() {
     if ((!name || !*name) && (!socket || !*socket)) return false;
     // WAYLAND_SOCKET is a connection handed to us once: trying it would use it up.
     if (socket && *socket) return true;
+    if (lacksRuntimeDir()) return false;
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return false;
     wl_display_disconnect(display);

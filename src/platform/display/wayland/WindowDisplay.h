@@ -10,6 +10,10 @@ namespace velquin::wayland {
 
 // WAYLAND_DISPLAY (or WAYLAND_SOCKET) names a compositor that answers.
 bool reachable();
+// WAYLAND_DISPLAY cannot be reached, as seen without trying: it names a
+// socket in XDG_RUNTIME_DIR, which is not set (trying, libwayland would say
+// so in a line of its own beside ours).
+bool lacksRuntimeDir();
 std::unique_ptr<velquin::Display> open(const WindowDisplayOptions& options, std::string& error);
 // `display` is a Wayland screen.
 bool owns(velquin::Display& display);

@@ -27,6 +27,7 @@
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
 #include "display/shared/ShutdownSignals.h"
+#include "MonitorRects.h"
 #include "ScaledWindow.h"
 #include "WindowFills.h"
 #include "WindowImage.h"
@@ -52,6 +53,9 @@ public:
     void movePointer(int x, int y) override;
     void showPointer(bool visible) override;
     void captureInput(bool capture) override;
+    std::vector<Rect> monitors() const override {
+        return ordinary_ ? Display::monitors() : monitorRects(connection_, bounds_, scaling_);
+    }
     void beep() override;
 
     bool captureDesktop(gdi::Surface& screen, std::string& reason);
