@@ -1,0 +1,230 @@
+// zarn4olv --when-idle under each server that offers an idle source, the
+// same cases for each: no saver while input comes, one saver the delay
+// after the last input, a key ends it and the next idle time starts it
+// again, an inhibitor keeps it away, SIGTERM ends both with 0.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display/ChildProcess.h"
+#include "platform/display/XServer.h"
+#include "platform/wayland_session/CompositorSession.h"
+#include "support/ExecutableRun.h"
+#include "support/TestPlatform.h"
+
+namespace velquin::testing {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// The savers a watcher runs: its child processes.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        int ppid = 0;
+        if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &ppid) == 2 && ppid == parent && state != 'Z')
+            children.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return children;
+}
+
+bool processExists(pid_t pid) { return std::filesystem::exists("/proc/" + std::to_string(pid)); }
+
+// A server with its idle source, and what the tests do inside it.
+class IdleSession {
+public:
+    virtual ~IdleSession() = default;
+    // Empty once the server runs; else why not.
+    virtual std::string failure() const = 0;
+    virtual std::filesystem::path home() const = 0;
+    // A program inside the session.
+    virtual std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command) const = 0;
+    // One key, as a person at the keyboard presses it.
+    virtual bool pressKey() const = 0;
+    // What keeps the desktop from going idle while it runs, as a video player does.
+    virtual std::unique_ptr<ChildProcess> holdInhibitor() const = 0;
+};
+
+class XvfbSession final : public IdleSession {
+public:
+    std::string failure() const override { return server_.started() ? "" : "Xvfb did not start"; }
+    std::filesystem::path home() const override { return home_.path(); }
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command) const override {
+        // Nothing but the X server: no compositor and no session bus to find first.
+        return std::make_unique<ChildProcess>(
+            command, std::vector<std::string>{server_.environment(), "WAYLAND_DISPLAY=",
+                                              "DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + home().string()});
+    }
+    bool pressKey() const override {
+        server_.xdotool({"key", "x"});
+        return true;
+    }
+    // A video player resets the server's screen saver every few seconds.
+    std::unique_ptr<ChildProcess> holdInhibitor() const override {
+        return start({"sh", "-c", "while :; do xset s reset; sleep 1; done"});
+    }
+
+private:
+    XServer server_{{640, 480}};
+    TemporaryFolder home_;
+};
+
+class SwaySession final : public IdleSession {
+public:
+    std::string failure() const override { return session_.failure(); }
+    std::filesystem::path home() const override { return session_.home(); }
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command) const override {
+        return session_.start(command);
+    }
+    bool pressKey() const override { return session_.type({"x"}); }
+    std::unique_ptr<ChildProcess> holdInhibitor() const override {
+        auto inhibitor = session_.start({VELQUIN_IDLE_INHIBITOR});
+        auto end = Clock::now() + 10s;
+        while (inhibitor->output().find("ready") == std::string::npos && inhibitor->running() && Clock::now() < end)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_NE(inhibitor->output().find("ready"), std::string::npos) << inhibitor->errors();
+        return inhibitor;
+    }
+
+private:
+    CompositorSession session_{Compositor::Sway, {{"HEADLESS-1", {800, 600}, {0, 0}}}};
+};
+
+struct IdleSourceRow {
+    const char* server;
+    const char* source;  // as the watcher names it when it starts
+    std::function<std::string()> unavailable;
+    std::function<std::unique_ptr<IdleSession>()> open;
+};
+
+std::string xvfbUnavailable() {
+    for (const char* program : {"Xvfb", "xdotool", "xset"})
+        if (ChildProcess::run({"sh", "-c", std::string("command -v ") + program}, {}).empty())
+            return std::string(program) + " is not installed (scripts/setup.sh installs it)";
+    return {};
+}
+
+const IdleSourceRow kRows[] = {
+    {"Xvfb", "the X server's IDLETIME counter", xvfbUnavailable, [] { return std::make_unique<XvfbSession>(); }},
+    // sway 1.7 offers KDE's idle protocol and not yet ext-idle-notify-v1.
+    {"Sway", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Sway); },
+     [] { return std::make_unique<SwaySession>(); }},
+};
+
+constexpr auto kDelay = 2s;
+
+class WhenIdle : public ::testing::TestWithParam<IdleSourceRow> {
+protected:
+    void SetUp() override {
+        if (std::string why = GetParam().unavailable(); !why.empty()) GTEST_SKIP() << why;
+        session = GetParam().open();
+        ASSERT_EQ(session->failure(), "");
+    }
+
+    // The watcher with a delay of 2 s, once it has said which source it heard.
+    void startWatcher() {
+        watcher = session->start({VELQUIN_EXECUTABLE, "--when-idle=2s", "--settings-dir=" + session->home().string()});
+        auto end = Clock::now() + 10s;
+        while (watcher->errors().find('\n') == std::string::npos && watcher->running() && Clock::now() < end)
+            std::this_thread::sleep_for(20ms);
+        std::string expected = std::string("the saver starts after 2 s without input (") + GetParam().source + ")";
+        ASSERT_NE(watcher->errors().find(expected), std::string::npos) << watcher->errors();
+    }
+
+    std::vector<pid_t> savers() const { return childrenOf(watcher->pid()); }
+
+    // Waits for the watcher to have a saver; its pid, or 0.
+    pid_t waitForSaver(std::chrono::milliseconds timeout) const {
+        auto end = Clock::now() + timeout;
+        while (Clock::now() < end) {
+            if (auto running = savers(); !running.empty()) return running.front();
+            std::this_thread::sleep_for(20ms);
+        }
+        return 0;
+    }
+
+    // A key each second for this long, with no saver between; the time of the last key.
+    Clock::time_point keysWithoutSaver(std::chrono::seconds span) const {
+        Clock::time_point last = Clock::now();
+        for (auto end = Clock::now() + span; Clock::now() < end;) {
+            EXPECT_TRUE(session->pressKey());
+            last = Clock::now();
+            std::this_thread::sleep_for(1s);
+            EXPECT_EQ(savers().size(), 0u) << "a saver started while keys came";
+        }
+        return last;
+    }
+
+    // The watcher ends with 0 on SIGTERM, and the saver with it.
+    void expectSigtermEndsBoth(pid_t saver) const {
+        watcher->signal(SIGTERM);
+        EXPECT_EQ(watcher->wait(10s), 0) << watcher->errors();
+        if (saver) {
+            EXPECT_FALSE(processExists(saver)) << "the saver outlived the watcher";
+        }
+    }
+
+    std::unique_ptr<IdleSession> session;
+    std::unique_ptr<ChildProcess> watcher;
+};
+
+TEST_P(WhenIdle, OneSaverTheDelayAfterTheLastInputAndAgainAfterAKeyEndedIt) {
+    ASSERT_NO_FATAL_FAILURE(startWatcher());
+    Clock::time_point lastKey = keysWithoutSaver(5s);
+    pid_t saver = waitForSaver(10s);
+    ASSERT_NE(saver, 0) << "no saver after the input stopped; " << watcher->errors();
+    EXPECT_GE(Clock::now() - lastKey, kDelay - 200ms) << "the saver came before the delay";
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(savers(), std::vector<pid_t>{saver}) << "one saver, and only one";
+
+    // The saver may still be making its window: a key each second until it ends.
+    auto end = Clock::now() + 15s;
+    while (processExists(saver) && Clock::now() < end) {
+        ASSERT_TRUE(session->pressKey());
+        lastKey = Clock::now();
+        std::this_thread::sleep_for(1s);
+    }
+    ASSERT_FALSE(processExists(saver)) << "a key did not end the saver; " << watcher->errors();
+    pid_t next = waitForSaver(10s);
+    ASSERT_NE(next, 0) << "no saver at the next idle time; " << watcher->errors();
+    EXPECT_GE(Clock::now() - lastKey, kDelay - 200ms) << "the next saver came before the delay";
+    expectSigtermEndsBoth(next);
+}
+
+TEST_P(WhenIdle, AnInhibitorHeldKeepsTheSaverAway) {
+    auto inhibitor = session->holdInhibitor();
+    ASSERT_TRUE(inhibitor->running()) << inhibitor->errors();
+    ASSERT_NO_FATAL_FAILURE(startWatcher());
+    ASSERT_TRUE(session->pressKey());
+    std::this_thread::sleep_for(3 * kDelay);
+    EXPECT_EQ(savers().size(), 0u) << "a saver started while the inhibitor was held";
+    inhibitor->signal(SIGTERM);
+    inhibitor->wait(5s);
+    pid_t saver = waitForSaver(10s);
+    EXPECT_NE(saver, 0) << "no saver once the inhibitor was let go; " << watcher->errors();
+    expectSigtermEndsBoth(saver);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, WhenIdle, ::testing::ValuesIn(kRows),
+                         [](const auto& row) { return std::string(row.param.server); });
+
+}  // namespace
+}  // namespace velquin::testing
