@@ -4,6 +4,7 @@
 // again, an inhibitor keeps it away, SIGTERM ends both with 0.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -131,21 +132,17 @@ const IdleSourceRow kRows[] = {
 
 constexpr auto kDelay = 2s;
 
-class WhenIdle : public ::testing::TestWithParam<IdleSourceRow> {
+// The watcher inside a session, and what the tests see of it.
+class WatcherTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (std::string why = GetParam().unavailable(); !why.empty()) GTEST_SKIP() << why;
-        session = GetParam().open();
-        ASSERT_EQ(session->failure(), "");
-    }
-
-    // The watcher with a delay of 2 s, once it has said which source it heard.
-    void startWatcher() {
-        watcher = session->start({VELQUIN_EXECUTABLE, "--when-idle=2s", "--settings-dir=" + session->home().string()});
+    // The watcher with this option, once it has said which source it heard
+    // and the delay it took.
+    void startWatcher(const std::string& option, const std::string& source, const std::string& delay = "2 s") {
+        watcher = session->start({VELQUIN_EXECUTABLE, option, "--settings-dir=" + session->home().string()});
         auto end = Clock::now() + 10s;
         while (watcher->errors().find('\n') == std::string::npos && watcher->running() && Clock::now() < end)
             std::this_thread::sleep_for(20ms);
-        std::string expected = std::string("the saver starts after 2 s without input (") + GetParam().source + ")";
+        std::string expected = "the saver starts after " + delay + " without input (" + source + ")";
         ASSERT_NE(watcher->errors().find(expected), std::string::npos) << watcher->errors();
     }
 
@@ -173,6 +170,20 @@ protected:
         return last;
     }
 
+    // A key each second until the saver ends; the time of the last key.
+    Clock::time_point keysUntilItEnds(pid_t saver) const {
+        // The saver may still be making its window.
+        Clock::time_point last = Clock::now();
+        auto end = Clock::now() + 15s;
+        while (processExists(saver) && Clock::now() < end) {
+            EXPECT_TRUE(session->pressKey());
+            last = Clock::now();
+            std::this_thread::sleep_for(1s);
+        }
+        EXPECT_FALSE(processExists(saver)) << "a key did not end the saver; " << watcher->errors();
+        return last;
+    }
+
     // The watcher ends with 0 on SIGTERM, and the saver with it.
     void expectSigtermEndsBoth(pid_t saver) const {
         watcher->signal(SIGTERM);
@@ -186,6 +197,16 @@ protected:
     std::unique_ptr<ChildProcess> watcher;
 };
 
+class WhenIdle : public WatcherTest, public ::testing::WithParamInterface<IdleSourceRow> {
+protected:
+    void SetUp() override {
+        if (std::string why = GetParam().unavailable(); !why.empty()) GTEST_SKIP() << why;
+        session = GetParam().open();
+        ASSERT_EQ(session->failure(), "");
+    }
+    void startWatcher() { WatcherTest::startWatcher("--when-idle=2s", GetParam().source); }
+};
+
 TEST_P(WhenIdle, OneSaverTheDelayAfterTheLastInputAndAgainAfterAKeyEndedIt) {
     ASSERT_NO_FATAL_FAILURE(startWatcher());
     Clock::time_point lastKey = keysWithoutSaver(5s);
@@ -195,14 +216,8 @@ TEST_P(WhenIdle, OneSaverTheDelayAfterTheLastInputAndAgainAfterAKeyEndedIt) {
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(savers(), std::vector<pid_t>{saver}) << "one saver, and only one";
 
-    // The saver may still be making its window: a key each second until it ends.
-    auto end = Clock::now() + 15s;
-    while (processExists(saver) && Clock::now() < end) {
-        ASSERT_TRUE(session->pressKey());
-        lastKey = Clock::now();
-        std::this_thread::sleep_for(1s);
-    }
-    ASSERT_FALSE(processExists(saver)) << "a key did not end the saver; " << watcher->errors();
+    lastKey = keysUntilItEnds(saver);
+    ASSERT_FALSE(processExists(saver));
     pid_t next = waitForSaver(10s);
     ASSERT_NE(next, 0) << "no saver at the next idle time; " << watcher->errors();
     EXPECT_GE(Clock::now() - lastKey, kDelay - 200ms) << "the next saver came before the delay";
@@ -221,6 +236,56 @@ TEST_P(WhenIdle, AnInhibitorHeldKeepsTheSaverAway) {
     pid_t saver = waitForSaver(10s);
     EXPECT_NE(saver, 0) << "no saver once the inhibitor was let go; " << watcher->errors();
     expectSigtermEndsBoth(saver);
+}
+
+// The Desktop settings' delay and their "(keiner)", read again at each idle time.
+TEST_F(WatcherTest, WinIniGivesTheDelayAndScreenSaveActiveZeroStartsNothing) {
+    if (std::string why = xvfbUnavailable(); !why.empty()) GTEST_SKIP() << why;
+    session = std::make_unique<XvfbSession>();
+    ASSERT_EQ(session->failure(), "");
+    auto winIni = [&](int active) {
+        std::ofstream(session->home() / "win.ini")
+            << "[windows]\r\nScreenSaveActive=" << active << "\r\nScreenSaveTimeOut=2\r\n";
+    };
+    winIni(1);
+    ASSERT_NO_FATAL_FAILURE(startWatcher("--when-idle", kRows[0].source));
+    pid_t saver = waitForSaver(10s);
+    ASSERT_NE(saver, 0) << "no saver after win.ini's delay; " << watcher->errors();
+    winIni(0);
+    keysUntilItEnds(saver);
+    std::this_thread::sleep_for(3 * kDelay);
+    EXPECT_EQ(savers().size(), 0u) << "a saver started with ScreenSaveActive=0";
+    expectSigtermEndsBoth(0);
+}
+
+// Each mistake is one line on standard error before anything waits.
+TEST(WhenIdleCommandLine, MistakesAndASessionWithoutIdleSignalAreOneLineEach) {
+    struct Case {
+        std::vector<std::string> words;
+        int status;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--when-idle=0"}, 2, "bad value '0' for --when-idle"},
+        {{"--when-idle=25h"}, 2, "bad value '25h' for --when-idle"},
+        {{"--when-idle=1441"}, 2, "bad value '1441' for --when-idle"},
+        {{"--when-idle=90x"}, 2, "bad value '90x' for --when-idle"},
+        {{"--when-idle="}, 2, "bad value '' for --when-idle"},
+        {{"--when-idle", "/c"}, 2, "--when-idle starts the saver (/s), not '/c'"},
+        {{"--when-idle", "--headless"}, 2, "not with --headless"},
+        {{"--lines=99", "--when-idle=5"}, 2, "bad value '99' for --lines"},
+        {{"--when-idle=90s", "--screen=native", "/s"}, 1, "nothing here tells when the desktop is idle ("},
+    };
+    TemporaryFolder runtime;
+    ExecutableEnvironment environment;
+    environment.removed = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"};
+    environment.runtimeDir = runtime.path();
+    for (const Case& c : cases) {
+        ExecutableRun run = runExecutable(c.words, environment);
+        EXPECT_EQ(run.exitStatus, c.status) << c.words.front() << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, WhenIdle, ::testing::ValuesIn(kRows),
