@@ -22,15 +22,12 @@ for program in sway Xvfb setsid; do
 done
 
 . bench/display/xvfb.sh
+. bench/display/sway.sh
 make_work
 sway=""
 # sway leads a process group of its own: swaybg goes with it.
 trap '[ -n "$sway" ] && kill -- -"$sway" 2>/dev/null; finish_work' EXIT INT TERM
 chmod 755 "$work"
-asUser=""
-if [ "$(id -u)" -eq 0 ]; then
-    asUser="setpriv --reuid=$(id -u nobody) --regid=$(id -g nobody) --clear-groups --"
-fi
 # introType -2 blacks the screen on the first tick: what is measured is the
 # polygon animation alone. A pinned calendar clock seeds the same polygons.
 settings() {
@@ -49,28 +46,9 @@ xSaver=$!
 pids="$xSaver $pids"
 
 # The saver under sway, everything of it owned by the user that runs it.
-home="$work/wayland"
-mkdir -p "$home/run"
-chmod 700 "$home/run"
-settings "$home/settings"
-printf 'xwayland disable\noutput HEADLESS-1 resolution 1920x1080 position 0 0 bg #336699 solid_color\n' \
-    > "$home/sway.config"
-[ -n "$asUser" ] && chown -R nobody:nogroup "$home"
-# Started in the background, so that $! is the program itself.
-inside() {
-    exec $asUser env -i HOME="$home" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$home/run" "$@" >/dev/null
-}
-inside WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
-    setsid sway --config "$home/sway.config" 2>"$home/sway.log" &
-sway=$!
-pids="$sway $pids"
-socket=""
-for _ in $(seq 200); do
-    socket=$(cd "$home/run" && ls wayland-[0-9]* 2>/dev/null | grep -v '\.lock$' | head -n 1) || true
-    [ -n "$socket" ] && break
-    sleep 0.05
-done
-[ -n "$socket" ] || { echo "sway did not start" >&2; cat "$home/sway.log" >&2; exit 1; }
+mkdir -p "$work/wayland"
+settings "$work/wayland/settings"
+start_sway "$work/wayland" 1920x1080
 inside WAYLAND_DISPLAY="$socket" "$executable" --settings-dir="$home/settings" --clock=3900000000 /s \
     2>"$home/saver.log" &
 waylandSaver=$!
