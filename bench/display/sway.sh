@@ -35,3 +35,12 @@ start_sway() {
     done
     [ -n "$socket" ] || { echo "sway did not start" >&2; cat "$home/sway.log" >&2; exit 1; }
 }
+
+# make_work, with sway's process group (swaybg goes with it) killed at the
+# end too, and a folder that the user inside may enter.
+make_sway_work() {
+    make_work
+    sway=""
+    trap '[ -n "$sway" ] && kill -- -"$sway" 2>/dev/null; finish_work' EXIT INT TERM
+    chmod 755 "$work"
+}

@@ -23,11 +23,7 @@ done
 
 . bench/display/xvfb.sh
 . bench/display/sway.sh
-make_work
-sway=""
-# sway leads a process group of its own: swaybg goes with it.
-trap '[ -n "$sway" ] && kill -- -"$sway" 2>/dev/null; finish_work' EXIT INT TERM
-chmod 755 "$work"
+make_sway_work
 # introType -2 blacks the screen on the first tick: what is measured is the
 # polygon animation alone. A pinned calendar clock seeds the same polygons.
 settings() {

@@ -23,10 +23,7 @@ done
 
 . bench/display/xvfb.sh
 . bench/display/sway.sh
-make_work
-sway=""
-trap '[ -n "$sway" ] && kill -- -"$sway" 2>/dev/null; finish_work' EXIT INT TERM
-chmod 755 "$work"
+make_sway_work
 
 # Context switches of every thread of a process: each is a wake-up or a preemption.
 switches() {
