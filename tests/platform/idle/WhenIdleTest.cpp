@@ -18,6 +18,7 @@
 
 #include "platform/display/ChildProcess.h"
 #include "platform/display/XServer.h"
+#include "platform/idle/BusCompositor.h"
 #include "platform/wayland_session/CompositorSession.h"
 #include "support/ExecutableRun.h"
 #include "support/TestPlatform.h"
@@ -62,7 +63,20 @@ public:
     virtual bool pressKey() const = 0;
     // What keeps the desktop from going idle while it runs, as a video player does.
     virtual std::unique_ptr<ChildProcess> holdInhibitor() const = 0;
+    // Empty where the session can give keys, or hold an inhibitor; else why not.
+    virtual std::string whyNoKeys() const { return {}; }
+    virtual std::string whyNoInhibitor() const { return {}; }
 };
+
+// The client that holds zwp_idle_inhibitor_v1, once it says it does.
+std::unique_ptr<ChildProcess> startInhibitor(const IdleSession& session) {
+    auto inhibitor = session.start({VELQUIN_IDLE_INHIBITOR});
+    auto end = Clock::now() + 10s;
+    while (inhibitor->output().find("ready") == std::string::npos && inhibitor->running() && Clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_NE(inhibitor->output().find("ready"), std::string::npos) << inhibitor->errors();
+    return inhibitor;
+}
 
 class XvfbSession final : public IdleSession {
 public:
@@ -96,17 +110,35 @@ public:
         return session_.start(command);
     }
     bool pressKey() const override { return session_.type({"x"}); }
-    std::unique_ptr<ChildProcess> holdInhibitor() const override {
-        auto inhibitor = session_.start({VELQUIN_IDLE_INHIBITOR});
-        auto end = Clock::now() + 10s;
-        while (inhibitor->output().find("ready") == std::string::npos && inhibitor->running() && Clock::now() < end)
-            std::this_thread::sleep_for(50ms);
-        EXPECT_NE(inhibitor->output().find("ready"), std::string::npos) << inhibitor->errors();
-        return inhibitor;
-    }
+    std::unique_ptr<ChildProcess> holdInhibitor() const override { return startInhibitor(*this); }
 
 private:
     CompositorSession session_{Compositor::Sway, {{"HEADLESS-1", {800, 600}, {0, 0}}}};
+};
+
+// KWin and Mutter, each on its own session bus.
+class BusSession final : public IdleSession {
+public:
+    explicit BusSession(BusCompositorKind kind) : kind_(kind), compositor_(kind, {800, 600}) {}
+    std::string failure() const override { return compositor_.failure(); }
+    std::filesystem::path home() const override { return compositor_.home(); }
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command) const override {
+        return compositor_.start(command);
+    }
+    bool pressKey() const override { return compositor_.pressKey(); }
+    std::string whyNoKeys() const override { return compositor_.whyNoKeys(); }
+    std::unique_ptr<ChildProcess> holdInhibitor() const override { return startInhibitor(*this); }
+    // GNOME keeps its inhibitors in its session manager, which a bare Mutter does not have; Mutter 43
+    // offers no zwp_idle_inhibit_manager_v1 either.
+    std::string whyNoInhibitor() const override {
+        if (kind_ == BusCompositorKind::KWin) return {};
+        return "a bare Mutter has no GNOME session manager, which holds GNOME's idle inhibitors, and Mutter 43 "
+               "offers no Wayland idle inhibitor";
+    }
+
+private:
+    BusCompositorKind kind_;
+    mutable BusCompositor compositor_;
 };
 
 struct IdleSourceRow {
@@ -128,6 +160,10 @@ const IdleSourceRow kRows[] = {
     // sway 1.7 offers KDE's idle protocol and not yet ext-idle-notify-v1.
     {"Sway", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Sway); },
      [] { return std::make_unique<SwaySession>(); }},
+    {"KWin", "ext-idle-notify-v1", [] { return BusCompositor::unavailable(BusCompositorKind::KWin); },
+     [] { return std::make_unique<BusSession>(BusCompositorKind::KWin); }},
+    {"Mutter", "org.gnome.Mutter.IdleMonitor", [] { return BusCompositor::unavailable(BusCompositorKind::Mutter); },
+     [] { return std::make_unique<BusSession>(BusCompositorKind::Mutter); }},
 };
 
 constexpr auto kDelay = 2s;
@@ -208,6 +244,7 @@ protected:
 };
 
 TEST_P(WhenIdle, OneSaverTheDelayAfterTheLastInputAndAgainAfterAKeyEndedIt) {
+    if (std::string why = session->whyNoKeys(); !why.empty()) GTEST_SKIP() << why;
     ASSERT_NO_FATAL_FAILURE(startWatcher());
     Clock::time_point lastKey = keysWithoutSaver(5s);
     pid_t saver = waitForSaver(10s);
@@ -225,10 +262,10 @@ TEST_P(WhenIdle, OneSaverTheDelayAfterTheLastInputAndAgainAfterAKeyEndedIt) {
 }
 
 TEST_P(WhenIdle, AnInhibitorHeldKeepsTheSaverAway) {
+    if (std::string why = session->whyNoInhibitor(); !why.empty()) GTEST_SKIP() << why;
     auto inhibitor = session->holdInhibitor();
     ASSERT_TRUE(inhibitor->running()) << inhibitor->errors();
     ASSERT_NO_FATAL_FAILURE(startWatcher());
-    ASSERT_TRUE(session->pressKey());
     std::this_thread::sleep_for(3 * kDelay);
     EXPECT_EQ(savers().size(), 0u) << "a saver started while the inhibitor was held";
     inhibitor->signal(SIGTERM);

@@ -19,6 +19,7 @@
 
 #include "core/Geometry.h"
 #include "platform/display/ChildProcess.h"
+#include "support/SessionUser.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {
@@ -57,7 +58,7 @@ public:
     const std::vector<OutputPlan>& outputs() const { return outputs_; }
 
     // A folder that the user inside the session owns, for settings and files of the test.
-    const std::filesystem::path& home() const { return home_.path(); }
+    const std::filesystem::path& home() const { return user_.home(); }
     // Writes a file there, owned by that user and readable by it alone.
     void writeFile(const std::filesystem::path& file, const std::string& text) const;
 
@@ -103,9 +104,7 @@ private:
 
     Compositor kind_;
     std::vector<OutputPlan> outputs_;
-    TemporaryFolder home_;
-    std::filesystem::path runtime_;
-    std::optional<std::pair<uid_t, gid_t>> user_;
+    SessionUser user_;
     std::unique_ptr<ChildProcess> compositor_;
     pid_t group_ = -1;
     std::unique_ptr<ChildProcess> pointer_;  // the virtual pointer that gives the seat its pointer
