@@ -2,21 +2,21 @@
 // a session of Mutter's remote-desktop interface on the session bus, whose
 // virtual keyboard stays on the seat as a desk's keyboard would (Mutter
 // takes it away with the session). On each SIGUSR1 it presses and releases
-// the keys given (Linux input key codes, decimal; default 45, "x") and
-// then says "pressed" on standard output; SIGTERM ends it. It says "ready"
-// once the session runs.
+// in turn the keys listed in the file given (Linux input key codes,
+// decimal, separated by blanks) and then says "pressed" on standard output;
+// SIGTERM ends it. It says "ready" once the session runs.
 #include <systemd/sd-bus.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr const char* kService = "org.gnome.Mutter.RemoteDesktop";
-constexpr uint32_t kKeyX = 45;
 
 void complain(const char* method, const sd_bus_error& error) {
     std::fprintf(stderr, "remote_desktop_keys: %s: %s\n", method, error.message ? error.message : "failed");
@@ -44,9 +44,10 @@ bool key(sd_bus* bus, const std::string& path, uint32_t code, bool pressed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<uint32_t> keys;
-    for (int i = 1; i < argc; ++i) keys.push_back(uint32_t(std::strtoul(argv[i], nullptr, 10)));
-    if (keys.empty()) keys.push_back(kKeyX);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: remote_desktop_keys FILE\n");
+        return 2;
+    }
     sigset_t wanted;
     sigemptyset(&wanted);
     for (int number : {SIGUSR1, SIGTERM, SIGINT}) sigaddset(&wanted, number);
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     std::puts("ready");
     std::fflush(stdout);
     for (int number = 0; sigwait(&wanted, &number) == 0 && number == SIGUSR1;) {
-        for (uint32_t code : keys)
+        std::ifstream keys(argv[1]);
+        for (uint32_t code = 0; keys >> code;)
             if (!key(bus, path, code, true) || !key(bus, path, code, false)) return 1;
         std::puts("pressed");
         std::fflush(stdout);

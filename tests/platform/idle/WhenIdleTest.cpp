@@ -18,7 +18,7 @@
 
 #include "platform/display/ChildProcess.h"
 #include "platform/display/XServer.h"
-#include "platform/idle/BusCompositor.h"
+#include "platform/wayland_session/DesktopCompositor.h"
 #include "platform/wayland_session/CompositorSession.h"
 #include "support/ExecutableRun.h"
 #include "support/TestPlatform.h"
@@ -116,10 +116,10 @@ private:
     CompositorSession session_{Compositor::Sway, {{"HEADLESS-1", {800, 600}, {0, 0}}}};
 };
 
-// KWin and Mutter, each on its own session bus.
-class BusSession final : public IdleSession {
+// KWin and Mutter, each on its own session bus, and cage.
+class DesktopSession final : public IdleSession {
 public:
-    explicit BusSession(BusCompositorKind kind) : kind_(kind), compositor_(kind, {800, 600}) {}
+    explicit DesktopSession(DesktopKind kind) : kind_(kind), compositor_(kind, {800, 600}) {}
     std::string failure() const override { return compositor_.failure(); }
     std::filesystem::path home() const override { return compositor_.home(); }
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command) const override {
@@ -131,14 +131,14 @@ public:
     // GNOME keeps its inhibitors in its session manager, which a bare Mutter does not have; Mutter 43
     // offers no zwp_idle_inhibit_manager_v1 either.
     std::string whyNoInhibitor() const override {
-        if (kind_ == BusCompositorKind::KWin) return {};
+        if (kind_ != DesktopKind::Mutter) return {};
         return "a bare Mutter has no GNOME session manager, which holds GNOME's idle inhibitors, and Mutter 43 "
                "offers no Wayland idle inhibitor";
     }
 
 private:
-    BusCompositorKind kind_;
-    mutable BusCompositor compositor_;
+    DesktopKind kind_;
+    DesktopCompositor compositor_;
 };
 
 struct IdleSourceRow {
@@ -160,10 +160,12 @@ const IdleSourceRow kRows[] = {
     // sway 1.7 offers KDE's idle protocol and not yet ext-idle-notify-v1.
     {"Sway", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Sway); },
      [] { return std::make_unique<SwaySession>(); }},
-    {"KWin", "ext-idle-notify-v1", [] { return BusCompositor::unavailable(BusCompositorKind::KWin); },
-     [] { return std::make_unique<BusSession>(BusCompositorKind::KWin); }},
-    {"Mutter", "org.gnome.Mutter.IdleMonitor", [] { return BusCompositor::unavailable(BusCompositorKind::Mutter); },
-     [] { return std::make_unique<BusSession>(BusCompositorKind::Mutter); }},
+    {"KWin", "ext-idle-notify-v1", [] { return DesktopCompositor::unavailable(DesktopKind::KWin); },
+     [] { return std::make_unique<DesktopSession>(DesktopKind::KWin); }},
+    {"Mutter", "org.gnome.Mutter.IdleMonitor", [] { return DesktopCompositor::unavailable(DesktopKind::Mutter); },
+     [] { return std::make_unique<DesktopSession>(DesktopKind::Mutter); }},
+    {"Cage", "org_kde_kwin_idle", [] { return DesktopCompositor::unavailable(DesktopKind::Cage); },
+     [] { return std::make_unique<DesktopSession>(DesktopKind::Cage); }},
 };
 
 constexpr auto kDelay = 2s;

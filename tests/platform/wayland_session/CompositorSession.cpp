@@ -29,7 +29,9 @@ std::string hexColour(uint32_t colour) {
     return text;
 }
 
-// A binary PPM (P6, 8 bits a channel) as grim writes it; empty when it is none.
+
+}  // namespace
+
 Picture readPpm(const std::string& data) {
     std::istringstream in(data);
     std::string magic;
@@ -48,8 +50,6 @@ Picture readPpm(const std::string& data) {
         picture.pixels[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
     return picture;
 }
-
-}  // namespace
 
 double Picture::share(uint32_t colour) const {
     if (pixels.empty()) return 0;

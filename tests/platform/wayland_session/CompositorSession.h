@@ -34,6 +34,9 @@ struct Picture {
     double share(uint32_t colour) const;
 };
 
+// A binary PPM (P6, 8 bits a channel) as grim writes it; empty when it is none.
+Picture readPpm(const std::string& data);
+
 struct OutputPlan {
     std::string name;  // HEADLESS-1, HEADLESS-2, ... in the order the back end makes them
     Size size;

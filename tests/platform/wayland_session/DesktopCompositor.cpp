@@ -1,8 +1,9 @@
-#include "BusCompositor.h"
+#include "DesktopCompositor.h"
 
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <unistd.h>
 
@@ -39,84 +40,111 @@ bool waitForLines(ChildProcess& child, const std::string& word, size_t count, st
 
 }  // namespace
 
-std::string BusCompositor::unavailable(BusCompositorKind kind) {
-    std::vector<std::string> needed = {"dbus-run-session", "setsid",
-                                       kind == BusCompositorKind::KWin ? "kwin_wayland" : "mutter"};
+std::string DesktopCompositor::unavailable(DesktopKind kind) {
+    const char* compositor = kind == DesktopKind::KWin ? "kwin_wayland" : kind == DesktopKind::Mutter ? "mutter" : "cage";
+    std::vector<std::string> needed = {"setsid", compositor, kind == DesktopKind::Cage ? "grim" : "dbus-run-session"};
     for (const std::string& program : needed)
         if (!onPath(program)) return program + " is not installed (scripts/setup.sh installs it)";
     return SessionUser::unavailable();
 }
 
-BusCompositor::BusCompositor(BusCompositorKind kind, Size monitor) : kind_(kind) {
+DesktopCompositor::DesktopCompositor(DesktopKind kind, Size monitor) : kind_(kind) {
     failure_ = unavailable(kind);
     if (!failure_.empty()) return;
 
     std::string width = std::to_string(monitor.width), height = std::to_string(monitor.height);
     std::vector<std::string> compositor;
-    if (kind_ == BusCompositorKind::KWin) {
+    if (kind_ == DesktopKind::KWin) {
         // A plain copy carries no file capability.
         std::filesystem::path copy = home() / "kwin_wayland";
         std::filesystem::copy_file(ChildProcess::run({"sh", "-c", "command -v kwin_wayland | tr -d '\\n'"}, {}), copy);
         compositor = {copy.string(), "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--socket", kSocket,
                       "--width", width, "--height", height};
-    } else {
+    } else if (kind_ == DesktopKind::Mutter) {
         compositor = {"mutter", "--headless", "--virtual-monitor", width + "x" + height, "--wayland", "--no-x11",
                       "--wayland-display", kSocket};
+    } else {
+        // A kiosk runs one program and ends with it: one that waits, so that the tests start theirs beside it.
+        compositor = {"env", "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                      "WLR_HEADLESS_OUTPUTS=1", "cage", "--", "sleep", "3600"};
     }
     // The bus's address goes to a file that the test reads; the compositor
     // leads a process group of its own, which is killed whole at the end.
     std::string script = "echo \"$DBUS_SESSION_BUS_ADDRESS\" > " + (home() / "bus").string() + "; exec \"$@\"";
-    std::vector<std::string> command = {"setsid", "dbus-run-session", "--", "sh", "-c", script, "sh"};
+    std::vector<std::string> command = {"setsid"};
+    if (kind_ != DesktopKind::Cage) command.insert(command.end(), {"dbus-run-session", "--", "sh", "-c", script, "sh"});
     command.insert(command.end(), compositor.begin(), compositor.end());
     compositor_ = std::make_unique<ChildProcess>(asUser(command));
 
+    // cage names its socket itself: the first of the folder.
+    const std::string socket = kind_ == DesktopKind::Cage ? "wayland-0" : kSocket;
+    const bool bus = kind_ != DesktopKind::Cage;
     auto end = Clock::now() + 30s;
     while (Clock::now() < end && compositor_->running() &&
-           (!std::filesystem::exists(user_.runtime() / kSocket) || !std::filesystem::exists(home() / "bus")))
+           (!std::filesystem::exists(user_.runtime() / socket) || (bus && !std::filesystem::exists(home() / "bus"))))
         std::this_thread::sleep_for(50ms);
-    bus_ = readWholeFile(home() / "bus");
+    if (bus) bus_ = readWholeFile(home() / "bus");
     if (!bus_.empty() && bus_.back() == '\n') bus_.pop_back();
-    if (!std::filesystem::exists(user_.runtime() / kSocket) || bus_.empty()) {
+    if (!std::filesystem::exists(user_.runtime() / socket) || (bus && bus_.empty())) {
         failure_ = "the compositor did not open its socket: " + compositor_->errors();
         return;
     }
-    socket_ = kSocket;
-    if (kind_ == BusCompositorKind::Mutter) {
-        keyboard_ = start({VELQUIN_REMOTE_DESKTOP_KEYS});
-        if (!waitForLines(*keyboard_, "ready", 1, 20s))
+    socket_ = socket;
+    if (kind_ == DesktopKind::Mutter) {
+        keyboard_ = start({VELQUIN_REMOTE_DESKTOP_KEYS, (home() / "keys").string()});
+        // Mutter puts the virtual keyboard on the seat at its first key: a
+        // Shift now, so that the seat has its keyboard before the test's
+        // programs start, as a desk's keyboard is there before them.
+        constexpr unsigned kShift = 42;
+        if (!waitForLines(*keyboard_, "ready", 1, 20s) || !typeKeys({kShift}))
             failure_ = "Mutter's remote desktop gave no keyboard: " + keyboard_->errors();
     }
 }
 
-BusCompositor::~BusCompositor() {
+DesktopCompositor::~DesktopCompositor() {
     keyboard_.reset();
     if (compositor_ && compositor_->pid() > 0) kill(-compositor_->pid(), SIGKILL);
     if (compositor_) compositor_->wait(5s);
 }
 
-std::vector<std::string> BusCompositor::asUser(const std::vector<std::string>& command) const {
+std::vector<std::string> DesktopCompositor::asUser(const std::vector<std::string>& command) const {
     std::vector<std::string> variables;
     if (!socket_.empty()) variables.push_back("WAYLAND_DISPLAY=" + socket_);
     if (!bus_.empty()) variables.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_);
     return user_.wrap(command, variables);
 }
 
-std::unique_ptr<ChildProcess> BusCompositor::start(const std::vector<std::string>& command) const {
+std::unique_ptr<ChildProcess> DesktopCompositor::start(const std::vector<std::string>& command) const {
     return std::make_unique<ChildProcess>(asUser(command));
 }
 
-std::string BusCompositor::whyNoKeys() const {
-    if (kind_ == BusCompositorKind::KWin)
+std::string DesktopCompositor::whyNoKeys() const {
+    if (kind_ == DesktopKind::KWin)
         return "KWin 5.27 on its virtual back end offers its clients no way to give input (no fake-input global, "
                "no virtual keyboard)";
+    if (kind_ == DesktopKind::Cage) return "cage 0.1.4 offers its clients no virtual keyboard";
     return {};
 }
 
-bool BusCompositor::pressKey() {
+bool DesktopCompositor::typeKeys(const std::vector<unsigned>& codes) const {
     if (!keyboard_) return false;
+    {
+        std::ofstream keys(home() / "keys", std::ios::trunc);
+        for (unsigned code : codes) keys << code << ' ';
+    }
     size_t before = occurrences(keyboard_->output(), "pressed");
     keyboard_->signal(SIGUSR1);
-    return waitForLines(*keyboard_, "pressed", before + 1, 5s);
+    return waitForLines(*keyboard_, "pressed", before + 1, 10s);
+}
+
+Picture DesktopCompositor::screenshot() const {
+    if (!givesPictures()) return {};
+    return readPpm(ChildProcess::run(asUser({"grim", "-t", "ppm", "-"}), {}));
+}
+
+bool DesktopCompositor::pressKey() const {
+    constexpr unsigned kKeyX = 45;
+    return typeKeys({kKeyX});
 }
 
 }  // namespace velquin::testing
