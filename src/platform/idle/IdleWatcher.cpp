@@ -168,7 +168,8 @@ int IdleWatcher::run() {
         return kFailureStatus;
     }
     report(programName_, "the saver starts after " + describeDelay(delayMs_) + " without input (" +
-                             std::string(chosen_.name) + ")");
+                             std::string(chosen_.name) + ")" +
+                             (active ? "" : "; ScreenSaveActive=0 in win.ini: none starts while it stays so"));
     bool wasIdle = chosen_.source->idle();
     for (;;) {
         if (!chosen_.source) {

@@ -63,6 +63,8 @@ public:
     virtual bool pressKey() const = 0;
     // What keeps the desktop from going idle while it runs, as a video player does.
     virtual std::unique_ptr<ChildProcess> holdInhibitor() const = 0;
+    // Ends the server, as a crash or the session's end does.
+    virtual void endServer() = 0;
     // Empty where the session can give keys, or hold an inhibitor; else why not.
     virtual std::string whyNoKeys() const { return {}; }
     virtual std::string whyNoInhibitor() const { return {}; }
@@ -92,6 +94,10 @@ public:
         server_.xdotool({"key", "x"});
         return true;
     }
+    void endServer() override {
+        server_.disconnect();
+        kill(server_.pid(), SIGKILL);
+    }
     // A video player resets the server's screen saver every few seconds.
     std::unique_ptr<ChildProcess> holdInhibitor() const override {
         return start({"sh", "-c", "while :; do xset s reset; sleep 1; done"});
@@ -111,6 +117,7 @@ public:
     }
     bool pressKey() const override { return session_.type({"x"}); }
     std::unique_ptr<ChildProcess> holdInhibitor() const override { return startInhibitor(*this); }
+    void endServer() override { session_.killCompositor(); }
 
 private:
     CompositorSession session_{Compositor::Sway, {{"HEADLESS-1", {800, 600}, {0, 0}}}};
@@ -127,6 +134,7 @@ public:
     }
     bool pressKey() const override { return compositor_.pressKey(); }
     std::string whyNoKeys() const override { return compositor_.whyNoKeys(); }
+    void endServer() override { compositor_.killCompositor(); }
     std::unique_ptr<ChildProcess> holdInhibitor() const override { return startInhibitor(*this); }
     // GNOME keeps its inhibitors in its session manager, which a bare Mutter does not have; Mutter 43
     // offers no zwp_idle_inhibit_manager_v1 either.
@@ -325,6 +333,15 @@ TEST(WhenIdleCommandLine, MistakesAndASessionWithoutIdleSignalAreOneLineEach) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+}
+
+TEST_P(WhenIdle, TheSessionsDisplayGoingAwayEndsItWithOneAndALine) {
+    ASSERT_NO_FATAL_FAILURE(startWatcher());
+    session->endServer();
+    EXPECT_EQ(watcher->wait(10s), 1) << watcher->errors();
+    std::string errors = watcher->errors();
+    EXPECT_NE(errors.find("\nzarn4olv: the session's display went away ("), std::string::npos) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 2) << "the start's line and one more: " << errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sources, WhenIdle, ::testing::ValuesIn(kRows),

@@ -103,6 +103,10 @@ DesktopCompositor::DesktopCompositor(DesktopKind kind, Size monitor) : kind_(kin
 
 DesktopCompositor::~DesktopCompositor() {
     keyboard_.reset();
+    killCompositor();
+}
+
+void DesktopCompositor::killCompositor() {
     if (compositor_ && compositor_->pid() > 0) kill(-compositor_->pid(), SIGKILL);
     if (compositor_) compositor_->wait(5s);
 }

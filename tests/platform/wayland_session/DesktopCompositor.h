@@ -52,6 +52,8 @@ public:
     // The output's picture (grim), where the compositor offers screencopy (cage); empty elsewhere.
     Picture screenshot() const;
     bool givesPictures() const { return kind_ == DesktopKind::Cage; }
+    // Kills the compositor and its session bus, as a crash or the session's end does.
+    void killCompositor();
 
 private:
     std::vector<std::string> asUser(const std::vector<std::string>& command) const;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
-#include <sys/socket.h>
 
 namespace velquin::idle {
 
@@ -28,13 +27,9 @@ XSyncValue syncValue(uint32_t value) {
     return result;
 }
 
-// The server ended the connection: the socket is readable and holds nothing.
-// Asked before Xlib reads, since Xlib ends the whole process on a lost connection.
-bool connectionEnded(int fd) {
-    char byte;
-    ssize_t peeked = recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
-    return peeked == 0 || (peeked < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
-}
+// Xlib's default would say so on standard error and end the process; the
+// watcher says it in its own words and ends the saver first.
+extern "C" int idleSourceQuietIoError(::Display*) { return 0; }
 
 }  // namespace
 
@@ -63,12 +58,20 @@ std::unique_ptr<IdleSource> openSyncIdleAlarm(uint32_t delayMs, std::string& why
 
 SyncIdleAlarm::SyncIdleAlarm(::Display* display, XSyncCounter counter, int eventBase, uint32_t delayMs)
     : display_(display), counter_(counter), eventBase_(eventBase), delayMs_(delayMs) {
+    XSetIOErrorHandler(idleSourceQuietIoError);
+    XSetIOErrorExitHandler(display_, connectionLost, this);
     armForNextChange();
 }
 
 SyncIdleAlarm::~SyncIdleAlarm() {
-    if (alarm_ != None) XSyncDestroyAlarm(display_, alarm_);
+    if (alarm_ != None && !lost_) XSyncDestroyAlarm(display_, alarm_);
     XCloseDisplay(display_);
+}
+
+void SyncIdleAlarm::connectionLost(::Display*, void* self) {
+    // Returning leaves the connection marked dead instead of ending the
+    // process; from here on Xlib does nothing more with it.
+    static_cast<SyncIdleAlarm*>(self)->lost_ = true;
 }
 
 void SyncIdleAlarm::armForNextChange() {
@@ -96,11 +99,7 @@ int SyncIdleAlarm::prepareWait(short& events) {
 }
 
 bool SyncIdleAlarm::dispatch(short revents, std::string& reason) {
-    if ((revents & (POLLHUP | POLLERR)) || ((revents & POLLIN) && connectionEnded(ConnectionNumber(display_)))) {
-        reason = "the X server closed the connection";
-        return false;
-    }
-    while (XPending(display_) > 0) {
+    while (!lost_ && XPending(display_) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         if (event.type != eventBase_ + XSyncAlarmNotify) continue;
@@ -108,6 +107,10 @@ bool SyncIdleAlarm::dispatch(short revents, std::string& reason) {
         if (notify.alarm != alarm_ || notify.state == XSyncAlarmDestroyed) continue;
         idle_ = !idle_;
         armForNextChange();
+    }
+    if (lost_ || (revents & (POLLHUP | POLLERR))) {
+        reason = "the X server closed the connection";
+        return false;
     }
     return true;
 }

@@ -29,12 +29,14 @@ private:
     // the delay while active, falling below it while idle. A comparison, not
     // a transition, so that a change between two alarms still fires at once.
     void armForNextChange();
+    static void connectionLost(::Display* display, void* self);
 
     ::Display* display_;
     XSyncCounter counter_;
     int eventBase_;
     uint32_t delayMs_;
     XSyncAlarm alarm_ = None;
+    bool lost_ = false;  // Xlib found the connection ended
 };
 
 }  // namespace velquin::idle
