@@ -2,7 +2,7 @@
 // whether it starts at all: --when-idle's DELAY, else the Desktop settings'
 // "Delay" as the platform kept it, ScreenSaveTimeOut (seconds) in the
 // [windows] section of win.ini, else 5 minutes. ScreenSaveActive=0 there
-// is the Desktop settings' saver "(keiner)": nothing starts.
+// is no saver chosen in the Desktop settings: nothing starts.
 #pragma once
 
 #include <cstdint>

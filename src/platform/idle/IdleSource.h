@@ -23,7 +23,7 @@ public:
 
     // True from the moment the desktop has had no input for the delay until
     // the next input. Where the session counts idle inhibitors itself (the
-    // Wayland compositors, Mutter's monitor) an inhibited desktop is never idle.
+    // Wayland compositors) an inhibited desktop is never idle.
     bool idle() const { return idle_; }
     // Whether a program asks the session to keep the desktop from going idle
     // at this moment, where the source itself does not count that.

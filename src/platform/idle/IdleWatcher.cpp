@@ -144,7 +144,8 @@ bool IdleWatcher::openSource(uint32_t delayMs) {
 }
 
 // win.ini is read again at every idle time: ScreenSaveActive counts at
-// once, and a new ScreenSaveTimeOut from the next input on.
+// once; for a new ScreenSaveTimeOut the session is asked again, and the
+// saver waits for the new delay.
 void IdleWatcher::idleBegan() {
     bool active = true;
     uint32_t delayMs = delayNow(active);
