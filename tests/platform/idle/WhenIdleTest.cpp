@@ -65,9 +65,6 @@ public:
     virtual std::unique_ptr<ChildProcess> holdInhibitor() const = 0;
     // Ends the server, as a crash or the session's end does.
     virtual void endServer() = 0;
-    // Empty where the session can give keys, or hold an inhibitor; else why not.
-    virtual std::string whyNoKeys() const { return {}; }
-    virtual std::string whyNoInhibitor() const { return {}; }
 };
 
 // The client that holds zwp_idle_inhibitor_v1, once it says it does.
@@ -126,26 +123,17 @@ private:
 // KWin and Mutter, each on its own session bus, and cage.
 class DesktopSession final : public IdleSession {
 public:
-    explicit DesktopSession(DesktopKind kind) : kind_(kind), compositor_(kind, {800, 600}) {}
+    explicit DesktopSession(DesktopKind kind) : compositor_(kind, {800, 600}) {}
     std::string failure() const override { return compositor_.failure(); }
     std::filesystem::path home() const override { return compositor_.home(); }
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command) const override {
         return compositor_.start(command);
     }
     bool pressKey() const override { return compositor_.pressKey(); }
-    std::string whyNoKeys() const override { return compositor_.whyNoKeys(); }
     void endServer() override { compositor_.killCompositor(); }
     std::unique_ptr<ChildProcess> holdInhibitor() const override { return startInhibitor(*this); }
-    // GNOME keeps its inhibitors in its session manager, which a bare Mutter does not have; Mutter 43
-    // offers no zwp_idle_inhibit_manager_v1 either.
-    std::string whyNoInhibitor() const override {
-        if (kind_ != DesktopKind::Mutter) return {};
-        return "a bare Mutter has no GNOME session manager, which holds GNOME's idle inhibitors, and Mutter 43 "
-               "offers no Wayland idle inhibitor";
-    }
 
 private:
-    DesktopKind kind_;
     DesktopCompositor compositor_;
 };
 
@@ -154,7 +142,14 @@ struct IdleSourceRow {
     const char* source;  // as the watcher names it when it starts
     std::function<std::string()> unavailable;
     std::function<std::unique_ptr<IdleSession>()> open;
+    // Empty where the session can give keys, or hold an inhibitor; else why not.
+    std::string noKeys = {};
+    std::string noInhibitor = {};
 };
+
+// GNOME keeps its inhibitors in its session manager, which a bare Mutter does not have.
+constexpr const char* kMutterInhibitors = "a bare Mutter has no GNOME session manager, which holds GNOME's idle "
+                                          "inhibitors, and Mutter 43 offers no Wayland idle inhibitor";
 
 std::string xvfbUnavailable() {
     for (const char* program : {"Xvfb", "xdotool", "xset"})
@@ -169,11 +164,13 @@ const IdleSourceRow kRows[] = {
     {"Sway", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Sway); },
      [] { return std::make_unique<SwaySession>(); }},
     {"KWin", "ext-idle-notify-v1", [] { return DesktopCompositor::unavailable(DesktopKind::KWin); },
-     [] { return std::make_unique<DesktopSession>(DesktopKind::KWin); }},
+     [] { return std::make_unique<DesktopSession>(DesktopKind::KWin); },
+     DesktopCompositor::whyNoKeys(DesktopKind::KWin)},
     {"Mutter", "org.gnome.Mutter.IdleMonitor", [] { return DesktopCompositor::unavailable(DesktopKind::Mutter); },
-     [] { return std::make_unique<DesktopSession>(DesktopKind::Mutter); }},
+     [] { return std::make_unique<DesktopSession>(DesktopKind::Mutter); }, "", kMutterInhibitors},
     {"Cage", "org_kde_kwin_idle", [] { return DesktopCompositor::unavailable(DesktopKind::Cage); },
-     [] { return std::make_unique<DesktopSession>(DesktopKind::Cage); }},
+     [] { return std::make_unique<DesktopSession>(DesktopKind::Cage); },
+     DesktopCompositor::whyNoKeys(DesktopKind::Cage)},
 };
 
 constexpr auto kDelay = 2s;
@@ -247,6 +244,9 @@ class WhenIdle : public WatcherTest, public ::testing::WithParamInterface<IdleSo
 protected:
     void SetUp() override {
         if (std::string why = GetParam().unavailable(); !why.empty()) GTEST_SKIP() << why;
+    }
+    // The server, once the test knows that it can run there.
+    void open() {
         session = GetParam().open();
         ASSERT_EQ(session->failure(), "");
     }
@@ -254,7 +254,8 @@ protected:
 };
 
 TEST_P(WhenIdle, OneSaverTheDelayAfterTheLastInputAndAgainAfterAKeyEndedIt) {
-    if (std::string why = session->whyNoKeys(); !why.empty()) GTEST_SKIP() << why;
+    if (!GetParam().noKeys.empty()) GTEST_SKIP() << GetParam().noKeys;
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_NO_FATAL_FAILURE(startWatcher());
     Clock::time_point lastKey = keysWithoutSaver(5s);
     pid_t saver = waitForSaver(10s);
@@ -272,7 +273,8 @@ TEST_P(WhenIdle, OneSaverTheDelayAfterTheLastInputAndAgainAfterAKeyEndedIt) {
 }
 
 TEST_P(WhenIdle, AnInhibitorHeldKeepsTheSaverAway) {
-    if (std::string why = session->whyNoInhibitor(); !why.empty()) GTEST_SKIP() << why;
+    if (!GetParam().noInhibitor.empty()) GTEST_SKIP() << GetParam().noInhibitor;
+    ASSERT_NO_FATAL_FAILURE(open());
     auto inhibitor = session->holdInhibitor();
     ASSERT_TRUE(inhibitor->running()) << inhibitor->errors();
     ASSERT_NO_FATAL_FAILURE(startWatcher());
@@ -336,6 +338,7 @@ TEST(WhenIdleCommandLine, MistakesAndASessionWithoutIdleSignalAreOneLineEach) {
 }
 
 TEST_P(WhenIdle, TheSessionsDisplayGoingAwayEndsItWithOneAndALine) {
+    ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_NO_FATAL_FAILURE(startWatcher());
     session->endServer();
     EXPECT_EQ(watcher->wait(10s), 1) << watcher->errors();

@@ -1,5 +1,6 @@
 #include "DesktopCompositor.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -42,7 +43,9 @@ bool waitForLines(ChildProcess& child, const std::string& word, size_t count, st
 
 std::string DesktopCompositor::unavailable(DesktopKind kind) {
     const char* compositor = kind == DesktopKind::KWin ? "kwin_wayland" : kind == DesktopKind::Mutter ? "mutter" : "cage";
-    std::vector<std::string> needed = {"setsid", compositor, kind == DesktopKind::Cage ? "grim" : "dbus-run-session"};
+    std::vector<std::string> needed = {"setsid", compositor};
+    if (kind == DesktopKind::Cage) needed.push_back("grim");
+    else needed.insert(needed.end(), {"dbus-run-session", "dbus-send"});
     for (const std::string& program : needed)
         if (!onPath(program)) return program + " is not installed (scripts/setup.sh installs it)";
     return SessionUser::unavailable();
@@ -90,6 +93,28 @@ DesktopCompositor::DesktopCompositor(DesktopKind kind, Size monitor) : kind_(kin
         return;
     }
     socket_ = socket;
+    // Both open their socket before their start is over: the names they
+    // take on the bus at its end tell when their clients find everything.
+    std::vector<std::string> names;
+    if (kind_ == DesktopKind::KWin) names = {"org.kde.KWin"};
+    if (kind_ == DesktopKind::Mutter) names = {"org.gnome.Mutter.IdleMonitor", "org.gnome.Mutter.RemoteDesktop"};
+    auto allNamed = [&] {
+        std::string listed = ChildProcess::run(asUser({"dbus-send", "--session", "--print-reply",
+                                                       "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                       "org.freedesktop.DBus.ListNames"}),
+                                               {});
+        return std::all_of(names.begin(), names.end(),
+                           [&](const std::string& name) { return listed.find('"' + name + '"') != std::string::npos; });
+    };
+    bool named = names.empty();
+    while (!named && Clock::now() < end && compositor_->running()) {
+        named = allNamed();
+        if (!named) std::this_thread::sleep_for(50ms);
+    }
+    if (!named) {
+        failure_ = "the compositor took no names on its bus: " + compositor_->errors();
+        return;
+    }
     if (kind_ == DesktopKind::Mutter) {
         keyboard_ = start({VELQUIN_REMOTE_DESKTOP_KEYS, (home() / "keys").string()});
         // Mutter puts the virtual keyboard on the seat at its first key: a
@@ -122,11 +147,11 @@ std::unique_ptr<ChildProcess> DesktopCompositor::start(const std::vector<std::st
     return std::make_unique<ChildProcess>(asUser(command));
 }
 
-std::string DesktopCompositor::whyNoKeys() const {
-    if (kind_ == DesktopKind::KWin)
+std::string DesktopCompositor::whyNoKeys(DesktopKind kind) {
+    if (kind == DesktopKind::KWin)
         return "KWin 5.27 on its virtual back end offers its clients no way to give input (no fake-input global, "
                "no virtual keyboard)";
-    if (kind_ == DesktopKind::Cage) return "cage 0.1.4 offers its clients no virtual keyboard";
+    if (kind == DesktopKind::Cage) return "cage 0.1.4 offers its clients no virtual keyboard";
     return {};
 }
 

@@ -48,7 +48,7 @@ public:
     // Mutter: these keys pressed and released in turn (Linux input key codes).
     bool typeKeys(const std::vector<unsigned>& codes) const;
     // Empty where pressKey and typeKeys work; else why not.
-    std::string whyNoKeys() const;
+    static std::string whyNoKeys(DesktopKind kind);
     // The output's picture (grim), where the compositor offers screencopy (cage); empty elsewhere.
     Picture screenshot() const;
     bool givesPictures() const { return kind_ == DesktopKind::Cage; }

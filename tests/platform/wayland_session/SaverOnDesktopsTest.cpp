@@ -43,8 +43,14 @@ class SaverOnDesktop : public ::testing::TestWithParam<DesktopRow> {
 protected:
     void SetUp() override {
         if (std::string why = DesktopCompositor::unavailable(GetParam().kind); !why.empty()) GTEST_SKIP() << why;
+    }
+    // The compositor, once the test knows that it can run there.
+    void open() {
         desktop = std::make_unique<DesktopCompositor>(GetParam().kind, kMonitor);
         ASSERT_EQ(desktop->failure(), "");
+    }
+    void skipWithoutKeys() {
+        if (std::string why = DesktopCompositor::whyNoKeys(GetParam().kind); !why.empty()) GTEST_SKIP() << why;
     }
 
     std::unique_ptr<ChildProcess> startSaver(const std::string& commandLine, const std::string& settings) {
@@ -65,6 +71,7 @@ protected:
 };
 
 TEST_P(SaverOnDesktop, SavesTheScreenUntilASignalEndsItWithZero) {
+    ASSERT_NO_FATAL_FAILURE(open());
     auto saver = startSaver("/s", kBlackAtOnce);
     expectRunning(*saver);
     saver->signal(SIGTERM);
@@ -73,7 +80,9 @@ TEST_P(SaverOnDesktop, SavesTheScreenUntilASignalEndsItWithZero) {
 }
 
 TEST_P(SaverOnDesktop, AKeyEndsIt) {
-    if (std::string why = desktop->whyNoKeys(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(skipWithoutKeys());
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(open());
     auto saver = startSaver("/s", kBlackAtOnce);
     expectRunning(*saver);
     // The full-screen window may still be waiting for the keyboard's focus: a key each second.
@@ -86,7 +95,9 @@ TEST_P(SaverOnDesktop, AKeyEndsIt) {
 }
 
 TEST_P(SaverOnDesktop, ThePasswordPromptTakesTheTypedPassword) {
-    if (std::string why = desktop->whyNoKeys(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(skipWithoutKeys());
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(open());
     auto saver = startSaver("/s", std::string(kBlackAtOnce) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
                                       "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
     expectRunning(*saver);
@@ -103,6 +114,7 @@ TEST_P(SaverOnDesktop, ThePasswordPromptTakesTheTypedPassword) {
 // Where the compositor gives a picture, the window is there at its own size
 // (640 x 480: twice that does not fit the monitor), the rest of the output black.
 TEST_P(SaverOnDesktop, ConfigureModeOpensItsWindowAtItsSize) {
+    ASSERT_NO_FATAL_FAILURE(open());
     auto configure = startSaver("/c", kBlackAtOnce);
     expectRunning(*configure);
     Picture picture = desktop->screenshot();
