@@ -13,7 +13,7 @@
 # resident memory on Wayland at most 1.2 times that on X11.
 #
 # sway refuses to run as root: run as root, the script runs each sway and the
-# saver inside it as the user nobody.
+# saver inside it as the user nobody (bench/display/sway.sh).
 #
 #   bench/display/wayland.sh [path/to/zarn4olv]     (default: build/zarn4olv)
 set -eu
@@ -25,15 +25,12 @@ for program in sway Xvfb setsid lscpu; do
 done
 
 . bench/display/xvfb.sh
+. bench/display/sway.sh
 make_work
 sways=""
 # Each sway leads a process group of its own: swaybg goes with it.
 trap 'for group in $sways; do kill -- -"$group" 2>/dev/null; done; finish_work' EXIT INT TERM
 chmod 755 "$work"
-asUser=""
-if [ "$(id -u)" -eq 0 ]; then
-    asUser="setpriv --reuid=$(id -u nobody) --regid=$(id -g nobody) --clear-groups --"
-fi
 # introType -2 blacks the screen on the first tick: what is measured is the
 # polygon animation alone. A pinned calendar clock seeds the same polygons.
 settings() {
@@ -55,44 +52,25 @@ env -u WAYLAND_DISPLAY DISPLAY="$xDisplay" VELQUIN_SETTINGS_DIR="$work/x11/setti
 xSaver=$!
 pids="$xSaver $pids"
 
-# A sway in folder $1, everything of it owned by the user that runs it; sets
-# $sway to its process and $socket to its display's name.
-start_sway() {
-    home="$1"
-    mkdir -p "$home/run"
-    chmod 700 "$home/run"
-    settings "$home/settings"
-    printf 'xwayland disable\noutput HEADLESS-1 resolution 1920x1080 position 0 0 bg #336699 solid_color\n' \
-        > "$home/sway.config"
-    [ -n "$asUser" ] && chown -R nobody:nogroup "$home"
-    # Started in the background, so that $! is the program itself.
-    $asUser env -i HOME="$home" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$home/run" WLR_BACKENDS=headless \
-        WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
-        setsid sway --config "$home/sway.config" >/dev/null 2>"$home/sway.log" &
-    sway=$!
+# A sway of 1920x1080 in folder $1, its settings beside it; sets $sway and $socket.
+start_sway_in() {
+    settings "$1/settings"
+    start_sway "$1" 1920x1080
     sways="$sways $sway"
-    pids="$sway $pids"
-    socket=""
-    for _ in $(seq 200); do
-        socket=$(cd "$home/run" && ls wayland-[0-9]* 2>/dev/null | grep -v '\.lock$' | head -n 1) || true
-        [ -n "$socket" ] && break
-        sleep 0.05
-    done
-    [ -n "$socket" ] || { echo "sway did not start" >&2; cat "$home/sway.log" >&2; exit 1; }
 }
 # The saver under the sway of folder $1, with $2 for VELQUIN_DAMAGE; sets $saver.
 start_saver_in() {
-    $asUser env -i HOME="$1" PATH=/usr/bin:/bin XDG_RUNTIME_DIR="$1/run" WAYLAND_DISPLAY="$socket" \
-        VELQUIN_DAMAGE="$2" "$executable" --settings-dir="$1/settings" --clock=3900000000 /s \
-        >/dev/null 2>"$1/saver.log" &
+    home="$1"
+    inside WAYLAND_DISPLAY="$socket" VELQUIN_DAMAGE="$2" "$executable" --settings-dir="$1/settings" \
+        --clock=3900000000 /s 2>"$1/saver.log" &
     saver=$!
     pids="$saver $pids"
 }
-start_sway "$work/wayland"; waylandSway=$sway
+start_sway_in "$work/wayland"; waylandSway=$sway
 start_saver_in "$work/wayland" few; waylandSaver=$saver
-start_sway "$work/wayland-close"; closeSway=$sway
+start_sway_in "$work/wayland-close"; closeSway=$sway
 start_saver_in "$work/wayland-close" close; closeSaver=$saver
-start_sway "$work/wayland-idle"; idleSway=$sway
+start_sway_in "$work/wayland-idle"; idleSway=$sway
 
 sleep 4
 for pid in $pids; do

@@ -50,6 +50,8 @@ const char* const kHack = "libexec/xscreensaver/zarn4olv";
 const char* const kDescription = "share/xscreensaver/config/zarn4olv.xml";
 const char* const kDesktopEntry = "share/applications/zarn4olv-settings.desktop";
 const char* const kManual = "share/man/man6/zarn4olv.6.gz";
+const char* const kIdleUnit = "lib/systemd/user/zarn4olv-idle.service";
+const char* const kIdleAutostart = "share/zarn4olv/autostart/zarn4olv-idle.desktop";
 
 // Every file and link under the folder, without the folders themselves.
 std::set<fs::path> filesUnder(const fs::path& root) {
@@ -160,9 +162,24 @@ TEST_F(InstallTest, TheManualPageHasNoWarnings) {
     shell("gzip -dc " + quoted(installed(kManual)) + " | MANWIDTH=200 man -l -", &text);
     // Each option the program takes, also the daemon's and the settings', has its paragraph.
     for (const char* option : {"--root", "-fps", "--interval=MS", "--lines=N", "--velocity-x=N", "--velocity-y=N",
-                               "--intro=NAME", "--screen=", "--help", "--version", "control.ini", "EXIT STATUS",
+                               "--intro=NAME", "--screen=", "--help", "--version", "--when-idle", "win.ini",
+                               "zarn4olv-idle.service", "control.ini", "EXIT STATUS",
                                "zarn4olv --root \\n\\"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
+}
+
+// Each a user turns on: nothing lands where every user's session would start it.
+TEST_F(InstallTest, TheIdleWatcherComesAsAUserUnitAndAnAutostartEntryThatNoSessionStartsByItself) {
+    std::string unit = readWholeFile(installed(kIdleUnit));
+    EXPECT_NE(unit.find("\nExecStart=zarn4olv --when-idle\n"), std::string::npos) << unit;
+    EXPECT_NE(unit.find("\nWantedBy=graphical-session.target\n"), std::string::npos) << unit;
+    EXPECT_NE(unit.find("\nPartOf=graphical-session.target\n"), std::string::npos) << "it would outlive the session";
+    std::string entry = readWholeFile(installed(kIdleAutostart));
+    std::string problems;
+    EXPECT_EQ(shell("desktop-file-validate " + quoted(installed(kIdleAutostart)), &problems), 0) << problems;
+    EXPECT_EQ(problems, "");
+    EXPECT_NE(entry.find("\nExec=zarn4olv --when-idle\n"), std::string::npos) << entry;
+    EXPECT_FALSE(fs::exists(installed("etc/xdg/autostart"))) << "every user's session would start it";
 }
 
 TEST_F(InstallTest, TheDesktopEntryOpensTheSettingsDialogWithTheSaversIcon) {

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 // Every file and link of the package, without the folders.
 const std::set<std::string> kFiles = {
     "usr/bin/zarn4olv",
+    "usr/lib/systemd/user/zarn4olv-idle.service",
     "usr/libexec/xscreensaver/zarn4olv",
     "usr/share/applications/zarn4olv-settings.desktop",
     "usr/share/doc/zarn4olv/changelog.Debian.gz",
@@ -31,6 +32,7 @@ const std::set<std::string> kFiles = {
     "usr/share/icons/hicolor/256x256/apps/zarn4olv.png",
     "usr/share/man/man6/zarn4olv.6.gz",
     "usr/share/xscreensaver/config/zarn4olv.xml",
+    "usr/share/zarn4olv/autostart/zarn4olv-idle.desktop",
 };
 
 std::set<std::string> filesUnder(const fs::path& root) {

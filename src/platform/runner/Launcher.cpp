@@ -17,6 +17,7 @@
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
+#include "idle/IdleWatcher.h"
 #include "kernel/InstanceLock.h"
 #include "kernel/Kernel.h"
 #include "runner/FrameRecorder.h"
@@ -317,6 +318,7 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
     std::string programName = "zarn4olv";
     if (argc > 0 && argv[0] && *argv[0]) programName = std::filesystem::path(argv[0]).filename().string();
     std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+    if (auto whenIdle = idle::findWhenIdle(words)) return idle::runWhenIdle(words, *whenIdle, programName);
 
     runner::OptionsResult parsed = runner::readCommandLine(words, runner::processEnvironment());
     if (!parsed.ok()) {

@@ -29,7 +29,9 @@ std::string hexColour(uint32_t colour) {
     return text;
 }
 
-// A binary PPM (P6, 8 bits a channel) as grim writes it; empty when it is none.
+
+}  // namespace
+
 Picture readPpm(const std::string& data) {
     std::istringstream in(data);
     std::string magic;
@@ -49,8 +51,6 @@ Picture readPpm(const std::string& data) {
     return picture;
 }
 
-}  // namespace
-
 double Picture::share(uint32_t colour) const {
     if (pixels.empty()) return 0;
     size_t count = 0;
@@ -64,27 +64,16 @@ std::string CompositorSession::unavailable(Compositor compositor) {
                                           : std::vector<std::string>{"weston", "setsid"};
     for (const std::string& program : needed)
         if (!onPath(program)) return program + " is not installed (scripts/setup.sh installs it)";
-    if (getuid() == 0 && !getpwnam("nobody")) return "there is no user 'nobody' to run the compositor as";
-    return {};
+    return SessionUser::unavailable();
 }
 
 CompositorSession::CompositorSession(Compositor compositor, std::vector<OutputPlan> outputs)
     : kind_(compositor), outputs_(std::move(outputs)) {
     failure_ = unavailable(kind_);
     if (!failure_.empty()) return;
-    if (getuid() == 0) {
-        const passwd* nobody = getpwnam("nobody");
-        user_ = {nobody->pw_uid, nobody->pw_gid};
-    }
-    // The compositor's runtime folder must be the user's alone.
-    runtime_ = home() / "run";
-    std::filesystem::create_directories(runtime_);
-    std::filesystem::permissions(runtime_, std::filesystem::perms::owner_all);
-    own(home());
-    own(runtime_);
 
     std::vector<std::string> command;
-    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_.string()};
+    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + user_.runtime().string()};
     if (kind_ == Compositor::Sway) {
         std::string config = writeConfig();
         environment.insert(environment.end(), {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
@@ -152,9 +141,7 @@ CompositorSession::~CompositorSession() {
     if (compositor_) compositor_->wait(5s);
 }
 
-void CompositorSession::own(const std::filesystem::path& path) const {
-    if (user_ && lchown(path.c_str(), user_->first, user_->second) != 0) std::perror(path.c_str());
-}
+void CompositorSession::own(const std::filesystem::path& path) const { user_.own(path); }
 
 void CompositorSession::writeFile(const std::filesystem::path& file, const std::string& text) const {
     std::filesystem::create_directories(file.parent_path());
@@ -182,45 +169,20 @@ std::string CompositorSession::writeConfig() const {
     return file.string();
 }
 
-std::string CompositorSession::runnable(const std::string& program) const {
-    bool system = program.starts_with("/usr/") || program.starts_with("/bin/");
-    if (!user_ || !program.starts_with("/") || system) return program;
-    const std::filesystem::path folder = home() / "bin";
-    const std::filesystem::path copy = folder / std::filesystem::path(program).filename();
-    std::error_code error;
-    if (!std::filesystem::exists(copy, error)) {
-        std::filesystem::create_directories(folder, error);
-        own(folder);
-        if (!std::filesystem::copy_file(program, copy, error)) std::fprintf(stderr, "%s: %s\n", program.c_str(),
-                                                                             error.message().c_str());
-        own(copy);
-    }
-    return copy.string();
-}
-
 std::vector<std::string> CompositorSession::asUser(const std::vector<std::string>& command,
                                                    const std::vector<std::string>& environment) const {
-    std::vector<std::string> wrapped;
-    if (user_)
-        wrapped = {"setpriv", "--reuid=" + std::to_string(user_->first), "--regid=" + std::to_string(user_->second),
-                   "--clear-groups", "--"};
-    // Nothing of the test's own environment reaches inside: no DISPLAY, no settings folder.
-    wrapped.insert(wrapped.end(), {"env", "-i", "HOME=" + home().string(), "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8",
-                                   "XDG_RUNTIME_DIR=" + runtime_.string()});
-    if (!waylandDisplay_.empty()) wrapped.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
-    if (!swaySocket_.empty()) wrapped.push_back("SWAYSOCK=" + swaySocket_);
-    wrapped.insert(wrapped.end(), environment.begin(), environment.end());
-    if (command.empty()) return wrapped;
-    wrapped.push_back(runnable(command.front()));
-    wrapped.insert(wrapped.end(), command.begin() + 1, command.end());
-    return wrapped;
+    std::vector<std::string> variables;
+    if (!waylandDisplay_.empty()) variables.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
+    if (!swaySocket_.empty()) variables.push_back("SWAYSOCK=" + swaySocket_);
+    variables.insert(variables.end(), environment.begin(), environment.end());
+    return user_.wrap(command, variables);
 }
 
 bool CompositorSession::waitForSockets(std::chrono::milliseconds timeout) {
     auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end && compositor_->running()) {
         std::error_code ignored;
-        for (const auto& entry : std::filesystem::directory_iterator(runtime_, ignored)) {
+        for (const auto& entry : std::filesystem::directory_iterator(user_.runtime(), ignored)) {
             std::string name = entry.path().filename();
             if (!entry.is_socket(ignored)) continue;
             if (name.starts_with("wayland-")) waylandDisplay_ = name;
@@ -265,7 +227,7 @@ std::string CompositorSession::run(const std::vector<std::string>& command, int*
 
 Picture CompositorSession::screenshot(const std::string& output) const {
     if (kind_ == Compositor::Sway) return readPpm(run({"grim", "-t", "ppm", "-o", output, "-"}));
-    return westonScreenshot(runtime_ / waylandDisplay_);
+    return westonScreenshot(user_.runtime() / waylandDisplay_);
 }
 
 std::string CompositorSession::swaymsg(const std::vector<std::string>& words, int* status) const {

@@ -19,6 +19,7 @@
 
 #include "core/Geometry.h"
 #include "platform/display/ChildProcess.h"
+#include "support/SessionUser.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {
@@ -32,6 +33,9 @@ struct Picture {
     // The share of the pixels that have this colour, 0 to 1.
     double share(uint32_t colour) const;
 };
+
+// A binary PPM (P6, 8 bits a channel) as grim writes it; empty when it is none.
+Picture readPpm(const std::string& data);
 
 struct OutputPlan {
     std::string name;  // HEADLESS-1, HEADLESS-2, ... in the order the back end makes them
@@ -57,7 +61,7 @@ public:
     const std::vector<OutputPlan>& outputs() const { return outputs_; }
 
     // A folder that the user inside the session owns, for settings and files of the test.
-    const std::filesystem::path& home() const { return home_.path(); }
+    const std::filesystem::path& home() const { return user_.home(); }
     // Writes a file there, owned by that user and readable by it alone.
     void writeFile(const std::filesystem::path& file, const std::string& text) const;
 
@@ -96,11 +100,6 @@ private:
     std::vector<std::string> asUser(const std::vector<std::string>& command,
                                     const std::vector<std::string>& environment) const;
     void own(const std::filesystem::path& path) const;
-    // The program to run as the session's user: one of the build's (the
-    // saver, a test's helper) from a copy in the session's home, since that
-    // user may not enter a checkout in a private folder (a clone under
-    // /root, a folder made by mktemp -d).
-    std::string runnable(const std::string& program) const;
     std::string writeConfig() const;
     bool waitForSockets(std::chrono::milliseconds timeout);
     bool waitForOutputs(std::chrono::milliseconds timeout);
@@ -108,9 +107,7 @@ private:
 
     Compositor kind_;
     std::vector<OutputPlan> outputs_;
-    TemporaryFolder home_;
-    std::filesystem::path runtime_;
-    std::optional<std::pair<uid_t, gid_t>> user_;
+    SessionUser user_;
     std::unique_ptr<ChildProcess> compositor_;
     pid_t group_ = -1;
     std::unique_ptr<ChildProcess> pointer_;  // the virtual pointer that gives the seat its pointer

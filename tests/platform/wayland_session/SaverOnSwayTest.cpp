@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "CompositorSession.h"
-#include "password/PasswordEncoding.h"
+#include "StoredPassword.h"
 #include "support/ExecutableRun.h"
 #include "user/SystemColors.h"
 
@@ -24,16 +24,6 @@ const std::vector<OutputPlan> kTwoOutputs = {{"HEADLESS-1", {1280, 720}, {0, 0},
                                              {"HEADLESS-2", {800, 600}, {1280, 0}, 0x996633}};
 
 std::string intro(int type) { return "[Screen Saver.Velquin]\r\nintroType=" + std::to_string(type) + "\r\n\r\n"; }
-
-// The stored form of a password, as the saver itself makes it.
-std::string storedForm(const std::string& typed) {
-    // The saver's code calls the platform, which then has to be there.
-    TestPlatform platform;
-    char buffer[21] = {};
-    std::memcpy(buffer, typed.data(), std::min(typed.size(), sizeof buffer - 1));
-    EncodePassword(buffer);
-    return buffer;
-}
 
 uint32_t activeCaption() {
     COLORREF colour = user::systemColor(COLOR_ACTIVECAPTION);
@@ -277,10 +267,11 @@ TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
         // The prompt is 164 pixels tall, its caption at the top.
         EXPECT_LE(prompt->top + 164, output.size.height) << "cut at the output's bottom edge";
         EXPECT_GE(prompt->width(), 250) << "the caption is cut";
-        for (size_t i = 0; i < outputs.size(); ++i)
+        for (size_t i = 0; i < outputs.size(); ++i) {
             if (i != shownOn)
                 EXPECT_TRUE(activeCaptionBox(session->screenshot(outputs[i].name)).empty())
                     << "a part of the prompt on " << outputs[i].name;
+        }
         saver->signal(SIGTERM);
         EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
     }
