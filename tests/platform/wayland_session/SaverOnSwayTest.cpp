@@ -268,9 +268,9 @@ TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
         EXPECT_LE(prompt->top + 164, output.size.height) << "cut at the output's bottom edge";
         EXPECT_GE(prompt->width(), 250) << "the caption is cut";
         for (size_t i = 0; i < outputs.size(); ++i) {
-            if (i != shownOn)
-                EXPECT_TRUE(activeCaptionBox(session->screenshot(outputs[i].name)).empty())
-                    << "a part of the prompt on " << outputs[i].name;
+            if (i == shownOn) continue;
+            EXPECT_TRUE(activeCaptionBox(session->screenshot(outputs[i].name)).empty())
+                << "a part of the prompt on " << outputs[i].name;
         }
         saver->signal(SIGTERM);
         EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
