@@ -88,7 +88,7 @@ function startBrowser(command, args, announcement) {
 function stopBrowser(started) {
     started.child.kill('SIGTERM');
     return new Promise((resolve) => {
-        started.child.on('exit', () => { rmSync(started.profile, { recursive: true, force: true }); resolve(); });
+        started.child.on('exit', () => { rmSync(started.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); resolve(); });
         setTimeout(() => started.child.kill('SIGKILL'), 5000);
     });
 }
@@ -115,17 +115,21 @@ export class Chromium {
     async viewport(width, height, deviceScaleFactor = 1) {
         await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor, mobile: false });
     }
-    async navigate(url) {
+    // Resolves once the page has loaded; a change of the fragment alone loads nothing.
+    async navigate(url) { await this.load('Page.navigate', { url }); }
+    async reload() { await this.load('Page.reload', {}); }
+    async load(method, params) {
+        let listener;
         const loaded = new Promise((resolve) => {
-            const listener = (event) => {
-                if (event.method !== 'Page.loadEventFired') return;
-                this.session.listeners.splice(this.session.listeners.indexOf(listener), 1);
-                resolve();
-            };
+            listener = (event) => { if (event.method === 'Page.loadEventFired') resolve(); };
             this.session.listeners.push(listener);
         });
-        await this.send('Page.navigate', { url });
-        await loaded;
+        try {
+            const answer = await this.send(method, params);
+            if (method !== 'Page.navigate' || answer.loaderId) await loaded;
+        } finally {
+            this.session.listeners.splice(this.session.listeners.indexOf(listener), 1);
+        }
     }
     async evaluate(expression) {
         const answer = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
