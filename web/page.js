@@ -14,6 +14,7 @@ const page = window.zarnPage = {
     runs: 0,
     lastStatus: null,
     frames: 0,  // presents that sent pixels, over all runs
+    rectangles: 0,  // the rectangles they sent
     firstFrameAt: null,  // performance.now() of the first of them
     output: [],
 };
@@ -46,9 +47,10 @@ async function makeModule(onExit) {
         },
         print: (text) => { page.output.push(text); console.log(text); },
         printErr: (text) => { page.output.push(text); console.warn(text); },
-        onPresent() {
+        onPresent(rectangles) {
             if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
             ++page.frames;
+            page.rectangles += rectangles;
         },
         onExit,
         onAbort: (what) => fail('The program stopped: ' + what),

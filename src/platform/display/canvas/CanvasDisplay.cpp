@@ -13,7 +13,10 @@
 // The page's side. Module.canvas is the page's canvas; Module.zarnScreen
 // holds what a run of the screen keeps in the page: the events that came
 // and the waiting run's wake-up, the canvas's context and the ImageData over
-// the program's pixels in the module's memory.
+// the program's pixels in the module's memory. The context is asked to keep
+// its pixels in the processor's memory (willReadFrequently), where a put of
+// the changed rectangles is a copy: kept in a GPU's, or a software GPU's as
+// without one, each put is an upload that costs many times the frame's drawing.
 
 EM_JS(int, canvas_in_page, (), { return typeof document !== "undefined" && !!Module["canvas"]; });
 
@@ -46,7 +49,7 @@ EM_JS(void, canvas_lay_out, (int width, int height, int factor), {
 EM_JS(void, canvas_listen, (), {
     const canvas = Module["canvas"];
     const screen = Module["zarnScreen"] = {events: [], wake: null, image: null, listeners: [],
-                                           context: canvas.getContext("2d")};
+                                           context: canvas.getContext("2d", {willReadFrequently: true})};
     const push = (event) => {
         screen.events.push(event);
         if (screen.wake) screen.wake();
@@ -122,13 +125,13 @@ EM_ASYNC_JS(void, canvas_wait, (double milliseconds), {
 // Copies rectangles (left, top, right, bottom each) of the R, G, B, A pixels to the canvas.
 EM_JS(void, canvas_put, (const uint32_t* pixels, int width, int height, const int* rectangles, int count), {
     const screen = Module["zarnScreen"];
-    const context = screen ? screen.context : Module["canvas"].getContext("2d");
+    const context = screen ? screen.context : Module["canvas"].getContext("2d", {willReadFrequently: true});
     let image = screen && screen.image;
     if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels || image.width !== width) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
         if (screen) screen.image = image;
     }
-    if (Module["onPresent"]) Module["onPresent"]();
+    if (Module["onPresent"]) Module["onPresent"](count);
     for (let i = 0; i < count; ++i) {
         const at = (rectangles >> 2) + i * 4;
         const left = HEAP32[at], top = HEAP32[at + 1];
@@ -140,7 +143,7 @@ EM_JS(void, canvas_put, (const uint32_t* pixels, int width, int height, const in
 EM_JS(int, canvas_read, (uint8_t* out, int width, int height), {
     const canvas = Module["canvas"];
     if (canvas.width !== width || canvas.height !== height) return 0;
-    HEAPU8.set(canvas.getContext("2d").getImageData(0, 0, width, height).data, out);
+    HEAPU8.set(canvas.getContext("2d", {willReadFrequently: true}).getImageData(0, 0, width, height).data, out);
     return 1;
 });
 
