@@ -14,6 +14,7 @@ const page = window.zarnPage = {
     runs: 0,
     lastStatus: null,
     frames: 0,  // presents that sent pixels, over all runs
+    framesOfRun: 0,  // those of the latest run
     rectangles: 0,  // the rectangles they sent
     firstFrameAt: null,  // performance.now() of the first of them
     output: [],
@@ -50,6 +51,7 @@ async function makeModule(onExit) {
         onPresent(rectangles) {
             if (page.firstFrameAt === null) page.firstFrameAt = performance.now();
             ++page.frames;
+            ++page.framesOfRun;
             page.rectangles += rectangles;
         },
         onExit,
@@ -76,6 +78,7 @@ async function run(commandLine) {
     document.body.classList.add('running');
     canvas.focus();
     ++page.runs;
+    page.framesOfRun = 0;
     let module = null;
     const ended = new Promise((done) => {
         makeModule((status) => done(status)).then((made) => {

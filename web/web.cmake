@@ -64,10 +64,14 @@ endforeach()
 target_link_options(zarn4olv PRIVATE ${web_page_options})
 set_target_properties(zarn4olv PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_SOURCE_DIR}/out/web" SUFFIX ".js"
                       LINK_DEPENDS "${VELQUIN_FONTS}")
+set(web_page_files "")
 foreach(page index.html page.js)
-  add_custom_command(TARGET zarn4olv POST_BUILD COMMAND ${CMAKE_COMMAND} -E copy_if_different
-                     "${CMAKE_SOURCE_DIR}/web/${page}" "${CMAKE_SOURCE_DIR}/out/web/${page}")
+  add_custom_command(OUTPUT "${CMAKE_SOURCE_DIR}/out/web/${page}"
+                     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/${page}" "${CMAKE_SOURCE_DIR}/out/web/${page}"
+                     DEPENDS "${CMAKE_SOURCE_DIR}/web/${page}")
+  list(APPEND web_page_files "${CMAKE_SOURCE_DIR}/out/web/${page}")
 endforeach()
+add_custom_target(web_page ALL DEPENDS ${web_page_files})
 
 # The same program under node, for headless runs beside the native one: a
 # headless run never waits, so it has no Asyncify (whose fsync under

@@ -87,6 +87,8 @@ after(() => server.close());
 
 test('Chromium', async (t) => {
     const browser = await Chromium.start();
+    const dialogShown = async () => (await state(browser)) === 'configure' &&
+                                    (await browser.evaluate('zarnPage.framesOfRun')) > 0;
     try {
         const cases = [
             { what: 'the page shows the desktop, the canvas filling the page', width: 800, height: 600, ratio: 1,
@@ -109,27 +111,39 @@ test('Chromium', async (t) => {
         }
         await browser.viewport(800, 600, 1);
 
-        await t.test('after the delay the saver draws, the pointer hidden; a key ends it and the desktop returns',
-                     async () => {
-            await browser.navigate(`${server.origin}/?delay=1`);
-            await waitFor('the desktop', async () => (await state(browser)) === 'desktop');
-            const desktop = await browser.evaluate(canvasNow);
-            await sleep(500);
-            assert.equal(await state(browser), 'desktop', 'the saver started before its delay');
-            await waitFor('the saver', async () => (await state(browser)) === 'saver', 5000);
-            const seen = [];
-            for (let i = 0; i < 4; ++i) {
-                await sleep(400);
-                seen.push(await browser.evaluate(canvasNow));
-            }
-            assert.equal(new Set(seen.map((shown) => shown.hash)).size, seen.length, 'frames alike');
-            assert.equal(seen[3].cursor, 'none');
-            await browser.press('KeyA', 'a', 65);
-            await waitFor('the desktop again', async () => (await state(browser)) === 'desktop');
-            assert.equal(await lastStatus(browser), 0);
-            assert.equal((await browser.evaluate(canvasNow)).hash, desktop.hash);
-            assert.equal(await browser.evaluate('zarnPage.runs'), 1);
-        });
+        // What ends the saver, each after the delay has started it.
+        const endings = [
+            { what: 'a key', end: () => browser.press('KeyA', 'a', 65) },
+            { what: 'a button', end: () => browser.click(400, 300) },
+            { what: 'the pointer moved', end: async () => {
+                await browser.movePointer(400, 300);
+                await browser.movePointer(420, 320);
+            } },
+        ];
+        for (const ending of endings) {
+            await t.test(`after the delay the saver draws, the pointer hidden; ${ending.what} ends it and the ` +
+                         'desktop returns', async () => {
+                await browser.movePointer(400, 300);
+                await browser.navigate(`${server.origin}/?delay=1`);
+                await waitFor('the desktop', async () => (await state(browser)) === 'desktop');
+                const desktop = await browser.evaluate(canvasNow);
+                await sleep(500);
+                assert.equal(await state(browser), 'desktop', 'the saver started before its delay');
+                await waitFor('the saver', async () => (await state(browser)) === 'saver', 5000);
+                const seen = [];
+                for (let i = 0; i < 4; ++i) {
+                    await sleep(400);
+                    seen.push(await browser.evaluate(canvasNow));
+                }
+                assert.equal(new Set(seen.map((shown) => shown.hash)).size, seen.length, 'frames alike');
+                assert.equal(seen[3].cursor, 'none');
+                await ending.end();
+                await waitFor('the desktop again', async () => (await state(browser)) === 'desktop');
+                assert.equal(await lastStatus(browser), 0);
+                assert.equal((await browser.evaluate(canvasNow)).hash, desktop.hash);
+                assert.equal(await browser.evaluate('zarnPage.runs'), 1);
+            });
+        }
 
         await t.test('#c: Tab and typing change the fields, OK writes control.ini, and a reload reads it back',
                      async () => {
@@ -138,8 +152,7 @@ test('Chromium', async (t) => {
             await waitFor('the desktop', async () => (await state(browser)) === 'desktop');
             const before = await browser.evaluate(storedSettings);
             await browser.evaluate('location.hash = "#c"');
-            await waitFor('the dialog', async () => (await state(browser)) === 'configure');
-            await sleep(500);
+            await waitFor('the dialog', dialogShown);
             await browser.type('250');
             await browser.press('Tab', 'Tab', 9);
             await browser.type('7');
@@ -149,8 +162,7 @@ test('Chromium', async (t) => {
             assert.deepEqual(await browser.evaluate(storedSettings), expected);
             // Shown as read, OK stores them again: defaults there would mean nothing was read.
             await browser.reload();
-            await waitFor('the dialog again', async () => (await state(browser)) === 'configure');
-            await sleep(300);
+            await waitFor('the dialog again', dialogShown);
             await browser.press('Enter', 'Enter', 13);
             await waitFor('the desktop again', async () => (await state(browser)) === 'desktop');
             assert.deepEqual(await browser.evaluate(storedSettings), expected);
@@ -160,8 +172,8 @@ test('Chromium', async (t) => {
             await browser.evaluate(storeSettings('[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n' +
                                                  '[ScreenSaver]\r\nPassword=Ckc+n\'\r\n'));
             await browser.navigate(`${server.origin}/?delay=600#s`);
-            await waitFor('the saver', async () => (await state(browser)) === 'saver');
-            await sleep(500);
+            await waitFor('the saver', async () => (await state(browser)) === 'saver' &&
+                                                   (await browser.evaluate('zarnPage.framesOfRun')) > 0);
             await browser.press('KeyA', 'a', 65);
             await sleep(500);
             await browser.type('falsch');
