@@ -18,7 +18,7 @@ for word in "$@"; do
     esac
 done
 
-PACKAGES="emscripten nodejs python3 dpkg-dev cmake fonts-liberation chromium chromium-driver firefox-esr brotli"
+PACKAGES="emscripten nodejs python3 dpkg-dev cmake fonts-liberation chromium chromium-driver firefox-esr xvfb"
 missing=""
 for package in $PACKAGES; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
