@@ -78,6 +78,10 @@ function nativeSettings(script, before) {
     }
 }
 
+// Heard after the screen's own listener: whether it kept each key from the browser.
+const keptKeys = `window.kept = {}; window.addEventListener('keydown',
+    (event) => { window.kept[event.code] = event.defaultPrevented; }), true`;
+
 const state = (browser) => browser.evaluate('zarnPage.state');
 const lastStatus = (browser) => browser.evaluate('zarnPage.lastStatus');
 
@@ -114,11 +118,15 @@ test('Chromium', async (t) => {
         // What ends the saver, each after the delay has started it.
         const endings = [
             { what: 'a key', end: () => browser.press('KeyA', 'a', 65) },
+            { what: 'F1, kept from the browser', end: () => browser.press('F1', 'F1', 112), kept: 'F1' },
             { what: 'a button', end: () => browser.click(400, 300) },
             { what: 'the pointer moved', end: async () => {
                 await browser.movePointer(400, 300);
                 await browser.movePointer(420, 320);
             } },
+            // As a signal would end it; the page itself is not going here.
+            { what: 'the page hidden (pagehide)',
+              end: () => browser.evaluate('window.dispatchEvent(new PageTransitionEvent("pagehide")), true') },
         ];
         for (const ending of endings) {
             await t.test(`after the delay the saver draws, the pointer hidden; ${ending.what} ends it and the ` +
@@ -137,27 +145,47 @@ test('Chromium', async (t) => {
                 }
                 assert.equal(new Set(seen.map((shown) => shown.hash)).size, seen.length, 'frames alike');
                 assert.equal(seen[3].cursor, 'none');
+                await browser.evaluate(keptKeys);
                 await ending.end();
                 await waitFor('the desktop again', async () => (await state(browser)) === 'desktop');
                 assert.equal(await lastStatus(browser), 0);
                 assert.equal((await browser.evaluate(canvasNow)).hash, desktop.hash);
                 assert.equal(await browser.evaluate('zarnPage.runs'), 1);
+                if (ending.kept) assert.equal(await browser.evaluate(`window.kept.${ending.kept}`), true);
             });
         }
 
+        await t.test('the button and F11 make the page full screen', async () => {
+            await browser.navigate(`${server.origin}/?delay=600`);
+            await waitFor('the desktop', async () => (await state(browser)) === 'desktop');
+            const button = await browser.evaluate(`(() => { const box = document.getElementById('full-screen')
+                .getBoundingClientRect(); return [box.x + box.width / 2, box.y + box.height / 2]; })()`);
+            await browser.click(...button);
+            await waitFor('full screen', () => browser.evaluate('document.fullscreenElement !== null'), 5000);
+            await browser.evaluate('document.exitFullscreen().then(() => true)');
+            await browser.press('F11', 'F11', 122);
+            await waitFor('full screen by F11', () => browser.evaluate('document.fullscreenElement !== null'), 5000);
+            await browser.evaluate('document.exitFullscreen().then(() => true)');
+        });
+
         await t.test('#c: Tab and typing change the fields, OK writes control.ini, and a reload reads it back',
                      async () => {
-            const script = '500 type 250\n600 key Tab\n700 type 7\n800 key Enter\n';
+            const script = '500 type 250\n600 key Tab\n700 type 78\n750 key Backspace\n800 key Enter\n';
             await browser.navigate(`${server.origin}/?delay=600`);
             await waitFor('the desktop', async () => (await state(browser)) === 'desktop');
             const before = await browser.evaluate(storedSettings);
             await browser.evaluate('location.hash = "#c"');
             await waitFor('the dialog', dialogShown);
+            await browser.evaluate(keptKeys);
             await browser.type('250');
             await browser.press('Tab', 'Tab', 9);
-            await browser.type('7');
+            await browser.type('78');
+            await browser.press('Backspace', 'Backspace', 8);
             await browser.press('Enter', 'Enter', 13);
             await waitFor('the desktop', async () => (await state(browser)) === 'desktop');
+            assert.deepEqual(await browser.evaluate('window.kept'),
+                             { Digit2: true, Digit5: true, Digit0: true, Tab: true, Digit7: true, Digit8: true,
+                               Backspace: true, Enter: true });
             const expected = nativeSettings(script, before);
             assert.deepEqual(await browser.evaluate(storedSettings), expected);
             // Shown as read, OK stores them again: defaults there would mean nothing was read.
