@@ -16,7 +16,9 @@
 // the program's pixels in the module's memory. The context is asked to keep
 // its pixels in the processor's memory (willReadFrequently), where a put of
 // the changed rectangles is a copy: kept in a GPU's, or a software GPU's as
-// without one, each put is an upload that costs many times the frame's drawing.
+// without one, each put is an upload that costs many times the frame's
+// drawing; and to be shown as it is drawn (desynchronized), which spares the
+// compositor a copy of the whole canvas for every frame where the browser can.
 
 EM_JS(int, canvas_in_page, (), { return typeof document !== "undefined" && !!Module["canvas"]; });
 
@@ -49,7 +51,7 @@ EM_JS(void, canvas_lay_out, (int width, int height, int factor), {
 EM_JS(void, canvas_listen, (), {
     const canvas = Module["canvas"];
     const screen = Module["zarnScreen"] = {events: [], wake: null, image: null, listeners: [],
-                                           context: canvas.getContext("2d", {willReadFrequently: true})};
+                                           context: canvas.getContext("2d", {willReadFrequently: true, desynchronized: true})};
     const push = (event) => {
         screen.events.push(event);
         if (screen.wake) screen.wake();
@@ -125,7 +127,7 @@ EM_ASYNC_JS(void, canvas_wait, (double milliseconds), {
 // Copies rectangles (left, top, right, bottom each) of the R, G, B, A pixels to the canvas.
 EM_JS(void, canvas_put, (const uint32_t* pixels, int width, int height, const int* rectangles, int count), {
     const screen = Module["zarnScreen"];
-    const context = screen ? screen.context : Module["canvas"].getContext("2d", {willReadFrequently: true});
+    const context = screen ? screen.context : Module["canvas"].getContext("2d", {willReadFrequently: true, desynchronized: true});
     let image = screen && screen.image;
     if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels || image.width !== width) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
@@ -143,7 +145,7 @@ EM_JS(void, canvas_put, (const uint32_t* pixels, int width, int height, const in
 EM_JS(int, canvas_read, (uint8_t* out, int width, int height), {
     const canvas = Module["canvas"];
     if (canvas.width !== width || canvas.height !== height) return 0;
-    HEAPU8.set(canvas.getContext("2d", {willReadFrequently: true}).getImageData(0, 0, width, height).data, out);
+    HEAPU8.set(canvas.getContext("2d", {willReadFrequently: true, desynchronized: true}).getImageData(0, 0, width, height).data, out);
     return 1;
 });
 
