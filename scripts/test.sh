@@ -12,6 +12,12 @@ failed=0
 note() { summary="$summary$1
 "; }
 
+# The web page and its node build, which the default build's tests compare and drive.
+if ! ./scripts/web.sh --build-only; then
+    note "web build: did not build"
+    failed=1
+fi
+
 for preset in default sanitize; do
     folder=build
     [ "$preset" = sanitize ] && folder=build-sanitize

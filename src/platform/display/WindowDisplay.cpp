@@ -13,6 +13,9 @@
 #ifdef VELQUIN_HAVE_WAYLAND
 #include "wayland/WindowDisplay.h"
 #endif
+#ifdef VELQUIN_HAVE_CANVAS
+#include "canvas/WindowDisplay.h"
+#endif
 
 namespace velquin {
 
@@ -34,6 +37,14 @@ bool waylandReachable() {
 #endif
 }
 
+bool canvasReachable() {
+#ifdef VELQUIN_HAVE_CANVAS
+    return canvas::reachable();
+#else
+    return false;
+#endif
+}
+
 // On a Wayland session that also runs XWayland, both can be reached; Wayland
 // comes first. Through XWayland the saver cannot see the desktop (X11 clients
 // are shown no other client's pixels) nor be sure to cover every output and
@@ -48,7 +59,7 @@ WindowSystem chooseWindowSystem(const WindowDisplayOptions& options) {
 
 }  // namespace
 
-bool windowDisplayAvailable() { return waylandReachable() || x11Reachable(); }
+bool windowDisplayAvailable() { return canvasReachable() || waylandReachable() || x11Reachable(); }
 
 namespace {
 
@@ -82,6 +93,10 @@ std::string whyNoWindowDisplay() {
 }
 
 std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error) {
+#ifdef VELQUIN_HAVE_CANVAS
+    // In a web page the page is the one screen there is.
+    if (canvasReachable()) return canvas::open(options, error);
+#endif
     switch (chooseWindowSystem(options)) {
     case WindowSystem::Wayland:
 #ifdef VELQUIN_HAVE_WAYLAND
@@ -102,6 +117,9 @@ std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, 
 }
 
 bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason) {
+#ifdef VELQUIN_HAVE_CANVAS
+    if (canvasReachable()) return canvas::captureDesktop(display, screen, reason);
+#endif
 #ifdef VELQUIN_HAVE_WAYLAND
     if (wayland::owns(display)) return wayland::captureDesktop(display, screen, reason);
 #endif

@@ -17,7 +17,9 @@
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
+#ifndef __EMSCRIPTEN__
 #include "idle/IdleWatcher.h"
+#endif
 #include "kernel/InstanceLock.h"
 #include "kernel/Kernel.h"
 #include "runner/FrameRecorder.h"
@@ -318,7 +320,10 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
     std::string programName = "zarn4olv";
     if (argc > 0 && argv[0] && *argv[0]) programName = std::filesystem::path(argv[0]).filename().string();
     std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
+#ifndef __EMSCRIPTEN__
+    // A web page has no processes to run a saver in; the page itself waits for idle time.
     if (auto whenIdle = idle::findWhenIdle(words)) return idle::runWhenIdle(words, *whenIdle, programName);
+#endif
 
     runner::OptionsResult parsed = runner::readCommandLine(words, runner::processEnvironment());
     if (!parsed.ok()) {
