@@ -19,6 +19,8 @@ TEST(OneSaverPerCompositor, ASecondCopyOnTheSameCompositorEndsAtOnceAndTheLastLe
     CompositorSession session(Compositor::Sway, {output});
     ASSERT_EQ(session.failure(), "");
     const auto settings = session.home() / "settings";
+    // Black at once: a random intro may leave some of the background showing for longer than the wait.
+    session.writeFile(settings / "control.ini", "[Screen Saver.Velquin]\r\nintroType=-2\r\n");
     auto start = [&] { return session.start({VELQUIN_EXECUTABLE, "--settings-dir=" + settings.string(), "/s"}); };
     auto runtimeFiles = [&] {
         std::vector<std::string> names;
