@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "Globals.h"
-#include "Keyboard.h"
+#include "display/shared/Keyboard.h"
 #include "OutputLayout.h"
 #include "OutputSurface.h"
 #include "ShmPool.h"
@@ -75,7 +75,7 @@ public:
     void queuePointerMove(Point at);
     void keyboardEntered();
     void keyboardLeft();
-    Keyboard& keys() { return keys_; }
+    shared::Keyboard& keys() { return keys_; }
 
 private:
     WaylandDisplay() = default;
@@ -151,7 +151,7 @@ private:
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     std::deque<InputEvent> pending_;
-    Keyboard keys_{pending_};
+    shared::Keyboard keys_{pending_};
     wl_surface* pointerOver_ = nullptr;
     uint32_t pointerSerial_ = 0;
     Point pointerAt_;  // where the program last heard the pointer is

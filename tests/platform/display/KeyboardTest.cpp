@@ -1,6 +1,7 @@
-// The Wayland screen's keyboard with keymaps that xkbcommon compiles here:
-// the German layout from its names, as a compositor would hand it over, and
-// a virtual keyboard's, which puts keys where the layout has others.
+// The real screens' keyboard with keymaps that xkbcommon compiles here:
+// layouts from their names, as a compositor hands them over and as an X
+// server holds them, and a virtual keyboard's, which puts keys where the
+// layout has others.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "display/wayland/Keyboard.h"
+#include "display/shared/Keyboard.h"
 
-namespace velquin::wayland {
+namespace velquin::shared {
 namespace {
 
 constexpr uint32_t kEvdevOffset = 8;
@@ -213,4 +214,4 @@ TEST_F(KeyboardTest, AMachineThatFellBehindCatchesUpWithAFewRepeatsOnly) {
 }
 
 }  // namespace
-}  // namespace velquin::wayland
+}  // namespace velquin::shared

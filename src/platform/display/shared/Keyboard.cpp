@@ -8,9 +8,9 @@
 
 #include "KeyMapping.h"
 #include "core/CodePage1252.h"
-#include "display/shared/KeyCharacters.h"
+#include "KeyCharacters.h"
 
-namespace velquin::wayland {
+namespace velquin::shared {
 
 namespace {
 
@@ -82,6 +82,10 @@ void Keyboard::modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, 
     }
 }
 
+void Keyboard::eventState(uint32_t modifiers, uint32_t group) {
+    if (state_) xkb_state_update_mask(state_, modifiers, 0, 0, 0, 0, group);
+}
+
 void Keyboard::queueKey(InputEvent::Kind kind, WORD key) {
     InputEvent event;
     event.kind = kind;
@@ -147,7 +151,7 @@ void Keyboard::press(xkb_keycode_t code) {
 void Keyboard::typeText(const char* utf8) {
     for (char byte : cp1252::fromUtf8(utf8)) {
         const auto character = static_cast<unsigned char>(byte);
-        if (character < 0x20 || character == 0x7F || shared::comesFromItsKey(character)) continue;
+        if (character < 0x20 || character == 0x7F || comesFromItsKey(character)) continue;
         InputEvent typed;
         typed.kind = InputEvent::Kind::Character;
         typed.character = character;
@@ -170,4 +174,4 @@ void Keyboard::repeatUntil(uint64_t now) {
     }
 }
 
-}  // namespace velquin::wayland
+}  // namespace velquin::shared
