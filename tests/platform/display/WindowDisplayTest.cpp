@@ -153,10 +153,10 @@ TEST_F(WindowDisplayTest, PresentUploadsOnlyTheChangedAreaScaledWithBlackBars) {
         << "a pixel outside the changed area was uploaded";
 }
 
-// Unscaled, the program draws into the window's own picture, and what the
-// change record names is all that the window is sent.
+// The program draws into the window display's own memory, scaled or not,
+// and what the change record names is all that the window is sent.
 TEST_F(WindowDisplayTest, AScreenInTheWindowsMemoryShowsWhatTheChangesName) {
-    EXPECT_EQ(open(scaledTo({64, 32}))->screenMemory(), nullptr) << "a scaled window keeps its own picture";
+    EXPECT_NE(open(scaledTo({64, 32}))->screenMemory(), nullptr) << "a scaled window keeps no picture of its own";
     auto display = open();
     ASSERT_NE(display->screenMemory(), nullptr);
     gdi::Surface screen(1024, 768, display->screenMemory());

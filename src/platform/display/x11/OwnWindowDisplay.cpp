@@ -141,18 +141,11 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     // for the server to have taken each: SDL's window surface would wait.
     if (!WindowImage::supports(attributes, error)) return false;
     presentation_ = presentationFromEnvironment();
-    if (scaling_.identity()) {
-        // The program's screen in memory of the process's own (on huge pages,
-        // where a steep line's pixels a row apart cost no page walk each),
-        // sent as fills or through a strip of rows.
-        unscaled_ = std::make_unique<ScaledWindow>(connection_, xWindow_, attributes, program,
-                                                   Size{bounds_.width(), bounds_.height()}, presentation_);
-        return true;
-    }
-    picture_ = std::make_unique<WindowImage>(connection_, xWindow_, attributes);
-    picture_->resize({bounds_.width(), bounds_.height()});
-    fills_ = std::make_unique<WindowFills>(connection_, xWindow_, attributes);
-    scaledShown_.emplace(program);
+    // The program's screen in memory of the process's own (on huge pages,
+    // where a steep line's pixels a row apart cost no page walk each), sent
+    // as fills or, scaled where it is scaled, through a strip of rows.
+    picture_ = std::make_unique<ScaledWindow>(connection_, xWindow_, attributes, program,
+                                              Size{bounds_.width(), bounds_.height()}, presentation_);
     return true;
 }
 
@@ -193,8 +186,6 @@ OwnWindowDisplay::~OwnWindowDisplay() {
     if (!lost_) {
         // Their memory and drawing state belong to the connection that SDL closes.
         picture_.reset();
-        fills_.reset();
-        unscaled_.reset();
         if (window_) closeWindow();
     }
     // With the server gone (before the window closed, or while it did),
@@ -404,10 +395,7 @@ void OwnWindowDisplay::followScreen() {
     scaling_ = shared::ScreenScaling(scaling_.program(), size);
     // Where the program's screen lives in the process's own memory it stays
     // there; only its scaling into the window changes.
-    if (unscaled_)
-        unscaled_->resize(size);
-    else
-        picture_->resize(size);
+    picture_->resize(size);
     repaintAll_ = true;
     // The confinement is the window's; taken again, the pointer grab holds the new extent.
     if (pointerGrabbed_) {
@@ -441,49 +429,28 @@ void OwnWindowDisplay::present(gdi::Surface& screen) {
 }
 
 void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
-    if (unscaled_) {
-        if (!shown_ || everything) {
-            unscaled_->takeAll(screen);
-            if (shown_) unscaled_->showAll();
-        } else if (!unscaled_->present(screen, changes)) {
-            return;
-        }
-        if (shown_) XFlush(connection_);
+    if (!shown_ || everything) {
+        picture_->takeAll(screen);
+        if (shown_) picture_->showAll();
+    } else if (!picture_->present(screen, changes)) {
         return;
     }
-    sent_.clear();
-    if (everything) {
-        scaledShown_->takeAll(screen);
-        scaledShown_->drawAll(scaling_, picture_->rows());
-        sent_.push_back({0, 0, bounds_.width(), bounds_.height()});
-    } else {
-        scaledShown_->update(screen, changes, scaling_, picture_->rows(), sent_);
-    }
-    if (!shown_ || sent_.empty()) return;
-    if (everything || !sendAsFills(*fills_, presentation_, screen, changes, scaling_, sent_)) picture_->put(sent_);
-    XFlush(connection_);
+    if (shown_) XFlush(connection_);
 }
 
-// Unscaled, the program draws straight into the pixels the window is sent from.
-uint32_t* OwnWindowDisplay::screenMemory() { return unscaled_ ? unscaled_->programPixels() : nullptr; }
+// The program draws straight into the pixels the window is sent from.
+uint32_t* OwnWindowDisplay::screenMemory() { return picture_->programPixels(); }
 
-// The picture of the window's size holds what the window shows and goes
-// again as it is. The program's screen lent to the platform goes by the next
-// present, which the event brings about at once, so that a display wrapped
-// around this one adds what it draws then.
+// The program's screen lent to the platform goes by the next present, which
+// the event brings about at once, so that a display wrapped around this one
+// adds what it draws then.
 void OwnWindowDisplay::exposed() {
-    if (!unscaled_) return putAll();
     if (!repaintAll_) queue(InputEvent::Kind::Exposed);
     repaintAll_ = true;
 }
 
 void OwnWindowDisplay::putAll() {
-    if (unscaled_) {
-        unscaled_->showAll();
-        XFlush(connection_);
-        return;
-    }
-    picture_->put({0, 0, picture_->size().width, picture_->size().height});
+    picture_->showAll();
     XFlush(connection_);
 }
 

@@ -25,11 +25,8 @@
 #include <X11/extensions/Xrandr.h>
 
 #include "display/shared/ScreenScaling.h"
-#include "display/shared/ShownScreen.h"
 #include "display/shared/ShutdownSignals.h"
 #include "ScaledWindow.h"
-#include "WindowFills.h"
-#include "WindowImage.h"
 #include "display/Display.h"
 #include "display/WindowDisplay.h"
 
@@ -44,7 +41,7 @@ public:
 
     Size screenSize() const override { return scaling_.program(); }
     uint32_t* screenMemory() override;
-    bool sendsScreenMemoryDuringPresent() const override { return unscaled_ != nullptr; }
+    bool sendsScreenMemoryDuringPresent() const override { return true; }
     uint64_t now() override;
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
@@ -129,15 +126,8 @@ private:
     static constexpr uint64_t kPumpInterval = 250;
     // How long a window manager may take to map the window before SDL is let go on.
     static constexpr uint64_t kMapWait = 2000;
-    // Scaled: the window's picture, and beside it a copy of the program's screen as shown.
-    std::unique_ptr<WindowImage> picture_;
-    std::optional<shared::ShownScreen> scaledShown_;
-    std::vector<Rect> sent_;
-    // A frame of lines goes as fills where they cost less than the picture's rectangles.
-    std::unique_ptr<WindowFills> fills_;
-    // Unscaled at the start, the program's screen and the window's picture in
-    // one, instead of all of the above (and so also after the screen's size changed).
-    std::unique_ptr<ScaledWindow> unscaled_;
+    // The program's screen, and what the window shows of it.
+    std::unique_ptr<ScaledWindow> picture_;
     Presentation presentation_ = Presentation::ByCost;
     int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
