@@ -1,7 +1,7 @@
 // The real screen: the program in a window on the desktop, on real time,
 // on X11 or on Wayland. Declared here so that the launcher can ask for one
-// without knowing how it is made; only the back ends' own folders see SDL,
-// X11 and Wayland.
+// without knowing how it is made; only the back ends' own folders see X11
+// and Wayland.
 #pragma once
 
 #include <cstdint>

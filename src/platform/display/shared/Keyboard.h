@@ -39,6 +39,8 @@ public:
     // A keymap made here (the tests' own), taken over.
     void useKeymap(xkb_keymap* keymap);
     bool hasKeymap() const { return keymap_ != nullptr; }
+    // The context keymaps for useKeymap() are made in; null where xkbcommon could not make one.
+    xkb_context* context() const { return context_; }
 
     // `key` is the evdev code (wl_keyboard.key's; an X keycode less 8); `now` the display's milliseconds.
     void key(uint32_t key, bool pressed, uint64_t now);
