@@ -123,6 +123,24 @@ TEST_F(PasswordPromptWindow, NoKeyGetsPastThePromptAndAWrongPasswordOnlyShowsThe
     EXPECT_TRUE(desktop_.keyboardFree()) << "the keyboard is still grabbed after the end";
 }
 
+// On a French keyboard the key where a US one has its M types a comma,
+// and the prompt takes it as one: the password with a comma, typed by the
+// keys' X keycodes, ends the saver.
+TEST_F(PasswordPromptWindow, APasswordTypedOnAFrenchKeyboardIsWhatItsKeysPrint) {
+    desktop_.writeSettings("[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
+                           "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
+                           "[ScreenSaver]\r\nPassword=" + storedForm("a,m") + "\r\n");
+    velquin::testing::ChildProcess::run({"setxkbmap", "-display", desktop_.server().name(), "fr"}, {});
+    auto saver = desktop_.start("/s");
+    ASSERT_TRUE(desktop_.programWindow()) << saver->errors();
+    wake();
+    // a, comma and m where the French layout has them: the US keyboard's Q, M and semicolon.
+    desktop_.server().xdotool({"key", "24", "58", "47"});
+    desktop_.server().xdotool({"key", "Return"});
+    EXPECT_EQ(saver->wait(5s), std::optional<int>(0)) << "the password was not taken; " << saver->errors();
+    if (saver->running()) saver->signal(SIGKILL);
+}
+
 // Another program speaks to the saver's window as to an ordinary one: asks
 // it to close or to answer a ping (WM_PROTOCOLS), or unmaps it. None of it
 // changes anything: the saver runs on, covering the screen with the input
