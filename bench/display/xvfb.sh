@@ -26,10 +26,12 @@ cpu_ns() {
 # The screen of every Xvfb started here: SCREEN_SIZE=3840x2160 for a larger one.
 screen_size="${SCREEN_SIZE:-1920x1080}"
 
-# Starts Xvfb at $screen_size with its files in folder $1; sets $server to
-# its process and $display to its name.
+# Starts Xvfb at $screen_size (and at $screen_dpi dots per inch, where
+# set) with its files in folder $1; sets $server to its process and
+# $display to its name.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" ${screen_dpi:+-dpi "$screen_dpi"} -nolisten tcp \
+        3>"$1/display" 2>"$1/xvfb.log" &
     server=$!
     for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done
     [ -s "$1/display" ] || { echo "Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }

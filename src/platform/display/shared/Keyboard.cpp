@@ -31,10 +31,16 @@ const char* composeLocale() {
 
 }  // namespace
 
-Keyboard::Keyboard(std::deque<InputEvent>& queue) : queue_(queue), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
-    if (!context_) return;
+Keyboard::Keyboard(std::deque<InputEvent>& queue) : queue_(queue), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
+
+// The locale's compose table, read at the first key pressed: a saver that
+// is never typed at spares the reading, the start the time it takes.
+xkb_compose_state* Keyboard::compose() {
+    if (composeRead_ || !context_) return compose_;
+    composeRead_ = true;
     composeTable_ = xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
     if (composeTable_) compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
+    return compose_;
 }
 
 Keyboard::~Keyboard() {
@@ -131,7 +137,7 @@ void Keyboard::press(xkb_keycode_t code) {
     // Ctrl with a letter) are keys, not text.
     char utf8[64];
     const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state_, code);
-    if (compose_ && symbol != XKB_KEY_NoSymbol &&
+    if (symbol != XKB_KEY_NoSymbol && compose() &&
         xkb_compose_state_feed(compose_, symbol) == XKB_COMPOSE_FEED_ACCEPTED) {
         switch (xkb_compose_state_get_status(compose_)) {
         case XKB_COMPOSE_COMPOSING: return;

@@ -66,6 +66,8 @@ private:
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;
+    xkb_compose_state* compose();
+    bool composeRead_ = false;
     xkb_compose_table* composeTable_ = nullptr;
     xkb_compose_state* compose_ = nullptr;
     // X11's default, until the compositor says.

@@ -7,9 +7,10 @@ namespace velquin::x11 {
 
 namespace {
 
-// About a megabyte of picture, whatever the window's width: a whole
-// repaint of 1920 x 1080 goes in eight strips.
-constexpr size_t kStripPixels = size_t(1) << 18;
+// A quarter of a megabyte of picture, whatever the window's width: a
+// frame of the saver's lines fits in a strip or two, and a whole repaint of
+// 1920 x 1080 (an intro's blit, an expose), rare, goes in 32 strips.
+constexpr size_t kStripPixels = size_t(1) << 16;
 constexpr int kLeastStripRows = 16;
 
 }  // namespace
