@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "core/Geometry.h"
 #include "windows.h"
@@ -78,6 +79,16 @@ public:
     virtual void captureInput(bool /*capture*/) {}
     // MessageBeep: the display's bell, where it has one.
     virtual void beep() {}
+
+    // A picture of the desktop as it is before the screen covers it, scaled
+    // into `screen`; false with the reason where that cannot be done.
+    virtual bool captureDesktop(gdi::Surface& /*screen*/, std::string& reason) {
+        reason = "the screen is not a window on a desktop";
+        return false;
+    }
+    // False where the screen can never give the desktop's picture, as the
+    // desktop chose (a compositor that lets no client copy it): no mistake to tell about.
+    virtual bool offersDesktopPicture() const { return true; }
 };
 
 }  // namespace velquin

@@ -52,6 +52,10 @@ public:
     void showPointer(bool visible) override { shown_->showPointer(visible); }
     void captureInput(bool capture) override { shown_->captureInput(capture); }
     void beep() override { shown_->beep(); }
+    bool captureDesktop(gdi::Surface& screen, std::string& reason) override {
+        return shown_->captureDesktop(screen, reason);
+    }
+    bool offersDesktopPicture() const override { return shown_->offersDesktopPicture(); }
 
 private:
     // The figures change once a second, as the daemon's hacks change theirs.

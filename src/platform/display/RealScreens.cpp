@@ -1,52 +1,67 @@
 // Choosing the real screen: the one place that knows which back ends this
 // build has and which of them the session offers.
-#include "WindowDisplay.h"
+#include "RealScreens.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #ifdef VELQUIN_HAVE_X11
-#include "x11/WindowDisplay.h"
+#include "x11/X11BackEnd.h"
 #endif
 #ifdef VELQUIN_HAVE_WAYLAND
-#include "wayland/WindowDisplay.h"
+#include "wayland/WaylandBackEnd.h"
 #endif
 
 namespace velquin {
 
 namespace {
 
-bool x11Reachable() {
-#ifdef VELQUIN_HAVE_X11
-    return x11::reachable();
-#else
-    return false;
-#endif
-}
-
-bool waylandReachable() {
+// The back ends this build has, in the order they are tried where the
+// session offers several and nothing else decides.
+const BackEnd* const kBackEnds[] = {
 #ifdef VELQUIN_HAVE_WAYLAND
-    return wayland::reachable();
-#else
-    return false;
+    // First: on a Wayland session that also runs XWayland both can be
+    // reached, and through XWayland the saver could not see the desktop (X11
+    // clients are shown no other client's pixels) nor be sure to cover every
+    // output and stay above the other windows, while the compositor's own
+    // protocols (the layer shell, screencopy, the shortcuts inhibitor) give
+    // it all three.
+    &wayland::kBackEnd,
 #endif
+#ifdef VELQUIN_HAVE_X11
+    // Then X11: an X session, XWayland where asked for (--x11), and a
+    // daemon's window, which is an X11 window whatever the session.
+    &x11::kBackEnd,
+#endif
+};
+
+const BackEnd* builtFor(WindowSystem system) {
+    for (const BackEnd* backEnd : kBackEnds)
+        if (backEnd->system == system) return backEnd;
+    return nullptr;
 }
 
-// On a Wayland session that also runs XWayland, both can be reached; Wayland
-// comes first. Through XWayland the saver cannot see the desktop (X11 clients
-// are shown no other client's pixels) nor be sure to cover every output and
-// stay above the other windows, while the compositor's own protocols (the
-// layer shell, screencopy, the shortcuts inhibitor) give it all three. A
-// daemon's window is an X11 window, whatever the session.
-WindowSystem chooseWindowSystem(const WindowDisplayOptions& options) {
-    if (options.foreignWindow) return WindowSystem::X11;
-    if (options.windowSystem != WindowSystem::Either) return options.windowSystem;
-    return waylandReachable() ? WindowSystem::Wayland : WindowSystem::X11;
+// The first back end that serves these options and that the session
+// reaches; else the last that serves them (X11, which names the display it
+// tried), unasked, since its opening finds out anyway and says why it cannot be.
+const BackEnd* chooseBackEnd(const WindowDisplayOptions& options) {
+    const BackEnd* last = nullptr;
+    for (const BackEnd* backEnd : kBackEnds) {
+        if (options.foreignWindow && !backEnd->drawsInForeignWindows) continue;
+        if (options.windowSystem != WindowSystem::Either && backEnd->system != options.windowSystem) continue;
+        if (last && last->reachable()) return last;
+        last = backEnd;
+    }
+    return last;
 }
 
 }  // namespace
 
-bool windowDisplayAvailable() { return waylandReachable() || x11Reachable(); }
+bool windowDisplayAvailable() {
+    for (const BackEnd* backEnd : kBackEnds)
+        if (backEnd->reachable()) return true;
+    return false;
+}
 
 namespace {
 
@@ -79,59 +94,20 @@ std::string whyNoWindowDisplay() {
     const char* x11 = nonEmptyVariable("DISPLAY");
     const char* wayland = nonEmptyVariable("WAYLAND_DISPLAY");
     if (!x11 && !wayland) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
-#ifdef VELQUIN_HAVE_X11
-    std::string why = x11 ? "no X server answers at DISPLAY=" + quoted(x11) : "DISPLAY is not set";
-#else
-    std::string why = x11 ? "this build has no X11 window for DISPLAY=" + quoted(x11) : "DISPLAY is not set";
-#endif
+    std::string why = !x11                              ? "DISPLAY is not set"
+                      : builtFor(WindowSystem::X11)     ? "no X server answers at DISPLAY=" + quoted(x11)
+                                                        : "this build has no X11 window for DISPLAY=" + quoted(x11);
     if (!wayland) return why + ", and WAYLAND_DISPLAY is not set";
-#ifdef VELQUIN_HAVE_WAYLAND
-    return why + ", and no Wayland compositor answers at WAYLAND_DISPLAY=" + quoted(wayland);
-#else
+    if (builtFor(WindowSystem::Wayland))
+        return why + ", and no Wayland compositor answers at WAYLAND_DISPLAY=" + quoted(wayland);
     return why + ", and this build has no Wayland screen for WAYLAND_DISPLAY=" + quoted(wayland);
-#endif
 }
 
 std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error) {
-    switch (chooseWindowSystem(options)) {
-    case WindowSystem::Wayland:
-#ifdef VELQUIN_HAVE_WAYLAND
-        if (!options.foreignWindow) return wayland::open(options, error);
-#endif
-        error = "this build has no Wayland screen";
-        return nullptr;
-    case WindowSystem::X11:
-    case WindowSystem::Either:
-        break;
-    }
-#ifdef VELQUIN_HAVE_X11
-    return x11::open(options, error);
-#else
-    error = "this build has no X11 window";
+    if (const BackEnd* backEnd = chooseBackEnd(options)) return backEnd->open(options, error);
+    error = options.windowSystem == WindowSystem::Wayland && !options.foreignWindow ? "this build has no Wayland screen"
+                                                                                    : "this build has no X11 window";
     return nullptr;
-#endif
-}
-
-bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason) {
-#ifdef VELQUIN_HAVE_WAYLAND
-    if (wayland::owns(display)) return wayland::captureDesktop(display, screen, reason);
-#endif
-#ifdef VELQUIN_HAVE_X11
-    return x11::captureDesktop(display, screen, reason);
-#else
-    (void)display, (void)screen;
-    reason = "the screen is not a window on a desktop";
-    return false;
-#endif
-}
-
-bool desktopPictureOffered(Display& display) {
-#ifdef VELQUIN_HAVE_WAYLAND
-    return !wayland::withoutDesktopPicture(display);
-#else
-    (void)display;
-    return true;
-#endif
 }
 
 }  // namespace velquin

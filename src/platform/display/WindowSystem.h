@@ -4,7 +4,7 @@
 namespace velquin {
 
 enum class WindowSystem {
-    Either,   // the chooser's default (display/WindowDisplay.cpp)
+    Either,   // the chooser's default (display/RealScreens.cpp)
     X11,
     Wayland,
 };

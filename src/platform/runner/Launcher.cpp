@@ -11,7 +11,7 @@
 #include "core/CodePage1252.h"
 #include "core/Platform.h"
 #include "display/FrameRateOverlay.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/PngFile.h"
@@ -248,10 +248,10 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
     }
     if (capture) {
         std::string reason;
-        if (captureDesktop(overlay_ ? overlay_->shown() : platform.display(), screen, reason)) return true;
+        if ((overlay_ ? overlay_->shown() : platform.display()).captureDesktop(screen, reason)) return true;
         // A screen saver's daemon may offer no picture of the desktop, as its
         // user chose, nor may a compositor: that is no mistake to tell about.
-        bool expected = (hack_.window || !desktopPictureOffered(platform.display())) &&
+        bool expected = (hack_.window || !platform.display().offersDesktopPicture()) &&
                         options_.desktop == DesktopSource::Default;
         if (!expected) report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
     }

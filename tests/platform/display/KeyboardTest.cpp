@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "XServer.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "display/shared/Keyboard.h"
 #include "gdi/Surface.h"
 

@@ -30,7 +30,7 @@
 #include "OutputSurface.h"
 #include "ShmPool.h"
 #include "display/Display.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "display/shared/ScreenDifference.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
@@ -62,9 +62,9 @@ public:
     void showPointer(bool visible) override;
     void captureInput(bool capture) override;
 
-    bool captureDesktop(gdi::Surface& screen, std::string& reason);
+    bool captureDesktop(gdi::Surface& screen, std::string& reason) override;
     // The compositor lets a client copy its picture (wlroots' screencopy).
-    bool offersDesktopPicture() const { return globals_.screencopy != nullptr; }
+    bool offersDesktopPicture() const override { return globals_.screencopy != nullptr; }
 
     // The seat's events, from the listeners.
     void seatCapabilities(uint32_t capabilities);

@@ -21,7 +21,7 @@
 #include "display/shared/ShutdownSignals.h"
 #include "ScaledWindow.h"
 #include "display/Display.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 
 namespace velquin::x11 {
 
@@ -43,7 +43,7 @@ public:
     void present(gdi::Surface& screen) override;
 
     // The daemon's picture of the desktop, before the program has drawn.
-    bool captureDesktop(gdi::Surface& screen, std::string& reason);
+    bool captureDesktop(gdi::Surface& screen, std::string& reason) override;
 
     ::Window window() const { return window_; }
     const shared::ScreenScaling& scaling() const { return picture_->scaling(); }

@@ -29,7 +29,7 @@
 #include "ScreenFollower.h"
 #include "ServerKeyboard.h"
 #include "display/Display.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShutdownSignals.h"
 
@@ -60,7 +60,7 @@ public:
     void captureInput(bool capture) override;
     void beep() override;
 
-    bool captureDesktop(gdi::Surface& screen, std::string& reason);
+    bool captureDesktop(gdi::Surface& screen, std::string& reason) override;
 
     // Where the window lies on the X screen, and how the program's screen sits in it.
     Rect bounds() const { return bounds_; }

@@ -1,17 +1,10 @@
-// The X11 screen's entry points for the chooser in display/WindowDisplay.cpp.
+// The X11 screen's row in the table of back ends (display/RealScreens.cpp).
 #pragma once
 
-#include <memory>
-#include <string>
-
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 
 namespace velquin::x11 {
 
-// DISPLAY names an X server that answers.
-bool reachable();
-std::unique_ptr<velquin::Display> open(const WindowDisplayOptions& options, std::string& error);
-// False with the reason when `display` is no X11 window or cannot read the desktop.
-bool captureDesktop(velquin::Display& display, gdi::Surface& screen, std::string& reason);
+extern const BackEnd kBackEnd;
 
 }  // namespace velquin::x11
