@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "VisualChannel.h"
-#include "XErrorTrap.h"
+#include "XConnection.h"
 #include "gdi/Surface.h"
 
 namespace velquin::x11 {

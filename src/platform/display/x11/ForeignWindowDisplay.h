@@ -20,6 +20,7 @@
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShutdownSignals.h"
 #include "ScaledWindow.h"
+#include "XConnection.h"
 #include "display/Display.h"
 #include "display/RealScreens.h"
 
@@ -54,31 +55,26 @@ private:
     void readEvents();
     void showPending();
     void handle(const XEvent& event);
-    void noteError(const XErrorEvent& error);
-    static int onError(::Display*, XErrorEvent* error);
-    static void onConnectionLost(::Display*, void* self);
+    bool lost() const { return x_->lost(); }
+    bool gone() const { return x_->windowGone(); }
 
     shared::ShutdownSignals signals_;
     Size program_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    ::Display* connection_ = nullptr;
+    std::unique_ptr<XConnection> x_;
+    ::Display* connection_ = nullptr;  // x_'s
     ::Window window_ = 0;
     bool root_ = false;
     XWindowAttributes attributes_{};
     // The program's screen and what the window shows of it.
     std::unique_ptr<ScaledWindow> picture_;
     bool presented_ = false;     // the window shows the program's screen
-    bool gone_ = false;          // the window was destroyed
-    bool goneAnnounced_ = false;  // and the run was told to end
-    bool lost_ = false;          // the connection to the server is gone
-    bool errorReported_ = false;
+    bool goneAnnounced_ = false;  // the window was destroyed, and the run was told to end
     std::optional<Size> newSize_;  // of the window, seen in events not yet acted on
     // Sent by the next present, which an Exposed event brings about at once.
     std::vector<Rect> exposed_;
     bool showAllPending_ = false;
     bool exposeAnnounced_ = false;
-    int (*previousErrorHandler_)(::Display*, XErrorEvent*) = nullptr;
-    int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
 
 }  // namespace velquin::x11

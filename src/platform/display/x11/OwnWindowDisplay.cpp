@@ -19,17 +19,6 @@ namespace velquin::x11 {
 
 namespace {
 
-// Xlib reports a failed request to one process-wide handler; it reaches the
-// displays (their windows) through this, and gives the handler that was there
-// before back when the last of them goes.
-std::vector<OwnWindowDisplay*> activeDisplays;
-int (*errorsBefore)(::Display*, XErrorEvent*) = nullptr;
-bool errorReported = false;
-
-// Xlib's default prints a line of its own before the process ends; the
-// platform says in its own words that the display is gone.
-extern "C" int quietIoError(::Display*) { return 0; }
-
 InputEvent eventOf(InputEvent::Kind kind) {
     InputEvent event;
     event.kind = kind;
@@ -50,7 +39,12 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
         return false;
     }
     role_ = options.ordinaryWindowTitle ? WindowRole::Ordinary : WindowRole::OverEverything;
-    if (!connect(error) || !chooseBounds(options, error)) return false;
+    x_ = XConnection::open(error);
+    if (!x_) return false;
+    connection_ = x_->display();
+    wmProtocols_ = XInternAtom(connection_, "WM_PROTOCOLS", False);
+    wmDeleteWindow_ = XInternAtom(connection_, "WM_DELETE_WINDOW", False);
+    if (!chooseBounds(options, error)) return false;
     const bool ordinary = role_ == WindowRole::Ordinary;
     Size whole = ordinary ? kOrdinaryWindowScreen : Size{bounds_.width(), bounds_.height()};
     std::optional<Size> chosen = options.programScreen;
@@ -69,6 +63,7 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     if (!keyboard_->start(error)) return false;
 
     makeWindow(options);
+    x_->watch(window_);
     XWindowAttributes attributes;
     XGetWindowAttributes(connection_, window_, &attributes);
     if (!WindowImage::supports(attributes, error)) return false;
@@ -83,24 +78,6 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     picture_ = std::make_unique<ScaledWindow>(connection_, window_, attributes, program,
                                               Size{bounds_.width(), bounds_.height()}, presentationFromEnvironment());
     XFlush(connection_);
-    return true;
-}
-
-bool OwnWindowDisplay::connect(std::string& error) {
-    connection_ = XOpenDisplay(nullptr);
-    if (!connection_) {
-        error = "cannot open the display '" + std::string(XDisplayName(nullptr)) + "'";
-        return false;
-    }
-    previousIoErrorHandler_ = XSetIOErrorHandler(quietIoError);
-    XSetIOErrorExitHandler(connection_, onConnectionLost, this);
-    // Xlib's default would end the process at the first request for a window
-    // that another client destroyed.
-    if (activeDisplays.empty()) errorsBefore = XSetErrorHandler(onError);
-    activeDisplays.push_back(this);
-    receivesErrors_ = true;
-    wmProtocols_ = XInternAtom(connection_, "WM_PROTOCOLS", False);
-    wmDeleteWindow_ = XInternAtom(connection_, "WM_DELETE_WINDOW", False);
     return true;
 }
 
@@ -149,58 +126,18 @@ void OwnWindowDisplay::makeWindow(const WindowDisplayOptions& options) {
 }
 
 OwnWindowDisplay::~OwnWindowDisplay() {
-    if (connection_ && !lost_) {
+    if (x_ && !lost()) {
         picture_.reset();
         if (window_) closeWindow();
         if (hiddenCursor_) XFreeCursor(connection_, hiddenCursor_);
-        // The errors of what went to a window already destroyed come back
-        // here, while the handler still takes them.
-        XSync(connection_, False);
     }
+    // Their memory and drawing state belong to the connection, which goes last.
     picture_.reset();
-    giveErrorsBack();
-    if (!connection_) return;
-    // A connection that died is only freed: Xlib sends nothing more on it.
-    XCloseDisplay(connection_);
-    XSetIOErrorHandler(previousIoErrorHandler_);
 }
 
 uint64_t OwnWindowDisplay::now() {
     return uint64_t(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
-}
-
-void OwnWindowDisplay::onConnectionLost(::Display*, void* self) {
-    // Returning leaves the connection marked dead instead of ending the
-    // process; from here on Xlib does nothing more with it.
-    static_cast<OwnWindowDisplay*>(self)->lost_ = true;
-}
-
-void OwnWindowDisplay::giveErrorsBack() {
-    if (!receivesErrors_) return;
-    receivesErrors_ = false;
-    activeDisplays.erase(std::find(activeDisplays.begin(), activeDisplays.end(), this));
-    if (activeDisplays.empty()) XSetErrorHandler(errorsBefore);
-}
-
-int OwnWindowDisplay::onError(::Display*, XErrorEvent* error) {
-    for (OwnWindowDisplay* display : activeDisplays)
-        if (display->takesError(*error)) return 0;
-    if (!errorReported) {
-        errorReported = true;
-        std::fprintf(stderr, "zarn4olv: the X server refused a request (error %d, request %d); the run goes on\n",
-                     int(error->error_code), int(error->request_code));
-    }
-    return 0;
-}
-
-bool OwnWindowDisplay::takesError(const XErrorEvent& error) {
-    // Requests already on their way when another client destroyed the window
-    // fail; the DestroyNotify that tells of it may come after their errors.
-    bool aboutTheWindow = error.resourceid == window_ && (error.error_code == BadWindow ||
-                                                          error.error_code == BadDrawable);
-    if (aboutTheWindow) gone_ = true;
-    return gone_;
 }
 
 void OwnWindowDisplay::queue(InputEvent::Kind kind) { pending_.push_back(eventOf(kind)); }
@@ -215,7 +152,7 @@ bool OwnWindowDisplay::readEvents() {
         if (waits[1].revents && signals_.take()) queue(InputEvent::Kind::Shutdown);
         if (!waits[0].revents) return true;
     }
-    while (!lost_ && !gone_ && XPending(connection_) > 0) {
+    while (!lost() && !gone() && XPending(connection_) > 0) {
         XEvent event;
         XNextEvent(connection_, &event);
         handle(event);
@@ -224,14 +161,14 @@ bool OwnWindowDisplay::readEvents() {
 }
 
 std::optional<InputEvent> OwnWindowDisplay::pollInput() {
-    if (lost_) return eventOf(InputEvent::Kind::DisplayLost);
+    if (lost()) return eventOf(InputEvent::Kind::DisplayLost);
     if (pending_.empty()) readEvents();
-    if (lost_) return eventOf(InputEvent::Kind::DisplayLost);
-    if (gone_ && !goneAnnounced_) {
+    if (lost()) return eventOf(InputEvent::Kind::DisplayLost);
+    if (gone() && !goneAnnounced_) {
         goneAnnounced_ = true;
         return eventOf(InputEvent::Kind::WindowLost);
     }
-    if (follower_ && !gone_)
+    if (follower_ && !gone())
         if (std::optional<Rect> area = follower_->changed()) followScreen(*area);
     if (pending_.empty()) return std::nullopt;
     InputEvent next = pending_.front();
@@ -272,7 +209,7 @@ void OwnWindowDisplay::handle(const XEvent& event) {
         if (event.xexpose.window == window_ && event.xexpose.count == 0 && shown_) exposed();
         break;
     case DestroyNotify:
-        if (event.xdestroywindow.window == window_) gone_ = true;
+        if (event.xdestroywindow.window == window_) x_->windowDestroyed();
         break;
     case UnmapNotify:
         // Only the program takes its window away: another client's unmap is
@@ -331,14 +268,14 @@ void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
 }
 
 void OwnWindowDisplay::present(gdi::Surface& screen) {
-    if (lost_ || gone_) return;
+    if (lost() || gone()) return;
     gdi::Surface::Changes changes = screen.takeChanges();
     bool everything = repaintAll_;
     if (!shown_ || repaintAll_) changes = {{screen.bounds()}, {}};
     repaintAll_ = false;
     if (!changes.empty()) upload(screen, changes, everything);
     if (!shown_) show();
-    if (wantsInput_ && !lost_ && !holdsInput()) grabs_->take();
+    if (wantsInput_ && !lost() && !holdsInput()) grabs_->take();
 }
 
 void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
@@ -389,14 +326,14 @@ bool OwnWindowDisplay::mapWindow() {
     const uint64_t end = now() + kMapWait;
     XEvent event;
     bool mapped = false;
-    while (!lost_ && !mapped) {
+    while (!lost() && !mapped) {
         mapped = XCheckTypedWindowEvent(connection_, window_, MapNotify, &event);
         const uint64_t time = now();
         if (mapped || time >= end) break;
         pollfd wait{ConnectionNumber(connection_), POLLIN, 0};
         poll(&wait, 1, int(end - time));
     }
-    if (lost_) return false;
+    if (lost()) return false;
     if (mapped) {
         // The picture sent next covers all of it: the exposures of the mapping add nothing.
         while (XCheckTypedWindowEvent(connection_, window_, Expose, &event)) {
@@ -415,7 +352,7 @@ void OwnWindowDisplay::closeWindow() {
 }
 
 void OwnWindowDisplay::movePointer(int x, int y) {
-    if (lost_ || gone_) return;
+    if (lost() || gone()) return;
     pointer_ = {x, y};
     Point at = scaling_.toDisplay(pointer_);
     if (overEverything())
@@ -427,7 +364,7 @@ void OwnWindowDisplay::movePointer(int x, int y) {
 }
 
 void OwnWindowDisplay::showPointer(bool visible) {
-    if (lost_ || gone_) return;
+    if (lost() || gone()) return;
     if (visible) {
         XUndefineCursor(connection_, window_);
     } else {
@@ -447,7 +384,7 @@ void OwnWindowDisplay::showPointer(bool visible) {
 void OwnWindowDisplay::captureInput(bool capture) {
     // An ordinary window shares the keyboard and the pointer with the others.
     wantsInput_ = capture && overEverything();
-    if (lost_ || !grabs_) return;
+    if (lost() || !grabs_) return;
     if (!wantsInput_)
         grabs_->release();
     else if (shown_)
@@ -455,7 +392,7 @@ void OwnWindowDisplay::captureInput(bool capture) {
 }
 
 void OwnWindowDisplay::beep() {
-    if (lost_) return;
+    if (lost()) return;
     XBell(connection_, 0);
     XFlush(connection_);
 }

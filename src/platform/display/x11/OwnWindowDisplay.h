@@ -28,6 +28,7 @@
 #include "ScaledWindow.h"
 #include "ScreenFollower.h"
 #include "ServerKeyboard.h"
+#include "XConnection.h"
 #include "display/Display.h"
 #include "display/RealScreens.h"
 #include "display/shared/ScreenScaling.h"
@@ -71,7 +72,6 @@ public:
 private:
     OwnWindowDisplay() = default;
     bool start(const WindowDisplayOptions& options, std::string& error);
-    bool connect(std::string& error);
     bool chooseBounds(const WindowDisplayOptions& options, std::string& error);
     void makeWindow(const WindowDisplayOptions& options);
     void show();
@@ -87,10 +87,8 @@ private:
     void followScreen(const Rect& area);
     void pointerAt(int windowX, int windowY);
     void queue(InputEvent::Kind kind);
-    static void onConnectionLost(::Display*, void* self);
-    static int onError(::Display*, XErrorEvent* error);
-    bool takesError(const XErrorEvent& error);
-    void giveErrorsBack();
+    bool lost() const { return x_->lost(); }
+    bool gone() const { return x_->windowGone(); }
 
     bool overEverything() const { return role_ == WindowRole::OverEverything; }
 
@@ -99,18 +97,16 @@ private:
     Rect bounds_;
     shared::ScreenScaling scaling_{{1, 1}, {1, 1}};
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    ::Display* connection_ = nullptr;
+    std::unique_ptr<XConnection> x_;
+    ::Display* connection_ = nullptr;  // x_'s
     ::Window window_ = 0;
     Cursor hiddenCursor_ = 0;
     Atom wmProtocols_ = 0;
     Atom wmDeleteWindow_ = 0;
     bool shown_ = false;
     bool repaintAll_ = false;
-    bool lost_ = false;
-    // Another client destroyed the window; from then on nothing is sent for it.
-    bool gone_ = false;
+    // Another client destroyed the window (x_ knows); from then on nothing is sent for it.
     bool goneAnnounced_ = false;
-    bool receivesErrors_ = false;
     bool wantsInput_ = false;
     Point pointer_;      // where the program last heard the pointer is
     Point userPointer_;  // where the user left it, given back at the end
@@ -123,7 +119,6 @@ private:
     static constexpr uint64_t kMapWait = 2000;
     // The program's screen, and what the window shows of it.
     std::unique_ptr<ScaledWindow> picture_;
-    int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
 
 }  // namespace velquin::x11
