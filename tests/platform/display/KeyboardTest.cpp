@@ -7,7 +7,6 @@
 #include <X11/Xlib.h>
 
 #include <cstdlib>
-#include <deque>
 #include <linux/input-event-codes.h>
 #include <string>
 #include <vector>
@@ -71,10 +70,9 @@ protected:
     }
     std::vector<Heard> take() {
         std::vector<Heard> heard;
-        for (const InputEvent& event : queue_)
+        while (std::optional<InputEvent> event = queue_.take())
             heard.push_back(
-                {event.kind, event.kind == InputEvent::Kind::Character ? event.character : event.virtualKey});
-        queue_.clear();
+                {event->kind, event->kind == InputEvent::Kind::Character ? event->character : event->virtualKey});
         return heard;
     }
     void TearDown() override {
@@ -84,7 +82,7 @@ protected:
 
     xkb_context* context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     xkb_state* modifierState_ = nullptr;
-    std::deque<InputEvent> queue_;
+    InputQueue queue_;
     Keyboard keyboard_{queue_};
 };
 

@@ -31,7 +31,7 @@ const char* composeLocale() {
 
 }  // namespace
 
-Keyboard::Keyboard(std::deque<InputEvent>& queue) : queue_(queue), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
+Keyboard::Keyboard(InputQueue& queue) : queue_(queue), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
 
 // The locale's compose table, read at the first key pressed: a saver that
 // is never typed at spares the reading, the start the time it takes.
@@ -96,7 +96,7 @@ void Keyboard::queueKey(InputEvent::Kind kind, WORD key) {
     InputEvent event;
     event.kind = kind;
     event.virtualKey = key;
-    queue_.push_back(event);
+    queue_.push(event);
 }
 
 void Keyboard::repeatInfo(int rate, int delay) {
@@ -131,7 +131,7 @@ void Keyboard::press(xkb_keycode_t code) {
     InputEvent down;
     down.kind = InputEvent::Kind::KeyDown;
     down.virtualKey = virtualKeyOf(keymap_, xkb_state_key_get_layout(state_, code), code);
-    queue_.push_back(down);
+    queue_.push(down);
     // The text the key types with the modifiers as they are, or what a
     // compose sequence makes of it; control characters (Enter, Backspace,
     // Ctrl with a letter) are keys, not text.
@@ -161,7 +161,7 @@ void Keyboard::typeText(const char* utf8) {
         InputEvent typed;
         typed.kind = InputEvent::Kind::Character;
         typed.character = character;
-        queue_.push_back(typed);
+        queue_.push(typed);
     }
 }
 

@@ -16,20 +16,19 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include "display/Display.h"
+#include "InputQueue.h"
 #include "windows.h"
 
 namespace velquin::shared {
 
 class Keyboard {
 public:
-    explicit Keyboard(std::deque<InputEvent>& queue);
+    explicit Keyboard(InputQueue& queue);
     ~Keyboard();
     Keyboard(const Keyboard&) = delete;
     Keyboard& operator=(const Keyboard&) = delete;
@@ -62,7 +61,7 @@ private:
     void press(xkb_keycode_t code);
     void typeText(const char* utf8);
 
-    std::deque<InputEvent>& queue_;
+    InputQueue& queue_;
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;

@@ -320,10 +320,7 @@ WaylandDisplay::Connection::~Connection() {
     wl_display_disconnect(display);
 }
 
-uint64_t WaylandDisplay::now() {
-    return uint64_t(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
-}
+uint64_t WaylandDisplay::now() { return clock_.now(); }
 
 uint32_t* WaylandDisplay::screenMemory() {
     if (!programMemory_) return nullptr;
@@ -339,7 +336,7 @@ InputEvent WaylandDisplay::lostEvent() {
 void WaylandDisplay::queue(InputEvent::Kind kind) {
     InputEvent event;
     event.kind = kind;
-    pending_.push_back(event);
+    pending_.push(event);
 }
 
 void WaylandDisplay::loseConnection() {
@@ -380,10 +377,7 @@ std::optional<InputEvent> WaylandDisplay::pollInput() {
     keys_.repeatUntil(now());
     if (wl_display_flush(display_) < 0 && errno != EAGAIN) loseConnection();
     if (lost_) return lostEvent();
-    if (pending_.empty()) return std::nullopt;
-    InputEvent next = pending_.front();
-    pending_.pop_front();
-    return next;
+    return pending_.take();
 }
 
 std::optional<InputEvent> WaylandDisplay::waitForInput(std::optional<uint64_t> deadline) {
@@ -576,7 +570,7 @@ void WaylandDisplay::queuePointerMove(Point at) {
     move.kind = InputEvent::Kind::PointerMove;
     move.x = at.x;
     move.y = at.y;
-    pending_.push_back(move);
+    pending_.push(move);
 }
 
 void WaylandDisplay::pointerButton(uint32_t button, bool pressed) {
@@ -590,7 +584,7 @@ void WaylandDisplay::pointerButton(uint32_t button, bool pressed) {
     press.kind = pressed ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     press.x = pointerAt_.x;
     press.y = pointerAt_.y;
-    pending_.push_back(press);
+    pending_.push(press);
 }
 
 void WaylandDisplay::keyboardEntered() {}

@@ -26,6 +26,7 @@
 
 #include "Globals.h"
 #include "display/shared/Keyboard.h"
+#include "display/shared/RealClock.h"
 #include "OutputLayout.h"
 #include "OutputSurface.h"
 #include "ShmPool.h"
@@ -105,7 +106,7 @@ private:
     Connection connection_;
     wl_display* display_ = nullptr;
     Globals globals_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    shared::RealClock clock_;
     SurfaceRole role_ = SurfaceRole::Layer;
     std::string title_;
     std::optional<int> monitor_;
@@ -150,7 +151,7 @@ private:
     // The seat's devices.
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
-    std::deque<InputEvent> pending_;
+    shared::InputQueue pending_;
     shared::Keyboard keys_{pending_};
     wl_surface* pointerOver_ = nullptr;
     uint32_t pointerSerial_ = 0;

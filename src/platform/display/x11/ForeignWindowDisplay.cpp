@@ -77,11 +77,6 @@ ForeignWindowDisplay::~ForeignWindowDisplay() {
     if (root_ && presented_) XClearWindow(connection_, window_);
 }
 
-uint64_t ForeignWindowDisplay::now() {
-    return uint64_t(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
-}
-
 std::optional<InputEvent> ForeignWindowDisplay::pollInput() {
     if (lost()) return eventOf(InputEvent::Kind::DisplayLost);
     if (signals_.take()) return eventOf(InputEvent::Kind::Shutdown);

@@ -9,7 +9,6 @@
 // shutdown signal) when the window goes away.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include <X11/Xlib.h>
 
+#include "display/shared/RealClock.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShutdownSignals.h"
 #include "ScaledWindow.h"
@@ -38,7 +38,7 @@ public:
     Size screenSize() const override { return program_; }
     uint32_t* screenMemory() override { return picture_->programPixels(); }
     bool sendsScreenMemoryDuringPresent() const override { return true; }
-    uint64_t now() override;
+    uint64_t now() override { return clock_.now(); }
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
     void present(gdi::Surface& screen) override;
@@ -60,7 +60,7 @@ private:
 
     shared::ShutdownSignals signals_;
     Size program_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    shared::RealClock clock_;
     std::unique_ptr<XConnection> x_;
     ::Display* connection_ = nullptr;  // x_'s
     ::Window window_ = 0;

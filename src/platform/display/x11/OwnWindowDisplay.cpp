@@ -135,13 +135,6 @@ OwnWindowDisplay::~OwnWindowDisplay() {
     picture_.reset();
 }
 
-uint64_t OwnWindowDisplay::now() {
-    return uint64_t(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
-}
-
-void OwnWindowDisplay::queue(InputEvent::Kind kind) { pending_.push_back(eventOf(kind)); }
-
 bool OwnWindowDisplay::readEvents() {
     XFlush(connection_);
     if (XQLength(connection_) == 0) {
@@ -149,7 +142,7 @@ bool OwnWindowDisplay::readEvents() {
         // input several times a frame, most times for nothing.
         pollfd waits[2] = {{ConnectionNumber(connection_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
         if (poll(waits, 2, 0) <= 0) return false;
-        if (waits[1].revents && signals_.take()) queue(InputEvent::Kind::Shutdown);
+        if (waits[1].revents && signals_.take()) pending_.push(InputEvent::Kind::Shutdown);
         if (!waits[0].revents) return true;
     }
     while (!lost() && !gone() && XPending(connection_) > 0) {
@@ -170,10 +163,7 @@ std::optional<InputEvent> OwnWindowDisplay::pollInput() {
     }
     if (follower_ && !gone())
         if (std::optional<Rect> area = follower_->changed()) followScreen(*area);
-    if (pending_.empty()) return std::nullopt;
-    InputEvent next = pending_.front();
-    pending_.pop_front();
-    return next;
+    return pending_.take();
 }
 
 std::optional<InputEvent> OwnWindowDisplay::waitForInput(std::optional<uint64_t> deadline) {
@@ -202,7 +192,7 @@ void OwnWindowDisplay::handle(const XEvent& event) {
         press.button = button;
         press.x = pointer_.x;
         press.y = pointer_.y;
-        pending_.push_back(press);
+        pending_.push(press);
         break;
     }
     case Expose:
@@ -234,7 +224,7 @@ void OwnWindowDisplay::handle(const XEvent& event) {
         if (role_ == WindowRole::Ordinary && event.xclient.window == window_ &&
             event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
             Atom(event.xclient.data.l[0]) == wmDeleteWindow_)
-            queue(InputEvent::Kind::CloseRequested);
+            pending_.push(InputEvent::Kind::CloseRequested);
         break;
     default:
         break;
@@ -264,7 +254,7 @@ void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
     InputEvent move = eventOf(InputEvent::Kind::PointerMove);
     move.x = position.x;
     move.y = position.y;
-    pending_.push_back(move);
+    pending_.push(move);
 }
 
 void OwnWindowDisplay::present(gdi::Surface& screen) {
@@ -292,7 +282,7 @@ void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Ch
 // the event brings about at once, so that a display wrapped around this one
 // adds what it draws then.
 void OwnWindowDisplay::exposed() {
-    if (!repaintAll_) queue(InputEvent::Kind::Exposed);
+    if (!repaintAll_) pending_.push(InputEvent::Kind::Exposed);
     repaintAll_ = true;
 }
 

@@ -16,8 +16,6 @@
 // size and is scaled into the new one.
 #pragma once
 
-#include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +29,8 @@
 #include "XConnection.h"
 #include "display/Display.h"
 #include "display/RealScreens.h"
+#include "display/shared/InputQueue.h"
+#include "display/shared/RealClock.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShutdownSignals.h"
 
@@ -52,7 +52,7 @@ public:
     Size screenSize() const override { return scaling_.program(); }
     uint32_t* screenMemory() override { return picture_->programPixels(); }
     bool sendsScreenMemoryDuringPresent() const override { return true; }
-    uint64_t now() override;
+    uint64_t now() override { return clock_.now(); }
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
     void present(gdi::Surface& screen) override;
@@ -86,7 +86,6 @@ private:
     void handle(const XEvent& event);
     void followScreen(const Rect& area);
     void pointerAt(int windowX, int windowY);
-    void queue(InputEvent::Kind kind);
     bool lost() const { return x_->lost(); }
     bool gone() const { return x_->windowGone(); }
 
@@ -96,7 +95,7 @@ private:
     WindowRole role_ = WindowRole::OverEverything;
     Rect bounds_;
     shared::ScreenScaling scaling_{{1, 1}, {1, 1}};
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    shared::RealClock clock_;
     std::unique_ptr<XConnection> x_;
     ::Display* connection_ = nullptr;  // x_'s
     ::Window window_ = 0;
@@ -110,7 +109,7 @@ private:
     bool wantsInput_ = false;
     Point pointer_;      // where the program last heard the pointer is
     Point userPointer_;  // where the user left it, given back at the end
-    std::deque<InputEvent> pending_;
+    shared::InputQueue pending_;
     std::unique_ptr<ServerKeyboard> keyboard_;
     // Over everything only.
     std::unique_ptr<InputGrabs> grabs_;

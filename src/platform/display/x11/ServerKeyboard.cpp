@@ -6,7 +6,7 @@
 
 namespace velquin::x11 {
 
-ServerKeyboard::ServerKeyboard(::Display* connection, std::deque<InputEvent>& queue)
+ServerKeyboard::ServerKeyboard(::Display* connection, shared::InputQueue& queue)
     : connection_(connection), keys_(queue) {
     keys_.repeatInfo(0, 0);
 }

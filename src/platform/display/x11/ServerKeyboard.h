@@ -12,10 +12,8 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
-#include "display/Display.h"
 #include "display/shared/Keyboard.h"
 
 struct xcb_connection_t;
@@ -24,7 +22,7 @@ namespace velquin::x11 {
 
 class ServerKeyboard {
 public:
-    ServerKeyboard(::Display* connection, std::deque<InputEvent>& queue);
+    ServerKeyboard(::Display* connection, shared::InputQueue& queue);
     ServerKeyboard(const ServerKeyboard&) = delete;
     ServerKeyboard& operator=(const ServerKeyboard&) = delete;
 
