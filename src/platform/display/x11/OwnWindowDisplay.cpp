@@ -325,12 +325,15 @@ bool OwnWindowDisplay::mapWindow() {
     }
     if (lost()) return false;
     if (mapped) {
-        // The picture sent next covers all of it: the exposures of the mapping add nothing.
+        // The picture sent next covers all of it: the exposures of the
+        // mapping, which the server sends after the MapNotify and which are
+        // all here once it has answered, add nothing.
+        XSync(connection_, False);
         while (XCheckTypedWindowEvent(connection_, window_, Expose, &event)) {
         }
         XSetInputFocus(connection_, window_, RevertToParent, CurrentTime);
     }
-    return true;
+    return !lost();
 }
 
 void OwnWindowDisplay::closeWindow() {
