@@ -23,6 +23,8 @@ file(GLOB_RECURSE PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 # No processes, and the page waits for idle time itself: no --when-idle.
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/(display/(x11|wayland)|idle)/")
 list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/text/FontMatcher\\.cpp$")
+# The real screens' keyboard is xkbcommon's; the page has its own keys.
+list(FILTER PLATFORM_SOURCES EXCLUDE REGEX "/src/platform/display/shared/Key(board|Mapping)\\.cpp$")
 add_library(platform STATIC ${PLATFORM_SOURCES})
 target_include_directories(platform PUBLIC src/platform/include PRIVATE src/platform)
 target_link_libraries(platform PRIVATE PNG::PNG Freetype::Freetype web_zstd)

@@ -26,14 +26,21 @@ cpu_ns() {
 # The screen of every Xvfb started here: SCREEN_SIZE=3840x2160 for a larger one.
 screen_size="${SCREEN_SIZE:-1920x1080}"
 
-# Starts Xvfb at $screen_size with its files in folder $1; sets $server to
-# its process and $display to its name.
+# Starts Xvfb at $screen_size (and at $screen_dpi dots per inch, where
+# set) with its files in folder $1; sets $server to its process and
+# $display to its name.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "${screen_size}x24" -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+    # A number of its own, well above those the tests pick (-displayfd takes
+    # the first free one, and another program's server may be there without
+    # a lock file): the first with no lock and no socket.
+    number=$((400 + $$ % 300))
+    while [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+    Xvfb ":$number" -screen 0 "${screen_size}x24" ${screen_dpi:+-dpi "$screen_dpi"} -nolisten tcp 2>"$1/xvfb.log" &
     server=$!
-    for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done
-    [ -s "$1/display" ] || { echo "Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }
-    display=":$(head -n 1 "$1/display")"
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.1; done
+    sleep 0.1
+    [ -e "/tmp/.X11-unix/X$number" ] && kill -0 "$server" 2>/dev/null || { echo "Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }
+    display=":$number"
 }
 
 # Peak resident memory of a process in MB.

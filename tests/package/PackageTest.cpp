@@ -97,7 +97,7 @@ TEST_F(PackageTest, NamesItsVersionArchitectureAndTheLibrariesItLinksAndSuggests
     EXPECT_EQ(package_.filename(), "zarn4olv_" + std::string(VELQUIN_VERSION) + "-1_" + architecture + ".deb");
     std::string depends = field("Depends");
     for (const char* library : {"libc6 ", "libstdc++6 ", "libpng16-16 ", "libfreetype6 ", "libfontconfig1 ",
-                                "libsdl2-2.0-0 ", "libx11-6 ", "libxext6"})
+                                "libxkbcommon-x11-0 ", "libx11-6 ", "libxext6"})
         EXPECT_NE(depends.find(library), std::string::npos) << library << " missing in " << depends;
     EXPECT_NE(depends.find("fonts-liberation"), std::string::npos) << "the dialogs' font missing in " << depends;
     EXPECT_EQ(depends.find("xscreensaver"), std::string::npos) << depends;

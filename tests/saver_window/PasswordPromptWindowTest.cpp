@@ -123,6 +123,83 @@ TEST_F(PasswordPromptWindow, NoKeyGetsPastThePromptAndAWrongPasswordOnlyShowsThe
     EXPECT_TRUE(desktop_.keyboardFree()) << "the keyboard is still grabbed after the end";
 }
 
+// On a French keyboard the key where a US one has its M types a comma,
+// and the prompt takes it as one: the password with a comma, typed by the
+// keys' X keycodes, ends the saver.
+TEST_F(PasswordPromptWindow, APasswordTypedOnAFrenchKeyboardIsWhatItsKeysPrint) {
+    desktop_.writeSettings("[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
+                           "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
+                           "[ScreenSaver]\r\nPassword=" + storedForm("a,m") + "\r\n");
+    velquin::testing::ChildProcess::run({"setxkbmap", "-display", desktop_.server().name(), "fr"}, {});
+    auto saver = desktop_.start("/s");
+    ASSERT_TRUE(desktop_.programWindow()) << saver->errors();
+    wake();
+    // a, comma and m where the French layout has them: the US keyboard's Q, M and semicolon.
+    desktop_.server().xdotool({"key", "24", "58", "47"});
+    desktop_.server().xdotool({"key", "Return"});
+    EXPECT_EQ(saver->wait(5s), std::optional<int>(0)) << "the password was not taken; " << saver->errors();
+    if (saver->running()) saver->signal(SIGKILL);
+}
+
+// Another program speaks to the saver's window as to an ordinary one: asks
+// it to close or to answer a ping (WM_PROTOCOLS), or unmaps it. None of it
+// changes anything: the saver runs on, covering the screen with the input
+// its own, and only the password ends it.
+TEST_F(PasswordPromptWindow, NoOtherProgramCanCloseOrUncoverIt) {
+    ::Display* x = desktop_.server().connection();
+    auto sendProtocol = [x](::Window window, const char* protocol) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = long(XInternAtom(x, protocol, False));
+        event.xclient.data.l[1] = CurrentTime;
+        event.xclient.data.l[2] = long(window);
+        XSendEvent(x, window, False, NoEventMask, &event);
+        XSync(x, False);
+    };
+    struct Case {
+        const char* what;
+        bool promptOpen;
+    } cases[] = {
+        {"WM_DELETE_WINDOW", false}, {"_NET_WM_PING", false}, {"unmap", false},
+        {"WM_DELETE_WINDOW", true},  {"_NET_WM_PING", true},  {"unmap", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.promptOpen ? " with the prompt open" : ""));
+        auto saver = desktop_.start("/s");
+        const ::Window window = desktop_.programWindow();
+        ASSERT_TRUE(window) << saver->errors();
+        if (c.promptOpen) wake();
+        if (std::string(c.what) == "unmap") {
+            XUnmapWindow(x, window);
+            XSync(x, False);
+        } else {
+            sendProtocol(window, c.what);
+        }
+        std::this_thread::sleep_for(500ms);
+        ASSERT_TRUE(saver->running()) << "the saver ended; " << saver->errors();
+        EXPECT_EQ(saver->errors(), "");
+        std::vector<::Window> mapped = desktop_.server().mappedWindows();
+        ASSERT_FALSE(mapped.empty());
+        EXPECT_EQ(mapped.back(), window) << "the saver's window is not on top of the screen";
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(x, window, &attributes);
+        Screenshot shot = desktop_.server().screenshot();
+        EXPECT_EQ((Rect{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height}),
+                  (Rect{0, 0, shot.width, shot.height}))
+            << "the window does not cover the screen";
+        EXPECT_FALSE(desktop_.keyboardFree()) << "the keyboard was let go";
+        // The prompt still takes the password, and the password ends the saver.
+        if (!c.promptOpen) wake();
+        desktop_.server().xdotool({"type", "Geheim"});
+        desktop_.server().xdotool({"key", "Return"});
+        EXPECT_EQ(saver->wait(5s), std::optional<int>(0)) << saver->errors();
+        if (saver->running()) saver->signal(SIGKILL);
+    }
+}
+
 // A signal is a forced end: the prompt goes with the saver, and the saver's
 // handlers do not run again on the way out (a deactivation would wake it).
 TEST_F(PasswordPromptWindow, ASignalAtTheOpenPromptEndsTheRunAtOnceWithoutAnotherPrompt) {

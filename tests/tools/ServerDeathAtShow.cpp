@@ -1,8 +1,8 @@
 // Preloaded into the program by a test: kills the X server whose process id
-// VELQUIN_KILL_SERVER names at the first call of the function that
-// VELQUIN_KILL_SERVER_AT names (SDL_ShowWindow or XMapRaised), and then
-// makes the real call, so that the server dies exactly as the window is
-// being shown: a moment no timing from outside can hit.
+// VELQUIN_KILL_SERVER names at the first call of the Xlib function that
+// VELQUIN_KILL_SERVER_AT names (XMapRaised, XMapWindow or XDestroyWindow),
+// and then makes the real call, so that the server dies exactly as the
+// window is being shown or closed: a moment no timing from outside can hit.
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <signal.h>
@@ -29,18 +29,16 @@ Function real(const char* name) {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
+// The same for each of them: the server dies, then the request goes.
+#define KILLING_SERVER_AT(name)                                                     \
+    extern "C" int name(Display* display, Window window) {                         \
+        killServerAt(#name);                                                       \
+        static auto next = real<int (*)(Display*, Window)>(#name);                  \
+        return next(display, window);                                              \
+    }
+
 }  // namespace
 
-struct SDL_Window;
-
-extern "C" void SDL_ShowWindow(SDL_Window* window) {
-    killServerAt("SDL_ShowWindow");
-    static auto next = real<void (*)(SDL_Window*)>("SDL_ShowWindow");
-    next(window);
-}
-
-extern "C" int XMapRaised(Display* display, Window window) {
-    killServerAt("XMapRaised");
-    static auto next = real<int (*)(Display*, Window)>("XMapRaised");
-    return next(display, window);
-}
+KILLING_SERVER_AT(XMapRaised)
+KILLING_SERVER_AT(XMapWindow)
+KILLING_SERVER_AT(XDestroyWindow)

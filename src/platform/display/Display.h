@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/Geometry.h"
@@ -89,6 +90,20 @@ public:
     virtual void dialogOverCapture(bool /*open*/) {}
     // MessageBeep: the display's bell, where it has one.
     virtual void beep() {}
+
+    // A picture of the desktop as it is before the screen covers it, scaled
+    // into `screen`; false with the reason where that cannot be done.
+    virtual bool captureDesktop(gdi::Surface& /*screen*/, std::string& reason) {
+        reason = "the screen is not a window on a desktop";
+        return false;
+    }
+    // False where the screen can never give the desktop's picture, as the
+    // desktop chose (a compositor that lets no client copy it): no mistake to tell about.
+    virtual bool offersDesktopPicture() const { return true; }
+    // The display this one shows on, as one name that every way of reaching
+    // it shares (shared/DisplayNames.h): copies of the program on the same
+    // display are one saver. Empty for a screen of the run's own (headless).
+    virtual std::string displayName() const { return {}; }
 };
 
 }  // namespace velquin

@@ -54,6 +54,11 @@ public:
     void captureInput(bool capture) override { shown_->captureInput(capture); }
     void dialogOverCapture(bool open) override { shown_->dialogOverCapture(open); }
     void beep() override { shown_->beep(); }
+    bool captureDesktop(gdi::Surface& screen, std::string& reason) override {
+        return shown_->captureDesktop(screen, reason);
+    }
+    bool offersDesktopPicture() const override { return shown_->offersDesktopPicture(); }
+    std::string displayName() const override { return shown_->displayName(); }
 
 private:
     // The figures change once a second, as the daemon's hacks change theirs.

@@ -25,15 +25,18 @@ struct PixelMemory {
     PixelMemory(const PixelMemory<U>&) {}
 
     T* allocate(size_t n) {
-        const size_t bytes = roundedBytes(n);
+        const size_t bytes = n * sizeof(T);
         void* p = ::operator new(bytes, std::align_val_t(alignmentFor(bytes)));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-        if (bytes >= kHugePage) madvise(p, bytes, MADV_HUGEPAGE);  // only advice: refused is fine
+        // The whole huge pages only: a last one only partly used would hold
+        // up to 2 MB that the screen never touches.
+        const size_t whole = bytes / kHugePage * kHugePage;
+        if (whole > 0) madvise(p, whole, MADV_HUGEPAGE);  // only advice: refused is fine
 #endif
         return static_cast<T*>(p);
     }
     void deallocate(T* p, size_t n) {
-        const size_t bytes = roundedBytes(n);
+        const size_t bytes = n * sizeof(T);
         ::operator delete(p, bytes, std::align_val_t(alignmentFor(bytes)));
     }
 
@@ -43,10 +46,6 @@ struct PixelMemory {
     }
 
 private:
-    static size_t roundedBytes(size_t n) {
-        const size_t bytes = n * sizeof(T);
-        return bytes >= kHugePage ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes;
-    }
     static size_t alignmentFor(size_t bytes) { return bytes >= kHugePage ? kHugePage : kCacheLine; }
 };
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "runner/Options.h"
 
 namespace velquin::runner {

@@ -12,7 +12,7 @@
 #include "core/Platform.h"
 #include "dialogs/DialogManager.h"
 #include "display/FrameRateOverlay.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "display/headless/HeadlessDisplay.h"
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/PngFile.h"
@@ -138,7 +138,7 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
 
     auto display = openDisplay(script, module, problem);
     if (!display) return fail(problem, kFailureStatus);
-    std::string displayName = headless_ ? "" : windowDisplayName(*display);
+    std::string displayName = display->displayName();
     if (options_.fps) {
         auto overlay = std::make_unique<FrameRateOverlay>(std::move(display));
         overlay_ = overlay.get();
@@ -275,10 +275,10 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
         std::string reason;
         // The display that shows the screen, beneath the figures of --fps.
         Display& shown = overlay_ ? overlay_->shown() : platform.display();
-        if (captureDesktop(shown, screen, reason)) return true;
+        if (shown.captureDesktop(screen, reason)) return true;
         // A screen saver's daemon may offer no picture of the desktop, as its
         // user chose, nor may a compositor: that is no mistake to tell about.
-        bool expected = (hack_.window || !desktopPictureOffered(shown)) &&
+        bool expected = (hack_.window || !shown.offersDesktopPicture()) &&
                         options_.desktop == DesktopSource::Default;
         if (!expected) report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
     }

@@ -17,7 +17,7 @@
 #include "XServer.h"
 #include "core/Platform.h"
 #include "dialogs/DialogManager.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "gdi/Surface.h"
 #include "support/TestPlatform.h"
 #include "user/User.h"

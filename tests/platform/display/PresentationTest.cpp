@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "XServer.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/x11/ForeignWindowDisplay.h"
 #include "display/x11/OwnWindowDisplay.h"

@@ -168,6 +168,17 @@ TEST_F(SaverWindowTest, SigtermEndsItCleanlyWithTheInputGivenBack) {
     EXPECT_EQ(server_.pointer(), before) << "the pointer is not back where it was";
 }
 
+// The window is plain Xlib: no library of a toolkit, and with it none of
+// the sound, D-Bus and session libraries such a toolkit brings.
+TEST(SaverExecutable, LinksNoToolkitLibrary) {
+    int status = -1;
+    const std::string libraries = ChildProcess::run({"ldd", VELQUIN_EXECUTABLE}, {}, &status);
+    ASSERT_EQ(status, 0) << libraries;
+    EXPECT_NE(libraries.find("libX11.so"), std::string::npos) << libraries;
+    for (const char* library : {"libSDL2", "libdbus-1", "libasound", "libpulse", "libsystemd"})
+        EXPECT_EQ(libraries.find(library), std::string::npos) << library << " in\n" << libraries;
+}
+
 TEST_F(SaverWindowTest, ItHoldsTheKeyboardAndThePointerWhenAnotherWindowTakesTheFocus) {
     ::Display* x = server_.connection();
     auto grabbable = [x] {
@@ -259,7 +270,7 @@ TEST_F(FrameRateBoxTest, TheFiguresStayWholeWhileLinesCrossThem) {
 
 // A signal taken while the server stalls, and the server gone before the
 // window is closed: the run ends instead of waiting for ever on what a dead
-// connection cannot bring (SDL waits for the window's UnmapNotify).
+// connection cannot bring.
 TEST_F(SaverWindowTest, AServerThatDiesWhileTheWindowClosesStillLetsTheRunEnd) {
     auto saver = start();
     server_.disconnect();
@@ -271,26 +282,46 @@ TEST_F(SaverWindowTest, AServerThatDiesWhileTheWindowClosesStillLetsTheRunEnd) {
     EXPECT_TRUE(status == 0 || status == 1) << "the run did not end after its server went";
 }
 
-// The server killed from inside the saver, as the window is mapped (by the
-// platform, or by SDL), in saver and configure mode: the run ends with 1
-// instead of going round SDL's wait for a MapNotify for ever.
-TEST_F(SaverWindowTest, AServerThatDiesAsTheWindowShowsLetsTheRunEnd) {
-    for (const char* at : {"XMapRaised", "SDL_ShowWindow"}) {
-        for (const char* mode : {"/s", "/c"}) {
-            SCOPED_TRACE(std::string(at) + " " + mode);
-            XServer server({640, 480});
-            ASSERT_TRUE(server.started());
+// The server killed from inside the program, as the window is mapped (over
+// everything with XMapRaised, an ordinary one with XMapWindow) or as it is
+// destroyed at the end (after SIGTERM): the run ends, with 1 where the
+// server went before the run was over.
+TEST_F(SaverWindowTest, AServerThatDiesAsTheWindowShowsOrClosesLetsTheRunEnd) {
+    struct Case {
+        const char* at;
+        const char* mode;
+        bool atTheEnd;
+    } cases[] = {
+        {"XMapRaised", "/s", false},
+        {"XMapWindow", "/c", false},
+        {"XDestroyWindow", "/s", true},
+        {"XDestroyWindow", "/c", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.at) + " " + c.mode);
+        XServer server({640, 480});
+        ASSERT_TRUE(server.started());
+        ChildProcess program({VELQUIN_EXECUTABLE, c.mode},
+                             {server.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
+                              "XDG_RUNTIME_DIR=" + runtime_.path().string(),
+                              "LD_PRELOAD=" VELQUIN_SERVER_DEATH_AT_SHOW, "VELQUIN_KILL_SERVER_AT=" + std::string(c.at),
+                              "VELQUIN_KILL_SERVER=" + std::to_string(server.pid()),
+                              // a sanitized build's runtime would want to come first
+                              "ASAN_OPTIONS=verify_asan_link_order=0"});
+        if (c.atTheEnd) {
+            auto end = std::chrono::steady_clock::now() + 10s;
+            while (server.mappedWindows().empty() && program.running() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(10ms);
+            ASSERT_FALSE(server.mappedWindows().empty()) << program.errors();
             server.disconnect();
-            ChildProcess saver({VELQUIN_EXECUTABLE, mode},
-                               {server.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
-                                "XDG_RUNTIME_DIR=" + runtime_.path().string(),
-                                "LD_PRELOAD=" VELQUIN_SERVER_DEATH_AT_SHOW, "VELQUIN_KILL_SERVER_AT=" + std::string(at),
-                                "VELQUIN_KILL_SERVER=" + std::to_string(server.pid()),
-                                // a sanitized build's runtime would want to come first
-                                "ASAN_OPTIONS=verify_asan_link_order=0"});
-            EXPECT_EQ(saver.wait(10s), std::optional<int>(1)) << saver.errors();
-            if (saver.running()) saver.signal(SIGKILL);
+            program.signal(SIGTERM);
+            std::optional<int> status = program.wait(10s);
+            EXPECT_TRUE(status == 0 || status == 1) << "the run did not end; stderr: " << program.errors();
+        } else {
+            server.disconnect();
+            EXPECT_EQ(program.wait(10s), std::optional<int>(1)) << program.errors();
         }
+        if (program.running()) program.signal(SIGKILL);
     }
 }
 

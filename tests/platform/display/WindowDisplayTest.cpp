@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "XServer.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "display/x11/OwnWindowDisplay.h"
 #include "gdi/LineRasterizer.h"
 #include "gdi/Surface.h"
@@ -153,10 +153,10 @@ TEST_F(WindowDisplayTest, PresentUploadsOnlyTheChangedAreaScaledWithBlackBars) {
         << "a pixel outside the changed area was uploaded";
 }
 
-// Unscaled, the program draws into the window's own picture, and what the
-// change record names is all that the window is sent.
+// The program draws into the window display's own memory, scaled or not,
+// and what the change record names is all that the window is sent.
 TEST_F(WindowDisplayTest, AScreenInTheWindowsMemoryShowsWhatTheChangesName) {
-    EXPECT_EQ(open(scaledTo({64, 32}))->screenMemory(), nullptr) << "a scaled window keeps its own picture";
+    EXPECT_NE(open(scaledTo({64, 32}))->screenMemory(), nullptr) << "a scaled window keeps no picture of its own";
     auto display = open();
     ASSERT_NE(display->screenMemory(), nullptr);
     gdi::Surface screen(1024, 768, display->screenMemory());
@@ -186,20 +186,20 @@ TEST_F(WindowDisplayTest, TheDesktopCaptureIsWhatTheScreenShowedScaledIntoThePro
     auto display = open(scaledTo({32, 24}));  // 32 display pixels to each
     gdi::Surface screen(32, 24);
     std::string reason;
-    ASSERT_TRUE(captureDesktop(*display, screen, reason)) << reason;
+    ASSERT_TRUE(display->captureDesktop(screen, reason)) << reason;
     for (int y = 0; y < 24; ++y)
         for (int x = 0; x < 32; ++x)
             ASSERT_EQ(screen.at(x, y), checkerboard(x * 32, y * 32)) << "first wrong pixel at " << x << "," << y;
 
     auto unscaled = open();
     gdi::Surface whole(1024, 768);
-    ASSERT_TRUE(captureDesktop(*unscaled, whole, reason)) << reason;
+    ASSERT_TRUE(unscaled->captureDesktop(whole, reason)) << reason;
     for (int y = 60; y < 76; ++y)
         for (int x = 120; x < 136; ++x)
             ASSERT_EQ(whole.at(x, y), checkerboard(x, y)) << "first wrong pixel at " << x << "," << y;
 
     unscaled->present(whole);
-    EXPECT_FALSE(captureDesktop(*unscaled, whole, reason)) << "the window itself covers the desktop now";
+    EXPECT_FALSE(unscaled->captureDesktop(whole, reason)) << "the window itself covers the desktop now";
     EXPECT_FALSE(reason.empty());
 }
 

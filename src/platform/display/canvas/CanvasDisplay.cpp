@@ -6,7 +6,7 @@
 #include <emscripten.h>
 
 #include "KeyCodes.h"
-#include "WindowDisplay.h"
+#include "CanvasBackEnd.h"
 #include "display/shared/PixelDensity.h"
 #include "gdi/Surface.h"
 
@@ -336,19 +336,17 @@ bool CanvasDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {
     return true;
 }
 
+namespace {
+
+// The program runs in a page (not under node): it has a canvas to draw in.
 bool reachable() { return canvas_in_page(); }
 
 std::unique_ptr<velquin::Display> open(const WindowDisplayOptions& options, std::string& error) {
     return CanvasDisplay::open(options, error);
 }
 
-bool captureDesktop(velquin::Display& display, gdi::Surface& screen, std::string& reason) {
-    auto* canvas = dynamic_cast<CanvasDisplay*>(&display);
-    if (!canvas) {
-        reason = "the screen is not the page's canvas";
-        return false;
-    }
-    return canvas->captureDesktop(screen, reason);
-}
+}  // namespace
+
+const BackEnd kBackEnd{"canvas", WindowSystem::Canvas, false, reachable, open};
 
 }  // namespace velquin::canvas

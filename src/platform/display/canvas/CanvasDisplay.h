@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "display/Display.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
 
@@ -39,7 +39,7 @@ public:
     void beep() override;
 
     // The page's desktop as the canvas shows it before the run.
-    bool captureDesktop(gdi::Surface& screen, std::string& reason);
+    bool captureDesktop(gdi::Surface& screen, std::string& reason) override;
 
 private:
     explicit CanvasDisplay(Size program);

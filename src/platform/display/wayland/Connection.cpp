@@ -6,7 +6,7 @@
 #include <poll.h>
 #include <wayland-client.h>
 
-#include "WindowDisplay.h"
+#include "WaylandBackEnd.h"
 
 namespace velquin::wayland {
 
@@ -49,14 +49,14 @@ void Connection::lose() {
     }
 }
 
-void Connection::readEvents(std::deque<InputEvent>& queue) {
+void Connection::readEvents(shared::InputQueue& queue) {
     if (wl_display_dispatch_pending(display_) < 0) return lose();
     pollfd waits[2] = {{wl_display_get_fd(display_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
     if (poll(waits, 2, 0) <= 0) return;
     if (waits[1].revents && signals_.take()) {
         InputEvent shutdown;
         shutdown.kind = InputEvent::Kind::Shutdown;
-        queue.push_back(shutdown);
+        queue.push(shutdown);
     }
     if (!waits[0].revents) return;
     if (wl_display_prepare_read(display_) == 0) {

@@ -4,10 +4,10 @@
 // line of its own beside the platform's). Closed after everything made through it.
 #pragma once
 
-#include <deque>
 #include <string>
 
 #include "display/Display.h"
+#include "display/shared/InputQueue.h"
 #include "display/shared/ShutdownSignals.h"
 
 struct wl_display;
@@ -31,7 +31,7 @@ public:
     // What the compositor and the signals have sent by now, without waiting:
     // the message loop asks several times a frame, and one poll() tells
     // whether anything came at all. A signal queues a Shutdown.
-    void readEvents(std::deque<InputEvent>& queue);
+    void readEvents(shared::InputQueue& queue);
     // Sends what is queued; a connection that fails is lost.
     void flush();
     void lose();

@@ -60,7 +60,7 @@ const wl_keyboard_listener keyboardListener = {onKeymap, onKeyboardEnter, onKeyb
 
 }  // namespace
 
-Seat::Seat(Globals& globals, std::deque<InputEvent>& queue, std::function<uint64_t()> now)
+Seat::Seat(Globals& globals, shared::InputQueue& queue, std::function<uint64_t()> now)
     : globals_(globals), queue_(queue), now_(std::move(now)) {}
 
 Seat::~Seat() {
@@ -168,7 +168,7 @@ void Seat::queuePointerMove(Point at) {
     move.kind = InputEvent::Kind::PointerMove;
     move.x = at.x;
     move.y = at.y;
-    queue_.push_back(move);
+    queue_.push(move);
 }
 
 void Seat::pointerButton(uint32_t button, bool pressed) {
@@ -182,7 +182,7 @@ void Seat::pointerButton(uint32_t button, bool pressed) {
     press.kind = pressed ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     press.x = pointerAt_.x;
     press.y = pointerAt_.y;
-    queue_.push_back(press);
+    queue_.push(press);
 }
 
 void Seat::movePointer(int x, int y) {

@@ -6,14 +6,14 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <optional>
 
 #include "Globals.h"
-#include "Keyboard.h"
+#include "display/shared/Keyboard.h"
 #include "core/Geometry.h"
 #include "display/Display.h"
+#include "display/shared/InputQueue.h"
 
 struct wl_cursor_theme;
 struct wl_keyboard;
@@ -26,7 +26,7 @@ namespace velquin::wayland {
 class Seat {
 public:
     // Events go to `queue`; `now` is the display's clock, for the keys' repeat.
-    Seat(Globals& globals, std::deque<InputEvent>& queue, std::function<uint64_t()> now);
+    Seat(Globals& globals, shared::InputQueue& queue, std::function<uint64_t()> now);
     ~Seat();
     Seat(const Seat&) = delete;
     Seat& operator=(const Seat&) = delete;
@@ -44,7 +44,7 @@ public:
     // The display's surfaces changed: a pointer over one that went is over none.
     void forgetSurfacesBut(const std::function<bool(wl_surface*)>& kept);
 
-    Keyboard& keys() { return keys_; }
+    shared::Keyboard& keys() { return keys_; }
     void movePointer(int x, int y);
     // `speaks`: the connection still takes requests.
     void showPointer(bool visible, bool speaks);
@@ -65,9 +65,9 @@ private:
     void queuePointerMove(Point at);
 
     Globals& globals_;
-    std::deque<InputEvent>& queue_;
+    shared::InputQueue& queue_;
     std::function<uint64_t()> now_;
-    Keyboard keys_{queue_};
+    shared::Keyboard keys_{queue_};
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     wl_surface* pointerOver_ = nullptr;

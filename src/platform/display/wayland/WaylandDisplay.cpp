@@ -176,10 +176,7 @@ WaylandDisplay::~WaylandDisplay() {
     // The seat, the globals and then the connection go, as the members go.
 }
 
-uint64_t WaylandDisplay::now() {
-    return uint64_t(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
-}
+uint64_t WaylandDisplay::now() { return clock_.now(); }
 
 // The outputs that show the program's screen; an ordinary window is on one.
 std::vector<Rect> WaylandDisplay::monitors() const {
@@ -203,7 +200,7 @@ InputEvent WaylandDisplay::lostEvent() {
 void WaylandDisplay::queue(InputEvent::Kind kind) {
     InputEvent event;
     event.kind = kind;
-    pending_.push_back(event);
+    pending_.push(event);
 }
 
 std::optional<InputEvent> WaylandDisplay::pollInput() {
@@ -216,10 +213,7 @@ std::optional<InputEvent> WaylandDisplay::pollInput() {
     seat_.keys().repeatUntil(now());
     connection_.flush();
     if (connection_.lost()) return lostEvent();
-    if (pending_.empty()) return std::nullopt;
-    InputEvent next = pending_.front();
-    pending_.pop_front();
-    return next;
+    return pending_.take();
 }
 
 std::optional<InputEvent> WaylandDisplay::waitForInput(std::optional<uint64_t> deadline) {

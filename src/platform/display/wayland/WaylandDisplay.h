@@ -33,6 +33,8 @@
 #include "Connection.h"
 #include "DamageMerge.h"
 #include "Globals.h"
+#include "display/shared/InputQueue.h"
+#include "display/shared/RealClock.h"
 #include "OutputLayout.h"
 #include "OutputSurface.h"
 #include "ScaledPictures.h"
@@ -40,10 +42,11 @@
 #include "Seat.h"
 #include "ShmPool.h"
 #include "display/Display.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
 #include "display/shared/ScreenDifference.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShownScreen.h"
+#include "display/shared/DisplayNames.h"
 
 struct wl_display;
 struct wl_output;
@@ -69,9 +72,10 @@ public:
     void showPointer(bool visible) override;
     void dialogOverCapture(bool open) override;
 
-    bool captureDesktop(gdi::Surface& screen, std::string& reason);
+    bool captureDesktop(gdi::Surface& screen, std::string& reason) override;
     // The compositor lets a client copy its picture (wlroots' screencopy).
-    bool offersDesktopPicture() const { return globals_.screencopy != nullptr; }
+    bool offersDesktopPicture() const override { return globals_.screencopy != nullptr; }
+    std::string displayName() const override { return shared::waylandDisplayName(); }
 
 private:
     WaylandDisplay() = default;
@@ -87,9 +91,9 @@ private:
     Connection connection_;
     wl_display* display_ = nullptr;
     Globals globals_;
-    std::deque<InputEvent> pending_;
+    shared::InputQueue pending_;
     Seat seat_{globals_, pending_, [this] { return now(); }};
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    shared::RealClock clock_;
     Size program_;
     ScreenSurfaces surfaces_{globals_};
     OutputLayout layout_;

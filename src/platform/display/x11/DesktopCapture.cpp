@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "VisualChannel.h"
-#include "XErrorTrap.h"
+#include "XConnection.h"
 #include "gdi/Surface.h"
 
 namespace velquin::x11 {
@@ -26,8 +26,9 @@ bool isPlainRgb32(const XImage& image) {
 
 // The picture comes in bands of rows, so that no second copy of the whole
 // screen is ever held: a capture at start-up would otherwise set the
-// process's peak memory.
-constexpr int kBandRows = 64;
+// process's peak memory. A band is about a quarter of a megabyte of the
+// display's pixels, whatever its width and the scaling.
+constexpr size_t kBandBytes = size_t(1) << 18;
 
 // One band of display rows, from top to bottom (exclusive), in the area's coordinates.
 std::unique_ptr<XImage, ImageDeleter> takeBand(::Display* connection, Drawable source, const Visual* visual,
@@ -61,8 +62,11 @@ bool capture(::Display* connection, Drawable source, const Visual* visual, Point
     const Point corner{origin.x + area.left, origin.y + area.top};
     std::vector<int> sourceColumns(size_t(screen.width()));
     for (int x = 0; x < screen.width(); ++x) sourceColumns[size_t(x)] = scaling.toDisplay(Point{x, 0}).x - area.left;
-    for (int first = 0; first < screen.height(); first += kBandRows) {
-        const int last = std::min(first + kBandRows, screen.height()) - 1;
+    const size_t displayRowsEach = size_t((area.height() + screen.height() - 1) / screen.height());
+    const int bandRows =
+        std::max(1, int(kBandBytes / (size_t(std::max(1, area.width())) * sizeof(uint32_t) * displayRowsEach)));
+    for (int first = 0; first < screen.height(); first += bandRows) {
+        const int last = std::min(first + bandRows, screen.height()) - 1;
         // The display rows that the band's program rows take their pixels from.
         const int top = scaling.toDisplay(Point{0, first}).y - area.top;
         const int bottom = scaling.toDisplay(Point{0, last}).y - area.top + 1;

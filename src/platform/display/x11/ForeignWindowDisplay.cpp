@@ -15,14 +15,6 @@ namespace velquin::x11 {
 
 namespace {
 
-// Xlib reports a failed request to one process-wide handler; it reaches the
-// display through this.
-ForeignWindowDisplay* activeDisplay = nullptr;
-
-// Xlib's default prints a line of its own before the process ends; the
-// platform says in its own words that the display is gone.
-extern "C" int ignoreLostConnection(::Display*) { return 0; }
-
 std::string hex(unsigned long id) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%lx", id);
@@ -54,23 +46,19 @@ std::unique_ptr<ForeignWindowDisplay> ForeignWindowDisplay::open(const ForeignWi
 }
 
 bool ForeignWindowDisplay::start(const ForeignWindow& target, std::string& error) {
-    assert(!activeDisplay && "one foreign window a process");
     if (!signals_.installed()) {
         error = std::string("cannot install the signal handlers: ") + std::strerror(errno);
         return false;
     }
-    connection_ = XOpenDisplay(nullptr);
-    if (!connection_) {
-        error = "cannot open the display " + quoteForMessage(XDisplayName(nullptr));
-        return false;
-    }
-    activeDisplay = this;
-    previousErrorHandler_ = XSetErrorHandler(onError);
-    previousIoErrorHandler_ = XSetIOErrorHandler(ignoreLostConnection);
-    XSetIOErrorExitHandler(connection_, onConnectionLost, this);
+    x_ = XConnection::open(error);
+    if (!x_) return false;
+    connection_ = x_->display();
 
     root_ = target.root;
     window_ = root_ ? DefaultRootWindow(connection_) : ::Window(target.id);
+    // The daemon destroys its window when the user comes back, often before
+    // the requests already sent for it have reached the server.
+    x_->watch(window_);
     if (!XGetWindowAttributes(connection_, window_, &attributes_)) {
         error = "there is no window " + hex(window_);
         return false;
@@ -94,58 +82,18 @@ bool ForeignWindowDisplay::start(const ForeignWindow& target, std::string& error
 }
 
 ForeignWindowDisplay::~ForeignWindowDisplay() {
-    // With the server gone, closing would make Xlib end the process.
-    if (lost_) return;
-    if (connection_) {
-        picture_.reset();
-        // The root window shows its own background again, as before the run.
-        if (root_ && presented_) XClearWindow(connection_, window_);
-        XCloseDisplay(connection_);
-    }
-    if (activeDisplay == this) {
-        XSetErrorHandler(previousErrorHandler_);
-        XSetIOErrorHandler(previousIoErrorHandler_);
-        activeDisplay = nullptr;
-    }
-}
-
-uint64_t ForeignWindowDisplay::now() {
-    return uint64_t(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count());
-}
-
-int ForeignWindowDisplay::onError(::Display*, XErrorEvent* error) {
-    if (activeDisplay) activeDisplay->noteError(*error);
-    return 0;
-}
-
-void ForeignWindowDisplay::noteError(const XErrorEvent& error) {
-    // The daemon destroys its window when the user comes back, often before
-    // the requests already sent for it have reached the server.
-    bool aboutTheWindow = error.resourceid == window_ &&
-                          (error.error_code == BadWindow || error.error_code == BadDrawable);
-    if (aboutTheWindow || gone_) {
-        gone_ = true;
-        return;
-    }
-    if (errorReported_) return;
-    errorReported_ = true;
-    std::fprintf(stderr, "zarn4olv: the X server refused a request (error %d, request %d); the run goes on\n",
-                 int(error.error_code), int(error.request_code));
-}
-
-void ForeignWindowDisplay::onConnectionLost(::Display*, void* self) {
-    // Returning leaves the connection marked dead instead of ending the
-    // process; from here on Xlib does nothing more with it.
-    static_cast<ForeignWindowDisplay*>(self)->lost_ = true;
+    if (!x_ || lost()) return;
+    picture_.reset();
+    // The root window shows its own background again, as before the run.
+    if (root_ && presented_) XClearWindow(connection_, window_);
 }
 
 std::optional<InputEvent> ForeignWindowDisplay::pollInput() {
-    if (lost_) return eventOf(InputEvent::Kind::DisplayLost);
+    if (lost()) return eventOf(InputEvent::Kind::DisplayLost);
     if (signals_.take()) return eventOf(InputEvent::Kind::Shutdown);
     readEvents();
-    if (lost_) return eventOf(InputEvent::Kind::DisplayLost);
-    if (gone_ && !goneAnnounced_) {
+    if (lost()) return eventOf(InputEvent::Kind::DisplayLost);
+    if (gone() && !goneAnnounced_) {
         goneAnnounced_ = true;
         return eventOf(InputEvent::Kind::Shutdown);
     }
@@ -161,12 +109,12 @@ std::optional<InputEvent> ForeignWindowDisplay::waitForInput(std::optional<uint6
 }
 
 void ForeignWindowDisplay::readEvents() {
-    while (!lost_ && XPending(connection_) > 0) {
+    while (!lost() && XPending(connection_) > 0) {
         XEvent event;
         XNextEvent(connection_, &event);
         handle(event);
     }
-    if (lost_ || gone_) return;
+    if (lost() || gone()) return;
     // A burst of size changes is drawn once, at the last size.
     if (newSize_ && *newSize_ != picture_->scaling().display()) {
         picture_->resize(*newSize_);
@@ -198,7 +146,7 @@ void ForeignWindowDisplay::handle(const XEvent& event) {
         }
         break;
     case DestroyNotify:
-        if (event.xdestroywindow.window == window_) gone_ = true;
+        if (event.xdestroywindow.window == window_) x_->windowDestroyed();
         break;
     default:
         break;
@@ -206,7 +154,7 @@ void ForeignWindowDisplay::handle(const XEvent& event) {
 }
 
 void ForeignWindowDisplay::present(gdi::Surface& screen) {
-    if (lost_ || gone_) return;
+    if (lost() || gone()) return;
     const gdi::Surface::Changes changes = screen.takeChanges();
     if (!presented_) {
         picture_->takeAll(screen);

@@ -9,7 +9,6 @@
 // shutdown signal) when the window goes away.
 #pragma once
 
-#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,11 +16,14 @@
 
 #include <X11/Xlib.h>
 
+#include "display/shared/RealClock.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/shared/ShutdownSignals.h"
 #include "ScaledWindow.h"
+#include "XConnection.h"
 #include "display/Display.h"
-#include "display/WindowDisplay.h"
+#include "display/RealScreens.h"
+#include "display/shared/DisplayNames.h"
 
 namespace velquin::x11 {
 
@@ -45,13 +47,14 @@ public:
     Size screenSize() const override { return program_; }
     uint32_t* screenMemory() override { return picture_->programPixels(); }
     bool sendsScreenMemoryDuringPresent() const override { return true; }
-    uint64_t now() override;
+    uint64_t now() override { return clock_.now(); }
     std::optional<InputEvent> pollInput() override;
     std::optional<InputEvent> waitForInput(std::optional<uint64_t> deadline) override;
     void present(gdi::Surface& screen) override;
 
     // The daemon's picture of the desktop, before the program has drawn.
-    bool captureDesktop(gdi::Surface& screen, std::string& reason);
+    bool captureDesktop(gdi::Surface& screen, std::string& reason) override;
+    std::string displayName() const override { return shared::x11DisplayName(XDisplayString(connection_)); }
 
     ::Window window() const { return window_; }
     const shared::ScreenScaling& scaling() const { return picture_->scaling(); }
@@ -62,32 +65,27 @@ private:
     void readEvents();
     void showPending();
     void handle(const XEvent& event);
-    void noteError(const XErrorEvent& error);
-    static int onError(::Display*, XErrorEvent* error);
-    static void onConnectionLost(::Display*, void* self);
+    bool lost() const { return x_->lost(); }
+    bool gone() const { return x_->windowGone(); }
 
     shared::ShutdownSignals signals_;
     Size program_;
     bool native_;
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    ::Display* connection_ = nullptr;
+    shared::RealClock clock_;
+    std::unique_ptr<XConnection> x_;
+    ::Display* connection_ = nullptr;  // x_'s
     ::Window window_ = 0;
     bool root_ = false;
     XWindowAttributes attributes_{};
     // The program's screen and what the window shows of it.
     std::unique_ptr<ScaledWindow> picture_;
     bool presented_ = false;     // the window shows the program's screen
-    bool gone_ = false;          // the window was destroyed
-    bool goneAnnounced_ = false;  // and the run was told to end
-    bool lost_ = false;          // the connection to the server is gone
-    bool errorReported_ = false;
+    bool goneAnnounced_ = false;  // the window was destroyed, and the run was told to end
     std::optional<Size> newSize_;  // of the window, seen in events not yet acted on
     // Sent by the next present, which an Exposed event brings about at once.
     std::vector<Rect> exposed_;
     bool showAllPending_ = false;
     bool exposeAnnounced_ = false;
-    int (*previousErrorHandler_)(::Display*, XErrorEvent*) = nullptr;
-    int (*previousIoErrorHandler_)(::Display*) = nullptr;
 };
 
 }  // namespace velquin::x11

@@ -1,5 +1,8 @@
 #include "OrdinaryWindow.h"
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+
 namespace velquin::x11 {
 
 Rect ordinaryWindowBounds(Size program, const Rect& usable) {
@@ -10,23 +13,28 @@ Rect ordinaryWindowBounds(Size program, const Rect& usable) {
     return {left, top, left + size.width, top + size.height};
 }
 
-bool usableArea(std::optional<int> monitor, Rect& area, std::string& error) {
-    int index = monitor.value_or(0);
-    if (index < 0 || index >= SDL_GetNumVideoDisplays()) {
-        error = "there is no monitor " + std::to_string(index) + " (counted from 0)";
-        return false;
-    }
-    SDL_Rect r{};
-    if (SDL_GetDisplayUsableBounds(index, &r) != 0 && SDL_GetDisplayBounds(index, &r) != 0) {
-        error = std::string("the monitor's size is unknown: ") + SDL_GetError();
-        return false;
-    }
-    area = {r.x, r.y, r.x + r.w, r.y + r.h};
-    return true;
-}
-
-SDL_Window* makeOrdinaryWindow(const std::string& title, const Rect& bounds) {
-    return SDL_CreateWindow(title.c_str(), bounds.left, bounds.top, bounds.width(), bounds.height(), SDL_WINDOW_HIDDEN);
+void describeOrdinaryWindow(::Display* connection, ::Window window, const std::string& title, const Rect& bounds) {
+    XStoreName(connection, window, title.c_str());
+    XChangeProperty(connection, window, XInternAtom(connection, "_NET_WM_NAME", False),
+                    XInternAtom(connection, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), int(title.size()));
+    XClassHint classHint{const_cast<char*>("zarn4olv"), const_cast<char*>("Zarn4olv")};
+    XSetClassHint(connection, window, &classHint);
+    // The program's screen has one size: the window keeps it.
+    XSizeHints size{};
+    size.flags = PPosition | PSize | PMinSize | PMaxSize;
+    size.x = bounds.left;
+    size.y = bounds.top;
+    size.width = size.min_width = size.max_width = bounds.width();
+    size.height = size.min_height = size.max_height = bounds.height();
+    XSetWMNormalHints(connection, window, &size);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(connection, window, &hints);
+    Atom deleteWindow = XInternAtom(connection, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(connection, window, &deleteWindow, 1);
 }
 
 }  // namespace velquin::x11

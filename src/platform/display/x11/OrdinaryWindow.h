@@ -4,10 +4,9 @@
 // the program's screen or twice as big where the monitor has room for that.
 #pragma once
 
-#include <optional>
-#include <string>
+#include <X11/Xlib.h>
 
-#include <SDL2/SDL.h>
+#include <string>
 
 #include "core/Geometry.h"
 
@@ -19,10 +18,9 @@ constexpr Size kOrdinaryWindowScreen{640, 480};
 // Where the window goes: centred in the area the monitor leaves to windows.
 Rect ordinaryWindowBounds(Size program, const Rect& usable);
 
-// The area of the monitor (0 unless one is named) that the desktop leaves to windows.
-bool usableArea(std::optional<int> monitor, Rect& area, std::string& error);
-
-// The window, hidden until the first picture; null when SDL cannot make it.
-SDL_Window* makeOrdinaryWindow(const std::string& title, const Rect& bounds);
+// What a window manager reads of the window before it maps it: its title,
+// its place and fixed size, and that its close button asks the program
+// (WM_DELETE_WINDOW) instead of ending the connection.
+void describeOrdinaryWindow(::Display* connection, ::Window window, const std::string& title, const Rect& bounds);
 
 }  // namespace velquin::x11

@@ -7,9 +7,10 @@ namespace velquin::x11 {
 
 namespace {
 
-// About a megabyte of picture, whatever the window's width: a whole
-// repaint of 1920 x 1080 goes in eight strips.
-constexpr size_t kStripPixels = size_t(1) << 18;
+// A quarter of a megabyte of picture, whatever the window's width: a
+// frame of the saver's lines fits in a strip or two, and a whole repaint of
+// 1920 x 1080 (an intro's blit, an expose), rare, goes in 32 strips.
+constexpr size_t kStripPixels = size_t(1) << 16;
 constexpr int kLeastStripRows = 16;
 
 }  // namespace
@@ -18,7 +19,8 @@ ScaledWindow::ScaledWindow(::Display* connection, ::Window window, const XWindow
                            Size windowSize, Presentation presentation)
     : presentation_(presentation),
       scaling_(program, windowSize),
-      program_(size_t(program.width) * size_t(program.height), 0),
+      program_(gdi::PixelMemory<uint32_t>().allocate(size_t(program.width) * size_t(program.height)),
+               PixelsFree{size_t(program.width) * size_t(program.height)}),
       fills_(connection, window, attributes),
       strip_(connection, window, attributes) {
     makeStrip();
@@ -36,9 +38,9 @@ void ScaledWindow::resize(Size windowSize) {
 }
 
 void ScaledWindow::takeAll(const gdi::Surface& screen) {
-    if (screen.data() == program_.data()) return;
+    if (screen.data() == program_.get()) return;
     assert(screen.size() == scaling_.program());
-    std::copy(screen.data(), screen.data() + program_.size(), program_.begin());
+    std::copy(screen.data(), screen.data() + program_.get_deleter().count, program_.get());
 }
 
 bool ScaledWindow::present(const gdi::Surface& screen, const gdi::Surface::Changes& changes) {
@@ -47,7 +49,7 @@ bool ScaledWindow::present(const gdi::Surface& screen, const gdi::Surface::Chang
     // than an estimate of their image; the areas follow, from the pixels as
     // they are now, so that where something was drawn over a line after it,
     // the area that drawing marked puts the pixels right.
-    if (screen.data() == program_.data() && !changes.lines.empty()) {
+    if (screen.data() == program_.get() && !changes.lines.empty()) {
         const gdi::Surface::Changes lines{{}, changes.lines};
         if (sendAsFills(fills_, presentation_, screen, lines, scaling_,
                         estimatedImageCost(lines, scaling_, screen.bounds()))) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <X11/Xlib.h>
@@ -31,7 +32,7 @@ public:
                  Size windowSize, Presentation presentation);
 
     // The program's screen: program.width pixels a row, for the platform's surface.
-    uint32_t* programPixels() { return program_.data(); }
+    uint32_t* programPixels() { return program_.get(); }
     const shared::ScreenScaling& scaling() const { return scaling_; }
     // The window's new size; nothing is sent.
     void resize(Size windowSize);
@@ -48,11 +49,17 @@ private:
     void makeStrip();
     // Sends the changes through the rectangles that cover them, as fills or as an image.
     bool presentCovering(const gdi::Surface& screen, const gdi::Surface::Changes& changes);
-    shared::PixelRows programRows() { return {program_.data(), size_t(scaling_.program().width)}; }
+    shared::PixelRows programRows() { return {program_.get(), size_t(scaling_.program().width)}; }
 
     Presentation presentation_;
     shared::ScreenScaling scaling_;
-    std::vector<uint32_t, gdi::PixelMemory<uint32_t>> program_;
+    // Not cleared here: the platform's surface clears the memory it is lent,
+    // and takeAll() writes all of it, before anything here reads it.
+    struct PixelsFree {
+        size_t count;
+        void operator()(uint32_t* pixels) const { gdi::PixelMemory<uint32_t>().deallocate(pixels, count); }
+    };
+    std::unique_ptr<uint32_t[], PixelsFree> program_;
     shared::ScreenDifference covering_;  // the rectangles an image of the frame sends
     WindowFills fills_;
     WindowImage strip_;

@@ -83,7 +83,9 @@ unsigned WindowFills::probeLines() {
         const ProbeLine line = probeLine(i);
         XDrawLine(connection_, pixmap, gc, line.from.x, line.from.y, line.to.x, line.to.y);
     }
-    XImage* image = XGetImage(connection_, pixmap, 0, 0, unsigned(width), unsigned(height), 1, ZPixmap);
+    // The one plane the lines light, a bit a pixel: a thirty-second of the
+    // pixmap's bytes, which the reply and the image would each hold a while.
+    XImage* image = XGetImage(connection_, pixmap, 0, 0, unsigned(width), unsigned(height), 1, XYPixmap);
     XFreeGC(connection_, gc);
     XFreePixmap(connection_, pixmap);
     if (!image) return 0;

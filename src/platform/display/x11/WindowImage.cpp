@@ -7,7 +7,7 @@
 #include <sys/shm.h>
 
 #include "VisualChannel.h"
-#include "XErrorTrap.h"
+#include "XConnection.h"
 
 namespace velquin::x11 {
 

@@ -1,4 +1,5 @@
-#include "WindowDisplay.h"
+// The Wayland screen's entry points.
+#include "WaylandBackEnd.h"
 
 #include <cstdlib>
 #include <wayland-client.h>
@@ -15,6 +16,8 @@ bool lacksRuntimeDir() {
     if ((socket && *socket) || (runtime && *runtime)) return false;
     return !(name && *name == '/');
 }
+
+namespace {
 
 bool reachable() {
     // Unset, libwayland would try wayland-0 of its own accord; only a
@@ -35,20 +38,8 @@ std::unique_ptr<velquin::Display> open(const WindowDisplayOptions& options, std:
     return WaylandDisplay::open(options, error);
 }
 
-bool owns(velquin::Display& display) { return dynamic_cast<WaylandDisplay*>(&display) != nullptr; }
+}  // namespace
 
-bool captureDesktop(velquin::Display& display, gdi::Surface& screen, std::string& reason) {
-    auto* wayland = dynamic_cast<WaylandDisplay*>(&display);
-    if (!wayland) {
-        reason = "the screen is not a Wayland screen";
-        return false;
-    }
-    return wayland->captureDesktop(screen, reason);
-}
-
-bool withoutDesktopPicture(velquin::Display& display) {
-    auto* wayland = dynamic_cast<WaylandDisplay*>(&display);
-    return wayland && !wayland->offersDesktopPicture();
-}
+const BackEnd kBackEnd{"Wayland", WindowSystem::Wayland, false, reachable, open};
 
 }  // namespace velquin::wayland

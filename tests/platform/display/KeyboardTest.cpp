@@ -1,16 +1,22 @@
-// The Wayland screen's keyboard with keymaps that xkbcommon compiles here:
-// the German layout from its names, as a compositor would hand it over, and
-// a virtual keyboard's, which puts keys where the layout has others.
+// The real screens' keyboard with keymaps that xkbcommon compiles here:
+// layouts from their names, as a compositor hands them over and as an X
+// server holds them, and a virtual keyboard's, which puts keys where the
+// layout has others.
 #include <gtest/gtest.h>
 
-#include <deque>
+#include <X11/Xlib.h>
+
+#include <cstdlib>
 #include <linux/input-event-codes.h>
 #include <string>
 #include <vector>
 
-#include "display/wayland/Keyboard.h"
+#include "XServer.h"
+#include "display/RealScreens.h"
+#include "display/shared/Keyboard.h"
+#include "gdi/Surface.h"
 
-namespace velquin::wayland {
+namespace velquin::shared {
 namespace {
 
 constexpr uint32_t kEvdevOffset = 8;
@@ -64,10 +70,9 @@ protected:
     }
     std::vector<Heard> take() {
         std::vector<Heard> heard;
-        for (const InputEvent& event : queue_)
+        while (std::optional<InputEvent> event = queue_.take())
             heard.push_back(
-                {event.kind, event.kind == InputEvent::Kind::Character ? event.character : event.virtualKey});
-        queue_.clear();
+                {event->kind, event->kind == InputEvent::Kind::Character ? event->character : event->virtualKey});
         return heard;
     }
     void TearDown() override {
@@ -77,9 +82,93 @@ protected:
 
     xkb_context* context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     xkb_state* modifierState_ = nullptr;
-    std::deque<InputEvent> queue_;
+    InputQueue queue_;
     Keyboard keyboard_{queue_};
 };
+
+// One table for both real screens: a layout's keys as the shared keyboard
+// hears them from a keymap compiled from the layout's name (as a compositor
+// hands it over), and as the X11 window hears them from a server that
+// setxkbmap gave that layout. Each key alone, or with Shift.
+struct LayoutKey {
+    const char* layout;
+    uint32_t evdev;
+    bool shifted;
+    std::vector<Heard> heard;  // Shift's own key events left out
+};
+
+const LayoutKey kLayoutKeys[] = {
+    {"us", KEY_M, false, {down('M'), up('M')}},
+    {"us", KEY_COMMA, false, {down(0xBC), typed(','), up(0xBC)}},
+    {"us", KEY_SEMICOLON, true, {down(0xBA), typed(':'), up(0xBA)}},
+    {"us", KEY_EQUAL, false, {down(0xBB), typed('='), up(0xBB)}},
+    {"de", KEY_Y, false, {down('Z'), up('Z')}},
+    {"de", KEY_COMMA, false, {down(0xBC), typed(','), up(0xBC)}},
+    // The keys that print minus and plus, where a US keyboard has others.
+    {"de", KEY_SLASH, false, {down(0xBD), typed('-'), up(0xBD)}},
+    {"de", KEY_RIGHTBRACE, false, {down(0xBB), typed('+'), up(0xBB)}},
+    {"de", KEY_SEMICOLON, true, {down(0xBA), typed(0xD6), up(0xBA)}},
+    // The French key that types a comma is the comma key, not the M of a US keyboard.
+    {"fr", KEY_M, false, {down(0xBC), typed(','), up(0xBC)}},
+    {"fr", KEY_SEMICOLON, false, {down('M'), up('M')}},
+    {"fr", KEY_Q, false, {down('A'), up('A')}},
+    {"fr", KEY_1, false, {down('1'), typed('&'), up('1')}},
+    {"fr", KEY_1, true, {down('1'), up('1')}},
+    {"fr", KEY_EQUAL, false, {down(0xBB), typed('='), up(0xBB)}},
+    {"ru", KEY_Q, false, {down('Q'), typed('?'), up('Q')}},
+    {"ru", KEY_SLASH, false, {down(0xBE), typed('.'), up(0xBE)}},
+    {"ru", KEY_1, true, {down('1'), typed('!'), up('1')}},
+};
+
+std::string described(const LayoutKey& key) {
+    return std::string(key.layout) + (key.shifted ? " Shift+" : " ") + "evdev key " + std::to_string(key.evdev);
+}
+
+TEST_F(KeyboardTest, EachLayoutsKeysFromAKeymapOfItsName) {
+    for (const LayoutKey& key : kLayoutKeys) {
+        useLayout(key.layout);
+        keyboard_.modifiers(0, 0, 0, 0);
+        hold(key.shifted ? std::vector<uint32_t>{KEY_LEFTSHIFT} : std::vector<uint32_t>{});
+        take();  // Shift's own press
+        EXPECT_EQ(press(key.evdev), key.heard) << described(key);
+    }
+}
+
+// The same keys pressed on an X server, by their X keycodes, with the
+// layout changed while the window is open: the window follows the server's keymap.
+TEST(KeyboardOnX, EachLayoutsKeysFromTheServersKeymap) {
+    testing::XServer server;
+    ASSERT_TRUE(server.started()) << "Xvfb did not start";
+    setenv("DISPLAY", server.name().c_str(), 1);
+    std::string error;
+    std::unique_ptr<Display> display = openWindowDisplay({}, error);
+    ASSERT_TRUE(display) << error;
+    gdi::Surface screen(display->screenSize().width, display->screenSize().height);
+    display->present(screen);
+    auto heard = [&] {
+        std::vector<Heard> events;
+        const uint64_t end = display->now() + 300;
+        while (auto event = display->waitForInput(end)) {
+            const bool key = event->kind == InputEvent::Kind::KeyDown || event->kind == InputEvent::Kind::KeyUp;
+            if (key && event->virtualKey == VK_SHIFT) continue;
+            if (key) events.push_back({event->kind, event->virtualKey});
+            if (event->kind == InputEvent::Kind::Character) events.push_back(typed(event->character));
+        }
+        return events;
+    };
+    heard();
+    std::string layout;
+    for (const LayoutKey& key : kLayoutKeys) {
+        if (layout != key.layout) {
+            layout = key.layout;
+            testing::ChildProcess::run({"setxkbmap", "-display", server.name(), layout}, {});
+            heard();
+        }
+        const std::string code = std::to_string(key.evdev + kEvdevOffset);
+        server.xdotool({"key", key.shifted ? "shift+" + code : code});
+        EXPECT_EQ(heard(), key.heard) << described(key);
+    }
+}
 
 TEST_F(KeyboardTest, GermanKeysGiveTheX11WindowsKeysAndCharacters) {
     useLayout("de");
@@ -213,4 +302,4 @@ TEST_F(KeyboardTest, AMachineThatFellBehindCatchesUpWithAFewRepeatsOnly) {
 }
 
 }  // namespace
-}  // namespace velquin::wayland
+}  // namespace velquin::shared

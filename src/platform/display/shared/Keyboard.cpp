@@ -8,9 +8,9 @@
 
 #include "KeyMapping.h"
 #include "core/CodePage1252.h"
-#include "display/shared/KeyCharacters.h"
+#include "KeyCharacters.h"
 
-namespace velquin::wayland {
+namespace velquin::shared {
 
 namespace {
 
@@ -31,10 +31,16 @@ const char* composeLocale() {
 
 }  // namespace
 
-Keyboard::Keyboard(std::deque<InputEvent>& queue) : queue_(queue), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {
-    if (!context_) return;
+Keyboard::Keyboard(InputQueue& queue) : queue_(queue), context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
+
+// The locale's compose table, read at the first key pressed: a saver that
+// is never typed at spares the reading, the start the time it takes.
+xkb_compose_state* Keyboard::compose() {
+    if (composeRead_ || !context_) return compose_;
+    composeRead_ = true;
     composeTable_ = xkb_compose_table_new_from_locale(context_, composeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
     if (composeTable_) compose_ = xkb_compose_state_new(composeTable_, XKB_COMPOSE_STATE_NO_FLAGS);
+    return compose_;
 }
 
 Keyboard::~Keyboard() {
@@ -82,11 +88,15 @@ void Keyboard::modifiers(uint32_t depressed, uint32_t latched, uint32_t locked, 
     }
 }
 
+void Keyboard::eventState(uint32_t modifiers, uint32_t group) {
+    if (state_) xkb_state_update_mask(state_, modifiers, 0, 0, 0, 0, group);
+}
+
 void Keyboard::queueKey(InputEvent::Kind kind, WORD key) {
     InputEvent event;
     event.kind = kind;
     event.virtualKey = key;
-    queue_.push_back(event);
+    queue_.push(event);
 }
 
 void Keyboard::repeatInfo(int rate, int delay) {
@@ -121,13 +131,13 @@ void Keyboard::press(xkb_keycode_t code) {
     InputEvent down;
     down.kind = InputEvent::Kind::KeyDown;
     down.virtualKey = virtualKeyOf(keymap_, xkb_state_key_get_layout(state_, code), code);
-    queue_.push_back(down);
+    queue_.push(down);
     // The text the key types with the modifiers as they are, or what a
     // compose sequence makes of it; control characters (Enter, Backspace,
     // Ctrl with a letter) are keys, not text.
     char utf8[64];
     const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state_, code);
-    if (compose_ && symbol != XKB_KEY_NoSymbol &&
+    if (symbol != XKB_KEY_NoSymbol && compose() &&
         xkb_compose_state_feed(compose_, symbol) == XKB_COMPOSE_FEED_ACCEPTED) {
         switch (xkb_compose_state_get_status(compose_)) {
         case XKB_COMPOSE_COMPOSING: return;
@@ -147,11 +157,11 @@ void Keyboard::press(xkb_keycode_t code) {
 void Keyboard::typeText(const char* utf8) {
     for (char byte : cp1252::fromUtf8(utf8)) {
         const auto character = static_cast<unsigned char>(byte);
-        if (character < 0x20 || character == 0x7F || shared::comesFromItsKey(character)) continue;
+        if (character < 0x20 || character == 0x7F || comesFromItsKey(character)) continue;
         InputEvent typed;
         typed.kind = InputEvent::Kind::Character;
         typed.character = character;
-        queue_.push_back(typed);
+        queue_.push(typed);
     }
 }
 
@@ -170,4 +180,4 @@ void Keyboard::repeatUntil(uint64_t now) {
     }
 }
 
-}  // namespace velquin::wayland
+}  // namespace velquin::shared

@@ -1,7 +1,7 @@
-// The real screen: the program in a window on the desktop, on real time,
-// on X11 or on Wayland. Declared here so that the launcher can ask for one
-// without knowing how it is made; only the back ends' own folders see SDL,
-// X11 and Wayland.
+// The real screens: the program in a window on the desktop, on real time,
+// on X11 or on Wayland, and the choice between them. Declared here so that
+// the launcher can ask for one without knowing how it is made; only the
+// back ends' own folders see X11 and Wayland.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,6 @@
 #include "WindowSystem.h"
 
 namespace velquin {
-
-namespace gdi {
-class Surface;
-}
 
 // A window that another program made for this one to draw into: a
 // screen-saver daemon's, or the root window of the X screen.
@@ -56,19 +52,15 @@ std::string whyNoWindowDisplay();
 // Opens the window display, or returns null with the reason.
 std::unique_ptr<Display> openWindowDisplay(const WindowDisplayOptions& options, std::string& error);
 
-// A picture of the desktop as it is before the window appears, scaled into
-// the screen; false with the reason where that cannot be done.
-bool captureDesktop(Display& display, gdi::Surface& screen, std::string& reason);
-
-// The display that an open window display shows on, as one name that every
-// way of reaching it shares: "x11-" and the X display as host:number (the
-// local server as ":N", whether DISPLAY says ":N", ":N.0", "unix:N" or
-// "localhost:N"; the screen number dropped, since one server's screens share
-// its keyboard and pointer), or "wayland-" and the compositor's socket path.
-std::string windowDisplayName(Display& display);
-
-// False where the screen can never give the desktop's picture, as the
-// desktop chose (a compositor that lets no client copy it): no mistake to tell about.
-bool desktopPictureOffered(Display& display);
+// A back end of the real screen: one row of the table in RealScreens.cpp.
+struct BackEnd {
+    const char* name;
+    WindowSystem system;
+    // Draws into a window that another program made (ForeignWindow).
+    bool drawsInForeignWindows;
+    // The session names a server of this kind that answers.
+    bool (*reachable)();
+    std::unique_ptr<Display> (*open)(const WindowDisplayOptions& options, std::string& error);
+};
 
 }  // namespace velquin

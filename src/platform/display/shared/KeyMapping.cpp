@@ -2,13 +2,13 @@
 
 #include <linux/input-event-codes.h>
 
-#include "display/shared/KeyCharacters.h"
+#include "KeyCharacters.h"
 
-namespace velquin::wayland {
+namespace velquin::shared {
 
 namespace {
 
-using namespace shared::punctuation;
+using namespace punctuation;
 
 struct NamedKey {
     xkb_keysym_t symbol;
@@ -79,6 +79,18 @@ WORD virtualKeyOf(xkb_keymap* keymap, xkb_layout_index_t layout, xkb_keycode_t c
         const xkb_keysym_t digit = symbolAt(keymap, layout, code, level);
         if (digit >= XKB_KEY_0 && digit <= XKB_KEY_9) return WORD('0' + (digit - XKB_KEY_0));
     }
+    // The keys that the platform's keyboard drivers of every country give
+    // the same codes: the key that prints ',' is the comma key, where the
+    // layout puts it (the French one, where a US keyboard has its M).
+    for (xkb_level_index_t level = 0; level < 2; ++level) {
+        switch (symbolAt(keymap, layout, code, level)) {
+        case XKB_KEY_plus: return keyPlus;
+        case XKB_KEY_comma: return keyComma;
+        case XKB_KEY_minus: return keyMinus;
+        case XKB_KEY_period: return keyPeriod;
+        default: break;
+        }
+    }
     const unsigned evdev = code - kEvdevOffset;
     for (const PositionKey& entry : positionKeys) {
         if (entry.evdev == evdev) return entry.key;
@@ -95,4 +107,4 @@ WORD virtualKeyOf(xkb_keymap* keymap, xkb_layout_index_t layout, xkb_keycode_t c
     return kUnmappedKey;
 }
 
-}  // namespace velquin::wayland
+}  // namespace velquin::shared

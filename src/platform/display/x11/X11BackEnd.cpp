@@ -1,5 +1,5 @@
 // The X11 screen's entry points.
-#include "WindowDisplay.h"
+#include "X11BackEnd.h"
 
 #include <X11/Xlib.h>
 #include <cstdlib>
@@ -9,6 +9,9 @@
 
 namespace velquin::x11 {
 
+namespace {
+
+// DISPLAY names an X server that answers.
 bool reachable() {
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) return false;
@@ -24,14 +27,8 @@ std::unique_ptr<velquin::Display> open(const WindowDisplayOptions& options, std:
     return OwnWindowDisplay::open(options, error);
 }
 
-bool captureDesktop(velquin::Display& display, gdi::Surface& screen, std::string& reason) {
-    if (auto* foreign = dynamic_cast<ForeignWindowDisplay*>(&display)) return foreign->captureDesktop(screen, reason);
-    auto* window = dynamic_cast<OwnWindowDisplay*>(&display);
-    if (!window) {
-        reason = "the screen is not an X11 window";
-        return false;
-    }
-    return window->captureDesktop(screen, reason);
-}
+}  // namespace
+
+const BackEnd kBackEnd{"X11", WindowSystem::X11, true, reachable, open};
 
 }  // namespace velquin::x11

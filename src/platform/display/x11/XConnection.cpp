@@ -1,0 +1,114 @@
+#include "XConnection.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "core/MessageText.h"
+
+namespace velquin::x11 {
+
+namespace {
+
+std::vector<XConnection*> connections;
+std::vector<XErrorTrap*> traps;  // the innermost last
+int (*handlerBefore)(::Display*, XErrorEvent*) = nullptr;
+int (*ioHandlerBefore)(::Display*) = nullptr;
+bool errorReported = false;
+
+// Xlib's default prints a line of its own before the process ends; the
+// platform says in its own words that the display is gone.
+extern "C" int quietIoError(::Display*) { return 0; }
+
+}  // namespace
+
+int routeError(::Display* display, XErrorEvent* error) {
+    for (auto trap = traps.rbegin(); trap != traps.rend(); ++trap) {
+        if ((*trap)->connection_ != display) continue;
+        (*trap)->error_ = error->error_code;
+        return 0;
+    }
+    for (XConnection* connection : connections)
+        if (connection->display_ == display && connection->takes(*error)) return 0;
+    if (!errorReported) {
+        errorReported = true;
+        std::fprintf(stderr, "zarn4olv: the X server refused a request (error %d, request %d); the run goes on\n",
+                     int(error->error_code), int(error->request_code));
+    }
+    return 0;
+}
+
+namespace {
+
+extern "C" int onXError(::Display* display, XErrorEvent* error) { return routeError(display, error); }
+
+// The handlers are the program's while a connection or a trap needs them.
+void takeHandlers() {
+    if (!connections.empty() || !traps.empty()) return;
+    handlerBefore = XSetErrorHandler(onXError);
+    ioHandlerBefore = XSetIOErrorHandler(quietIoError);
+}
+
+void giveHandlersBack() {
+    if (!connections.empty() || !traps.empty()) return;
+    XSetErrorHandler(handlerBefore);
+    XSetIOErrorHandler(ioHandlerBefore);
+}
+
+}  // namespace
+
+std::unique_ptr<XConnection> XConnection::open(std::string& error) {
+    ::Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        error = "cannot open the display " + quoteForMessage(XDisplayName(nullptr));
+        return nullptr;
+    }
+    return std::unique_ptr<XConnection>(new XConnection(display));
+}
+
+XConnection::XConnection(::Display* display) : display_(display) {
+    takeHandlers();
+    connections.push_back(this);
+    XSetIOErrorExitHandler(display_, onLost, this);
+}
+
+XConnection::~XConnection() {
+    if (!lost_) XSync(display_, False);
+    connections.erase(std::find(connections.begin(), connections.end(), this));
+    // A connection that died is only freed: Xlib sends nothing more on it.
+    XCloseDisplay(display_);
+    giveHandlersBack();
+}
+
+void XConnection::onLost(::Display*, void* self) {
+    // Returning leaves the connection marked dead instead of ending the
+    // process; from here on Xlib does nothing more with it.
+    static_cast<XConnection*>(self)->lost_ = true;
+}
+
+bool XConnection::takes(const XErrorEvent& error) {
+    const bool aboutTheWindow =
+        window_ && error.resourceid == window_ && (error.error_code == BadWindow || error.error_code == BadDrawable);
+    if (aboutTheWindow) gone_ = true;
+    return gone_;
+}
+
+XErrorTrap::XErrorTrap(::Display* connection) : connection_(connection) {
+    // Errors of requests made before the trap go where they belong.
+    XSync(connection_, False);
+    takeHandlers();
+    traps.push_back(this);
+}
+
+XErrorTrap::~XErrorTrap() {
+    XSync(connection_, False);
+    traps.erase(std::find(traps.begin(), traps.end(), this));
+    giveHandlersBack();
+}
+
+int XErrorTrap::error() {
+    XSync(connection_, False);
+    return error_;
+}
+
+}  // namespace velquin::x11

@@ -1,0 +1,70 @@
+// A display's connection to the X server, and the one place where X errors
+// go. Xlib reports a failed request to one process-wide handler, whose
+// default ends the process: here an error goes to the trap set on its
+// connection, if there is one (for requests that may fail as a matter of
+// course); else to the connection, which takes the errors of requests for
+// its window once another client has destroyed it (they were on their way
+// before the DestroyNotify that tells of it); anything else is reported
+// once, and the run goes on. A connection that the server drops is marked
+// lost instead of Xlib ending the process.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+namespace velquin::x11 {
+
+class XConnection {
+public:
+    // The display that DISPLAY names; null with the reason.
+    static std::unique_ptr<XConnection> open(std::string& error);
+    // The errors still on their way come back first, while they are still routed here.
+    ~XConnection();
+    XConnection(const XConnection&) = delete;
+    XConnection& operator=(const XConnection&) = delete;
+
+    ::Display* display() const { return display_; }
+    int fd() const { return ConnectionNumber(display_); }
+    // The server went away; from then on Xlib sends nothing more.
+    bool lost() const { return lost_; }
+
+    // The window whose failed requests mean that another client destroyed it.
+    void watch(::Window window) { window_ = window; }
+    // It was destroyed: told by a failed request, or by the caller (its DestroyNotify).
+    bool windowGone() const { return gone_; }
+    void windowDestroyed() { gone_ = true; }
+
+private:
+    explicit XConnection(::Display* display);
+    friend int routeError(::Display*, XErrorEvent*);
+    bool takes(const XErrorEvent& error);
+    static void onLost(::Display*, void* self);
+
+    ::Display* display_;
+    ::Window window_ = 0;
+    bool gone_ = false;
+    bool lost_ = false;
+};
+
+// While it exists, the errors of requests on its connection are noted here
+// instead of going on: for requests that may fail as a matter of course
+// (reading the root window's picture, attaching shared memory over a network).
+class XErrorTrap {
+public:
+    explicit XErrorTrap(::Display* connection);
+    ~XErrorTrap();
+    XErrorTrap(const XErrorTrap&) = delete;
+    XErrorTrap& operator=(const XErrorTrap&) = delete;
+
+    // The code of the last error of the requests made since the trap was set, or 0.
+    int error();
+
+private:
+    friend int routeError(::Display*, XErrorEvent*);
+    ::Display* connection_;
+    int error_ = 0;
+};
+
+}  // namespace velquin::x11
