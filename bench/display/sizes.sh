@@ -46,7 +46,8 @@ x_connections() {
 processes_started() {
     wait_seconds=$1 run_display=$2
     shift 2
-    DISPLAY="$run_display" HOME="$work/home" VELQUIN_SETTINGS_DIR="$work/settings" XDG_RUNTIME_DIR="$work" \
+    DISPLAY="$run_display" HOME="$work/home" VELQUIN_SETTINGS_DIR="$work/settings" \
+        XDG_RUNTIME_DIR="$(mktemp -d "$work/runtime.XXXXXX")" \
         timeout -s TERM "$wait_seconds" strace -f -qq -e trace=execve -o "$work/strace.log" "$executable" "$@" \
         >/dev/null 2>&1 || true
     echo $(( $(grep -c 'execve(' "$work/strace.log") - 1 ))
@@ -119,7 +120,9 @@ for size in 1280x720 1920x1080 3840x2160; do
             best=""
             for _ in $(seq "$runs"); do
                 rm -f "$work/first"
-                DISPLAY="$display" HOME="$work/home" VELQUIN_SETTINGS_DIR="$work/settings" XDG_RUNTIME_DIR="$work" \
+                # A runtime folder of its own: a run still ending would be a previous instance.
+                runtime=$(mktemp -d "$work/runtime.XXXXXX")
+                DISPLAY="$display" HOME="$work/home" VELQUIN_SETTINGS_DIR="$work/settings" XDG_RUNTIME_DIR="$runtime" \
                     LD_PRELOAD="$preload" VELQUIN_FIRST_FRAME_FILE="$work/first" \
                     "$executable" --clock=3900000000 "$mode" >/dev/null 2>&1 &
                 program=$!
