@@ -19,7 +19,7 @@ namespace {
 
 struct SaverRun {
     int exitStatus = -1;
-    std::vector<std::vector<TracedCall>> ticks;  // the calls of every WM_TIMER, in order
+    std::vector<std::vector<TraceRecord>> ticks;  // the calls of every WM_TIMER, in order
     std::filesystem::path frames;
     std::string output;
 };
@@ -32,19 +32,19 @@ std::vector<std::string> readLines(const std::filesystem::path& file) {
 }
 
 // The calls made while SCREENSAVERPROC handled each WM_TIMER.
-std::vector<std::vector<TracedCall>> timerTicks(const std::vector<TracedCall>& trace) {
-    std::vector<std::vector<TracedCall>> ticks;
+std::vector<std::vector<TraceRecord>> timerTicks(const std::vector<TraceRecord>& trace) {
+    std::vector<std::vector<TraceRecord>> ticks;
     int depth = 0;
     bool inTick = false;
     for (const auto& record : trace) {
-        if (record.name == "SCREENSAVERPROC" && record.kind == TracedCall::Kind::Enter) {
-            if (depth++ == 0 && record.args.size() > 1 && record.args[1] == std::to_string(WM_TIMER)) {
+        if (record.name == "SCREENSAVERPROC" && record.kind == "enter") {
+            if (depth++ == 0 && record.arguments.size() > 1 && record.arguments[1] == std::to_string(WM_TIMER)) {
                 ticks.emplace_back();
                 inTick = true;
             }
-        } else if (record.name == "SCREENSAVERPROC" && record.kind == TracedCall::Kind::Leave) {
+        } else if (record.name == "SCREENSAVERPROC" && record.kind == "leave") {
             if (--depth == 0) inTick = false;
-        } else if (inTick && record.kind == TracedCall::Kind::Call) {
+        } else if (inTick && record.kind == "call") {
             ticks.back().push_back(record);
         }
     }

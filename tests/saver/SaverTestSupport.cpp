@@ -11,87 +11,10 @@
 
 namespace saver::testing {
 
-namespace {
-
-// The end of the JSON value that starts at from (a list, a string or a bare word).
-size_t endOfValue(const std::string& text, size_t from) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = from; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            if (!inString && depth == 0) return i + 1;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') ++depth;
-        else if (c == ']' || c == '}') {
-            if (depth == 0) return i;
-            if (--depth == 0) return i + 1;
-        } else if (c == ',' && depth == 0) {
-            return i;
-        }
-    }
-    return text.size();
-}
-
-std::string fieldAfter(const std::string& line, const std::string& key) {
-    size_t at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return {};
-    size_t start = at + key.size() + 3;
-    return line.substr(start, endOfValue(line, start) - start);
-}
-
-std::string unquote(const std::string& value) {
-    if (value.size() >= 2 && value.front() == '"') return value.substr(1, value.size() - 2);
-    return value;
-}
-
-}  // namespace
-
-TraceRecord parseTraceLine(const std::string& line) {
-    TraceRecord record;
-    record.raw = line;
-    std::string time = fieldAfter(line, "t");
-    if (!time.empty()) record.time = std::stol(time);
-    for (const char* kind : {"call", "enter", "leave"}) {
-        std::string name = fieldAfter(line, kind);
-        if (name.empty()) continue;
-        record.kind = kind;
-        record.name = unquote(name);
-        record.args = fieldAfter(line, "args");
-        record.result = fieldAfter(line, "result");
-        record.out = fieldAfter(line, "out");
-        break;
-    }
-    return record;
-}
-
 int findLastCall(const std::vector<TraceRecord>& trace, const std::string& name) {
     for (size_t i = trace.size(); i-- > 0;)
         if (trace[i].kind == "call" && trace[i].name == name) return int(i);
     return -1;
-}
-
-std::vector<std::string> listItems(const std::string& list) {
-    std::vector<std::string> items;
-    if (list.size() < 2 || list.front() != '[') return items;
-    size_t at = 1;
-    while (at < list.size() - 1) {
-        size_t end = endOfValue(list, at);
-        items.push_back(list.substr(at, end - at));
-        at = end + 1;
-    }
-    return items;
-}
-
-std::vector<TraceRecord> parseTrace(const std::vector<std::string>& lines) {
-    std::vector<TraceRecord> records;
-    for (const auto& line : lines)
-        if (!line.empty()) records.push_back(parseTraceLine(line));
-    return records;
 }
 
 std::vector<TraceRecord> callsNamed(const std::vector<TraceRecord>& trace, const std::string& name) {
@@ -134,7 +57,7 @@ ProcedureCall procedureCall(const std::vector<TraceRecord>& trace, size_t enterI
 int findEnter(const std::vector<TraceRecord>& trace, const std::string& procedure, UINT message, size_t from) {
     for (size_t i = from; i < trace.size(); ++i) {
         if (trace[i].kind != "enter" || trace[i].name != procedure) continue;
-        auto items = listItems(trace[i].args);
+        const auto& items = trace[i].arguments;
         if (items.size() > 1 && items[1] == std::to_string(message)) return int(i);
     }
     return -1;
@@ -173,7 +96,7 @@ std::vector<std::string> dialogsEnded(const std::vector<TraceRecord>& trace) {
     std::vector<std::string> ended;
     for (const auto& record : trace) {
         if (record.kind != "call" || (record.name != "DialogBox" && record.name != "DialogBoxParam")) continue;
-        ended.push_back(listItems(record.args)[1] + ":" + record.result);
+        ended.push_back(record.arguments[1] + ":" + record.result);
     }
     return ended;
 }

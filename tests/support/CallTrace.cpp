@@ -1,4 +1,4 @@
-#include "JsonLine.h"
+#include "CallTrace.h"
 
 #include <cctype>
 #include <cstring>
@@ -37,6 +37,20 @@ public:
         return members;
     }
 
+    std::optional<std::vector<std::string>> items() {
+        std::vector<std::string> found;
+        if (!take('[')) return std::nullopt;
+        if (take(']')) return found;
+        do {
+            skipBlanks();
+            size_t start = at_;
+            if (!value()) return std::nullopt;
+            found.emplace_back(text_.substr(start, at_ - start));
+        } while (take(','));
+        if (!take(']')) return std::nullopt;
+        return found;
+    }
+
 private:
     void skipBlanks() {
         while (at_ < text_.size() && std::strchr(" \t\r\n", text_[at_])) ++at_;
@@ -60,22 +74,13 @@ private:
         if (at_ >= text_.size()) return false;
         switch (text_[at_]) {
             case '{': return object().has_value();
-            case '[': return list();
+            case '[': return items().has_value();
             case '"': return string();
             case 't': return word("true");
             case 'f': return word("false");
             case 'n': return word("null");
             default: return number();
         }
-    }
-
-    bool list() {
-        if (!take('[')) return false;
-        if (take(']')) return true;
-        do {
-            if (!value()) return false;
-        } while (take(','));
-        return take(']');
     }
 
     bool string() {
@@ -133,6 +138,51 @@ std::optional<std::map<std::string, std::string>> parseJsonObjectLine(std::strin
     auto members = reader.object();
     if (!members || !reader.atEnd()) return std::nullopt;
     return members;
+}
+
+std::vector<std::string> listItems(std::string_view list) {
+    JsonReader reader(list);
+    auto found = reader.items();
+    if (!found || !reader.atEnd()) return {};
+    return *found;
+}
+
+std::string TraceRecord::text() const {
+    std::string s = name + "(";
+    for (size_t i = 0; i < arguments.size(); ++i) s += (i ? "," : "") + arguments[i];
+    return s + ")";
+}
+
+TraceRecord parseTraceLine(const std::string& line) {
+    TraceRecord record;
+    record.raw = line;
+    auto members = parseJsonObjectLine(line);
+    if (!members) return record;
+    auto field = [&](const char* key) {
+        auto found = members->find(key);
+        return found == members->end() ? std::string() : found->second;
+    };
+    if (auto time = field("t"); !time.empty()) record.time = std::stol(time);
+    for (const char* kind : {"call", "enter", "leave"}) {
+        std::string name = field(kind);
+        // A name is a JSON string; its text holds no escapes.
+        if (name.size() < 2 || name.front() != '"') continue;
+        record.kind = kind;
+        record.name = name.substr(1, name.size() - 2);
+        record.args = field("args");
+        record.arguments = listItems(record.args);
+        record.result = field("result");
+        record.out = field("out");
+        break;
+    }
+    return record;
+}
+
+std::vector<TraceRecord> parseTrace(const std::vector<std::string>& lines) {
+    std::vector<TraceRecord> records;
+    for (const auto& line : lines)
+        if (!line.empty()) records.push_back(parseTraceLine(line));
+    return records;
 }
 
 }  // namespace velquin::testing
