@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <sstream>
 
 #include "gdi/Gdi.h"
 #include "gdi/Surface.h"
+#include "support/PixelCheck.h"
 
 #include "animation/Intro.h"
 #include "host/ProgramData.h"
@@ -136,15 +136,9 @@ std::vector<uint32_t> IntroScreen::snapshot() {
 
 ::testing::AssertionResult IntroScreen::screenIs(const std::function<uint32_t(int, int)>& expected) {
     auto& surface = platform().screen();
-    for (int y = 0; y < surface.height(); ++y)
-        for (int x = 0; x < surface.width(); ++x)
-            if (surface.at(x, y) != expected(x, y)) {
-                std::ostringstream message;
-                message << "first wrong pixel at (" << x << ", " << y << "): holds 0x" << std::hex
-                        << surface.at(x, y) << ", expected 0x" << expected(x, y);
-                return ::testing::AssertionFailure() << message.str();
-            }
-    return ::testing::AssertionSuccess();
+    std::string wrong = firstWrongPixel(surface, surface.bounds(), expected);
+    if (wrong.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong;
 }
 
 ::testing::AssertionResult IntroScreen::screenIsBlack() {

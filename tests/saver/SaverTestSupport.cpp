@@ -1,6 +1,5 @@
 #include "saver/SaverTestSupport.h"
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -185,20 +184,5 @@ std::vector<TraceRecord> SaverTask::trace() const {
 }
 
 void SaverTask::clearTrace() { platform().trace().clearLines(); }
-
-std::string firstWrongPixel(velquin::Platform& platform, int x0, int y0, int w, int h,
-                            const std::function<uint32_t(int, int)>& expected) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            uint32_t have = platform.screen().at(x, y);
-            uint32_t want = expected(x, y);
-            if (have != want) {
-                char text[96];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) holds 0x%06X, expected 0x%06X", x, y, have, want);
-                return text;
-            }
-        }
-    return {};
-}
 
 }  // namespace saver::testing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/CallTrace.h"
+#include "support/PixelCheck.h"
 #include "support/TestPlatform.h"
 #include "windows.h"
 
@@ -99,9 +100,6 @@ private:
 std::string readFile(const std::filesystem::path& file);
 void writeFile(const std::filesystem::path& file, const std::string& text);
 
-// The first pixel of a w x h area at (x, y) of the screen that differs from
-// expected(x, y), described; empty when every pixel matches.
-std::string firstWrongPixel(velquin::Platform& platform, int x, int y, int w, int h,
-                            const std::function<uint32_t(int, int)>& expected);
+using velquin::testing::firstWrongPixel;
 
 }  // namespace saver::testing

@@ -57,7 +57,7 @@ TEST_F(PasswordPromptWindow, StandsCentredOnTheScreenAndTheRightPasswordEndsTheS
     ASSERT_TRUE(desktop_.programWindow()) << saver->errors();
     EXPECT_FALSE(desktop_.activeDialog()) << "a dialog before the wake-up";
     Rect prompt = wake();
-    Screenshot shot = desktop_.server().screenshot();
+    Picture shot = desktop_.server().screenshot();
     // The frame's band and the caption, in the active caption colour, around the white face.
     EXPECT_NEAR(prompt.left + prompt.right, shot.width, 1) << "not centred across";
     EXPECT_NEAR(prompt.top + prompt.bottom, shot.height, 1) << "not centred down";

@@ -11,7 +11,7 @@
 #include <string>
 #include <sys/types.h>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "XServer.h"
 #include "support/TestPlatform.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "platform/display/XServer.h"
 #include "platform/wayland_session/DesktopCompositor.h"
 #include "platform/wayland_session/CompositorSession.h"

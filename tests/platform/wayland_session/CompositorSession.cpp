@@ -32,31 +32,6 @@ std::string hexColour(uint32_t colour) {
 
 }  // namespace
 
-Picture readPpm(const std::string& data) {
-    std::istringstream in(data);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    Picture picture;
-    if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return picture;
-    size_t start = size_t(in.tellg());
-    if (data.size() < start + size_t(width) * size_t(height) * 3) return picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(size_t(width) * size_t(height));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data() + start);
-    for (size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
-    return picture;
-}
-
-double Picture::share(uint32_t colour) const {
-    if (pixels.empty()) return 0;
-    size_t count = 0;
-    for (uint32_t pixel : pixels) count += pixel == colour;
-    return double(count) / double(pixels.size());
-}
 
 std::string CompositorSession::unavailable(Compositor compositor) {
     std::vector<std::string> needed = compositor == Compositor::Sway

@@ -18,24 +18,12 @@
 #include <vector>
 
 #include "core/Geometry.h"
-#include "platform/display/ChildProcess.h"
+#include "support/ChildProcess.h"
+#include "support/Picture.h"
 #include "support/SessionUser.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {
-
-// An output's screenshot as 0x00RRGGBB pixels.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    // The share of the pixels that have this colour, 0 to 1.
-    double share(uint32_t colour) const;
-};
-
-// A binary PPM (P6, 8 bits a channel) as grim writes it; empty when it is none.
-Picture readPpm(const std::string& data);
 
 struct OutputPlan {
     std::string name;  // HEADLESS-1, HEADLESS-2, ... in the order the back end makes them

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/Geometry.h"
-#include "platform/display/ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "platform/wayland_session/CompositorSession.h"
 #include "support/SessionUser.h"
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/wayland_session/DesktopCompositor.h"
-#include "platform/wayland_session/StoredPassword.h"
+#include "support/StoredPassword.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {

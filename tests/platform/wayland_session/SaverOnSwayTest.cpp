@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "CompositorSession.h"
-#include "StoredPassword.h"
+#include "support/StoredPassword.h"
 #include "support/ExecutableRun.h"
 #include "user/SystemColors.h"
 
