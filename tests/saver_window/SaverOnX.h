@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/XServer.h"
+#include "support/x11/XServer.h"
 #include "support/StoredPassword.h"
 #include "support/TestPlatform.h"
 

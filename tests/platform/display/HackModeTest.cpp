@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "ScreenSaverDaemon.h"
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "display/shared/ScreenScaling.h"
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/Surface.h"

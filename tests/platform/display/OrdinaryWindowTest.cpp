@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "core/Platform.h"
 #include "dialogs/DialogManager.h"
 #include "display/WindowDisplay.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {

@@ -12,7 +12,7 @@
 #include <sys/types.h>
 
 #include "support/ChildProcess.h"
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "display/WindowDisplay.h"
 #include "display/x11/OwnWindowDisplay.h"
 #include "gdi/LineRasterizer.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "support/ChildProcess.h"
-#include "platform/display/XServer.h"
-#include "platform/wayland_session/DesktopCompositor.h"
-#include "platform/wayland_session/CompositorSession.h"
+#include "support/x11/XServer.h"
+#include "support/wayland/DesktopCompositor.h"
+#include "support/wayland/CompositorSession.h"
 #include "support/ExecutableRun.h"
 #include "support/TestPlatform.h"
 

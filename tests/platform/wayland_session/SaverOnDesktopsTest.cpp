@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/wayland_session/DesktopCompositor.h"
+#include "support/wayland/DesktopCompositor.h"
 #include "support/StoredPassword.h"
 #include "support/TestPlatform.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "CompositorSession.h"
+#include "support/wayland/CompositorSession.h"
 #include "support/StoredPassword.h"
 #include "support/ExecutableRun.h"
 #include "user/SystemColors.h"

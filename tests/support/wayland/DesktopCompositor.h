@@ -16,7 +16,7 @@
 
 #include "core/Geometry.h"
 #include "support/ChildProcess.h"
-#include "platform/wayland_session/CompositorSession.h"
+#include "support/wayland/CompositorSession.h"
 #include "support/SessionUser.h"
 
 namespace velquin::testing {
