@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "support/PixelCheck.h"
 
 namespace velquin::testing {

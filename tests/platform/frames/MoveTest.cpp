@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "gdi/Surface.h"
 #include "support/PixelCheck.h"
 #include "user/User.h"

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "UserFixture.h"
+#include "support/UserFixture.h"
 
 namespace velquin::testing {
 namespace {
