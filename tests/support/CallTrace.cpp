@@ -20,38 +20,47 @@ public:
 
     std::optional<std::map<std::string, std::string>> object() {
         std::map<std::string, std::string> members;
-        if (!take('{')) return std::nullopt;
-        if (take('}')) return members;
-        do {
-            skipBlanks();
+        bool read = sequence('{', '}', [&] {
             size_t keyStart = at_;
-            if (!string()) return std::nullopt;
+            if (!string()) return false;
             std::string key(text_.substr(keyStart + 1, at_ - keyStart - 2));
-            if (!take(':')) return std::nullopt;
+            if (!take(':')) return false;
             skipBlanks();
             size_t valueStart = at_;
-            if (!value()) return std::nullopt;
+            if (!value()) return false;
             members[key] = std::string(text_.substr(valueStart, at_ - valueStart));
-        } while (take(','));
-        if (!take('}')) return std::nullopt;
+            return true;
+        });
+        if (!read) return std::nullopt;
         return members;
     }
 
     std::optional<std::vector<std::string>> items() {
         std::vector<std::string> found;
-        if (!take('[')) return std::nullopt;
-        if (take(']')) return found;
-        do {
-            skipBlanks();
+        bool read = sequence('[', ']', [&] {
             size_t start = at_;
-            if (!value()) return std::nullopt;
+            if (!value()) return false;
             found.emplace_back(text_.substr(start, at_ - start));
-        } while (take(','));
-        if (!take(']')) return std::nullopt;
+            return true;
+        });
+        if (!read) return std::nullopt;
         return found;
     }
 
 private:
+    // An object's or a list's elements between its brackets, separated by
+    // commas, each read by element (which starts at its first character).
+    template <typename Element>
+    bool sequence(char open, char close, Element element) {
+        if (!take(open)) return false;
+        if (take(close)) return true;
+        do {
+            skipBlanks();
+            if (!element()) return false;
+        } while (take(','));
+        return take(close);
+    }
+
     void skipBlanks() {
         while (at_ < text_.size() && std::strchr(" \t\r\n", text_[at_])) ++at_;
     }
@@ -165,7 +174,7 @@ TraceRecord parseTraceLine(const std::string& line) {
     if (auto time = field("t"); !time.empty()) record.time = std::stol(time);
     for (const char* kind : {"call", "enter", "leave"}) {
         std::string name = field(kind);
-        // A name is a JSON string; its text holds no escapes.
+        // The names of operations and procedures are plain words, in quotes.
         if (name.size() < 2 || name.front() != '"') continue;
         record.kind = kind;
         record.name = name.substr(1, name.size() - 2);
