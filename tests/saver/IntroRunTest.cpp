@@ -3,7 +3,6 @@
 // black in between, and "introType" in control.ini.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,6 @@ struct SaverRun {
     std::filesystem::path frames;
     std::string output;
 };
-
-std::vector<std::string> readLines(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // The calls made while SCREENSAVERPROC handled each WM_TIMER.
 std::vector<std::vector<TraceRecord>> timerTicks(const std::vector<TraceRecord>& trace) {
@@ -62,7 +54,7 @@ SaverRun runSaver(const std::filesystem::path& folder, Size size, int ticks, int
                                    "--every=" + std::to_string(framesEvery), "/s"});
     run.exitStatus = finished.exitStatus;
     run.output = finished.out + finished.err;
-    run.ticks = timerTicks(parseTrace(readLines(folder / "trace.jsonl")));
+    run.ticks = timerTicks(readTrace(folder / "trace.jsonl"));
     return run;
 }
 
@@ -143,7 +135,7 @@ TEST(IntroWholeRun, MinusThreeDrawsThePolygonOverTheDesktopFromTheFirstTick) {
         EXPECT_TRUE(onlyNamed(calls, "ShowCursor").empty());
         EXPECT_TRUE(onlyNamed(calls, "FillRect").empty());
     }
-    EXPECT_EQ(saver::testing::readFile(folder.path() / "control.ini"), "[Screen Saver.Velquin]\r\nintroType=-3\r\n");
+    EXPECT_EQ(readWholeFile(folder.path() / "control.ini"), "[Screen Saver.Velquin]\r\nintroType=-3\r\n");
 }
 
 // Without the key the choice is random and writes "-1", run after run.
@@ -158,7 +150,7 @@ TEST(IntroWholeRun, MissingIntroTypeIsWrittenAsMinusOneAndStaysSo) {
         ASSERT_EQ(writes.size(), 1u);
         EXPECT_EQ(writes[0].text(),
                   R"(WritePrivateProfileString("Screen Saver.Velquin","introType","-1","control.ini"))");
-        std::string text = saver::testing::readFile(folder.path() / "control.ini");
+        std::string text = readWholeFile(folder.path() / "control.ini");
         EXPECT_NE(text.find("[Screen Saver.Velquin]"), std::string::npos) << text;
         EXPECT_NE(text.find("introType=-1"), std::string::npos) << text;
         bool polygon = false;

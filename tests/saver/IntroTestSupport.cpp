@@ -145,7 +145,7 @@ std::vector<uint32_t> IntroScreen::snapshot() {
     return screenIs([](int, int) { return 0u; });
 }
 
-std::string IntroScreen::settingsText() const { return saver::testing::readFile(test_.settingsFile()); }
+std::string IntroScreen::settingsText() const { return readWholeFile(test_.settingsFile()); }
 
 int drawingTicksOfKind(int kind, int width, int height) {
     int smaller = std::min(width, height);

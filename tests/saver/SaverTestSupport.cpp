@@ -1,7 +1,6 @@
 #include "saver/SaverTestSupport.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "gdi/Surface.h"
 #include "host/ProgramData.h"
@@ -108,13 +107,6 @@ std::vector<std::string> resultsFor(const std::vector<TraceRecord>& trace, const
     return results;
 }
 
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -144,11 +136,8 @@ ProcessRun runSaverProcess(const ProcessOptions& options) {
     ProcessRun run;
     run.exitStatus = finished.exitStatus;
     run.output = finished.out + finished.err;
-    std::ifstream trace(folder.path() / "trace.jsonl");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(trace, line);) lines.push_back(line);
-    run.trace = parseTrace(lines);
-    run.settingsAfter = readFile(settingsDir / "control.ini");
+    run.trace = readTrace(folder.path() / "trace.jsonl");
+    run.settingsAfter = readWholeFile(settingsDir / "control.ini");
     return run;
 }
 

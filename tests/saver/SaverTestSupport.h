@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/CallTrace.h"
+#include "support/ExecutableRun.h"
 #include "support/PixelCheck.h"
 #include "support/TestPlatform.h"
 #include "windows.h"
@@ -20,6 +21,7 @@ namespace saver::testing {
 using velquin::testing::listItems;
 using velquin::testing::parseTrace;
 using velquin::testing::parseTraceLine;
+using velquin::testing::readTrace;
 using velquin::testing::TraceRecord;
 
 // The calls named, in their order.
@@ -97,7 +99,7 @@ private:
 };
 
 // The settings file of a test platform, as text.
-std::string readFile(const std::filesystem::path& file);
+using velquin::testing::readWholeFile;
 void writeFile(const std::filesystem::path& file, const std::string& text);
 
 using velquin::testing::firstWrongPixel;

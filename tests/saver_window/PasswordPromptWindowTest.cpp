@@ -6,15 +6,17 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
-#include <fstream>
 #include <thread>
 
 #include "saver_window/SaverOnX.h"
+#include "support/CallTrace.h"
 
 namespace saver::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using velquin::testing::readTrace;
+using velquin::testing::TraceRecord;
 
 // No intro, and a short trail at a fast pace: the lines never stay long
 // enough to pass for a part of a dialog.
@@ -44,11 +46,10 @@ protected:
 
 // How many password prompts a run's trace shows opened (WM_INITDIALOG).
 int promptsOpened(const std::filesystem::path& trace) {
-    std::ifstream in(trace);
     int count = 0;
-    for (std::string line; std::getline(in, line);)
-        count += line.find("\"enter\":\"DLGGETPASSWORD\"") != std::string::npos &&
-                 line.find("," + std::to_string(WM_INITDIALOG) + ",") != std::string::npos;
+    for (const TraceRecord& record : readTrace(trace))
+        count += record.kind == "enter" && record.name == "DLGGETPASSWORD" && record.arguments.size() > 1 &&
+                 record.arguments[1] == std::to_string(WM_INITDIALOG);
     return count;
 }
 

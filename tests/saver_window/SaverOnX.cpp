@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "support/ExecutableRun.h"
 #include "user/SystemColors.h"
 
 namespace saver::testing {
@@ -36,12 +36,7 @@ void SaverOnX::writeSettings(const std::string& text) const {
     out << text;
 }
 
-std::string SaverOnX::readSettings() const {
-    std::ifstream in(settingsFile(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string SaverOnX::readSettings() const { return velquin::testing::readWholeFile(settingsFile()); }
 
 std::unique_ptr<ChildProcess> SaverOnX::start(const std::string& commandLine, const std::vector<std::string>& options) {
     before_ = server_.mappedWindows();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <fstream>
 
 namespace velquin::testing {
 
@@ -192,6 +193,13 @@ std::vector<TraceRecord> parseTrace(const std::vector<std::string>& lines) {
     for (const auto& line : lines)
         if (!line.empty()) records.push_back(parseTraceLine(line));
     return records;
+}
+
+std::vector<TraceRecord> readTrace(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return parseTrace(lines);
 }
 
 }  // namespace velquin::testing

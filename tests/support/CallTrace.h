@@ -3,6 +3,7 @@
 // may hold anything a search would look for).
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,5 +40,7 @@ struct TraceRecord {
 TraceRecord parseTraceLine(const std::string& line);
 // The records of the lines, empty lines left out.
 std::vector<TraceRecord> parseTrace(const std::vector<std::string>& lines);
+// The records of a trace file; none when there is no file.
+std::vector<TraceRecord> readTrace(const std::filesystem::path& file);
 
 }  // namespace velquin::testing
