@@ -186,9 +186,9 @@ TEST(CommandLine, WithoutATimerTheDesktopStaysAndNoTimerIsKilled) {
     EXPECT_EQ(countCalls(run.trace, "SetTimer"), 1);
     EXPECT_EQ(countCalls(run.trace, "KillTimer"), 0);
     EXPECT_EQ(countCalls(run.trace, "Polyline"), 0);
-    std::string desktop = readFile(desktopShot);
+    std::string desktop = readWholeFile(desktopShot);
     ASSERT_FALSE(desktop.empty());
-    EXPECT_TRUE(readFile(saverShot) == desktop) << "the screen at the end differs from the desktop";
+    EXPECT_TRUE(readWholeFile(saverShot) == desktop) << "the screen at the end differs from the desktop";
 }
 
 TEST(CommandLine, RegistersWithThePenExtensionAroundTheMode) {

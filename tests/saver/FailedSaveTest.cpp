@@ -20,7 +20,6 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "core/TraceJson.h"
@@ -210,7 +209,7 @@ FailedRun runWithFault(Fault fault, const std::vector<std::string>& events, bool
         releaser = std::thread([&] {
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
             while (!ended && std::chrono::steady_clock::now() < deadline &&
-                   readFile(out / "trace.jsonl").find("\"GetExtendedError\"") == std::string::npos)
+                   readWholeFile(out / "trace.jsonl").find("\"GetExtendedError\"") == std::string::npos)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             lock->release();
         });
@@ -222,11 +221,8 @@ FailedRun runWithFault(Fault fault, const std::vector<std::string>& events, bool
 
     result.run.exitStatus = finished.exitStatus;
     result.run.output = finished.err;
-    std::vector<std::string> lines;
-    std::istringstream trace(readFile(out / "trace.jsonl"));
-    for (std::string line; std::getline(trace, line);) lines.push_back(line);
-    result.run.trace = parseTrace(lines);
-    result.settingsAfter = readFile(settings / "control.ini");
+    result.run.trace = readTrace(out / "trace.jsonl");
+    result.settingsAfter = readWholeFile(settings / "control.ini");
     for (const auto& entry : fs::directory_iterator(settings))
         result.folderAfter.push_back(entry.path().filename().string());
     std::sort(result.folderAfter.begin(), result.folderAfter.end());

@@ -51,7 +51,7 @@ Words expectedObjects(int kind, bool drawing) {
 
 // Every tick of a running intro: the client rectangle and a DC first, the
 // cursor hidden around the step, the DC given back last.
-void expectFramedTick(const std::vector<TracedCall>& calls, const std::string& window, const std::string& dc) {
+void expectFramedTick(const std::vector<TraceRecord>& calls, const std::string& window, const std::string& dc) {
     size_t first = 0;
     while (first < calls.size() && calls[first].name != "GetClientRect") ++first;
     ASSERT_GE(calls.size(), first + 5);
@@ -62,7 +62,7 @@ void expectFramedTick(const std::vector<TracedCall>& calls, const std::string& w
     EXPECT_EQ(calls.back().text(), "ReleaseDC(" + window + "," + dc + ")");
 }
 
-void expectBlackFill(const std::vector<TracedCall>& calls, const std::string& dc, Size size) {
+void expectBlackFill(const std::vector<TraceRecord>& calls, const std::string& dc, Size size) {
     auto stock = onlyNamed(calls, "GetStockObject");
     auto fills = onlyNamed(calls, "FillRect");
     ASSERT_EQ(stock.size(), 1u);

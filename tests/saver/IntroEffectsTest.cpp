@@ -23,7 +23,7 @@ std::string withDc(std::string pattern, const std::string& dc) {
     return text;
 }
 
-std::vector<std::string> drawingTexts(const std::vector<TracedCall>& calls) {
+std::vector<std::string> drawingTexts(const std::vector<TraceRecord>& calls) {
     std::vector<std::string> texts;
     for (const auto& call : calls)
         if (isDrawing(call)) texts.push_back(call.text());

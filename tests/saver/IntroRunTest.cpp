@@ -3,7 +3,6 @@
 // black in between, and "introType" in control.ini.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,32 +18,25 @@ namespace {
 
 struct SaverRun {
     int exitStatus = -1;
-    std::vector<std::vector<TracedCall>> ticks;  // the calls of every WM_TIMER, in order
+    std::vector<std::vector<TraceRecord>> ticks;  // the calls of every WM_TIMER, in order
     std::filesystem::path frames;
     std::string output;
 };
 
-std::vector<std::string> readLines(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The calls made while SCREENSAVERPROC handled each WM_TIMER.
-std::vector<std::vector<TracedCall>> timerTicks(const std::vector<TracedCall>& trace) {
-    std::vector<std::vector<TracedCall>> ticks;
+std::vector<std::vector<TraceRecord>> timerTicks(const std::vector<TraceRecord>& trace) {
+    std::vector<std::vector<TraceRecord>> ticks;
     int depth = 0;
     bool inTick = false;
     for (const auto& record : trace) {
-        if (record.name == "SCREENSAVERPROC" && record.kind == TracedCall::Kind::Enter) {
-            if (depth++ == 0 && record.args.size() > 1 && record.args[1] == std::to_string(WM_TIMER)) {
+        if (record.name == "SCREENSAVERPROC" && record.kind == "enter") {
+            if (depth++ == 0 && record.arguments.size() > 1 && record.arguments[1] == std::to_string(WM_TIMER)) {
                 ticks.emplace_back();
                 inTick = true;
             }
-        } else if (record.name == "SCREENSAVERPROC" && record.kind == TracedCall::Kind::Leave) {
+        } else if (record.name == "SCREENSAVERPROC" && record.kind == "leave") {
             if (--depth == 0) inTick = false;
-        } else if (inTick && record.kind == TracedCall::Kind::Call) {
+        } else if (inTick && record.kind == "call") {
             ticks.back().push_back(record);
         }
     }
@@ -62,7 +54,7 @@ SaverRun runSaver(const std::filesystem::path& folder, Size size, int ticks, int
                                    "--every=" + std::to_string(framesEvery), "/s"});
     run.exitStatus = finished.exitStatus;
     run.output = finished.out + finished.err;
-    run.ticks = timerTicks(parseTrace(readLines(folder / "trace.jsonl")));
+    run.ticks = timerTicks(readTrace(folder / "trace.jsonl"));
     return run;
 }
 
@@ -143,7 +135,7 @@ TEST(IntroWholeRun, MinusThreeDrawsThePolygonOverTheDesktopFromTheFirstTick) {
         EXPECT_TRUE(onlyNamed(calls, "ShowCursor").empty());
         EXPECT_TRUE(onlyNamed(calls, "FillRect").empty());
     }
-    EXPECT_EQ(saver::testing::readFile(folder.path() / "control.ini"), "[Screen Saver.Velquin]\r\nintroType=-3\r\n");
+    EXPECT_EQ(readWholeFile(folder.path() / "control.ini"), "[Screen Saver.Velquin]\r\nintroType=-3\r\n");
 }
 
 // Without the key the choice is random and writes "-1", run after run.
@@ -158,7 +150,7 @@ TEST(IntroWholeRun, MissingIntroTypeIsWrittenAsMinusOneAndStaysSo) {
         ASSERT_EQ(writes.size(), 1u);
         EXPECT_EQ(writes[0].text(),
                   R"(WritePrivateProfileString("Screen Saver.Velquin","introType","-1","control.ini"))");
-        std::string text = saver::testing::readFile(folder.path() / "control.ini");
+        std::string text = readWholeFile(folder.path() / "control.ini");
         EXPECT_NE(text.find("[Screen Saver.Velquin]"), std::string::npos) << text;
         EXPECT_NE(text.find("introType=-1"), std::string::npos) << text;
         bool polygon = false;

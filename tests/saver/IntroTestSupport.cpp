@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <sstream>
 
 #include "gdi/Gdi.h"
 #include "gdi/Surface.h"
+#include "support/PixelCheck.h"
 
 #include "animation/Intro.h"
 #include "host/ProgramData.h"
@@ -26,51 +26,28 @@ LRESULT CALLBACK LeaveTheImageProc(HWND window, UINT message, WPARAM wParam, LPA
 
 }  // namespace
 
-std::string TracedCall::text() const {
-    std::string s = name + "(";
-    for (size_t i = 0; i < args.size(); ++i) s += (i ? "," : "") + args[i];
-    return s + ")";
-}
-
-std::vector<TracedCall> parseTrace(const std::vector<std::string>& lines) {
-    std::vector<TracedCall> calls;
-    for (const auto& line : lines) {
-        saver::testing::TraceRecord record = saver::testing::parseTraceLine(line);
-        if (record.kind.empty()) continue;
-        TracedCall call;
-        call.kind = record.kind == "enter"   ? TracedCall::Kind::Enter
-                    : record.kind == "leave" ? TracedCall::Kind::Leave
-                                             : TracedCall::Kind::Call;
-        call.name = record.name;
-        call.args = saver::testing::listItems(record.args);
-        call.result = record.result;
-        calls.push_back(call);
-    }
-    return calls;
-}
-
-bool isDrawing(const TracedCall& call) {
-    return call.kind == TracedCall::Kind::Call &&
+bool isDrawing(const TraceRecord& call) {
+    return call.kind == "call" &&
            (call.name == "Rectangle" || call.name == "BitBlt" || call.name == "StretchBlt");
 }
 
-int countDrawing(const std::vector<TracedCall>& calls) {
+int countDrawing(const std::vector<TraceRecord>& calls) {
     return int(std::count_if(calls.begin(), calls.end(), isDrawing));
 }
 
-std::vector<TracedCall> onlyNamed(const std::vector<TracedCall>& calls, std::string_view name) {
-    std::vector<TracedCall> named;
+std::vector<TraceRecord> onlyNamed(const std::vector<TraceRecord>& calls, std::string_view name) {
+    std::vector<TraceRecord> named;
     for (const auto& call : calls)
-        if (call.kind == TracedCall::Kind::Call && call.name == name) named.push_back(call);
+        if (call.kind == "call" && call.name == name) named.push_back(call);
     return named;
 }
 
-std::vector<std::string> objectSequence(const std::vector<TracedCall>& calls) {
+std::vector<std::string> objectSequence(const std::vector<TraceRecord>& calls) {
     std::vector<std::string> words;
     std::map<std::string, std::string> made;      // handle -> role
     std::map<std::string, std::string> replaced;  // handle -> role whose select replaced it
     for (const auto& call : calls) {
-        if (call.kind != TracedCall::Kind::Call) continue;
+        if (call.kind != "call") continue;
         if (isDrawing(call)) {
             if (words.empty() || words.back() != "draw") words.push_back("draw");
         } else if (call.name == "CreatePen" && call.text() == "CreatePen(0,1,0)") {
@@ -82,13 +59,13 @@ std::vector<std::string> objectSequence(const std::vector<TracedCall>& calls) {
         } else if (call.name == "CreateBrushIndirect" && call.text() == "CreateBrushIndirect([1,0,4])") {
             made[call.result] = "hollow";
             words.push_back("new hollow");
-        } else if (call.name == "SelectObject" && made.count(call.args.at(1))) {
-            replaced[call.result] = made[call.args.at(1)];
-            words.push_back("select " + made[call.args.at(1)]);
-        } else if (call.name == "SelectObject" && replaced.count(call.args.at(1))) {
-            words.push_back("restore " + replaced[call.args.at(1)]);
-        } else if (call.name == "DeleteObject" && made.count(call.args.at(0)) && call.result == "1") {
-            words.push_back("delete " + made[call.args.at(0)]);
+        } else if (call.name == "SelectObject" && made.count(call.arguments.at(1))) {
+            replaced[call.result] = made[call.arguments.at(1)];
+            words.push_back("select " + made[call.arguments.at(1)]);
+        } else if (call.name == "SelectObject" && replaced.count(call.arguments.at(1))) {
+            words.push_back("restore " + replaced[call.arguments.at(1)]);
+        } else if (call.name == "DeleteObject" && made.count(call.arguments.at(0)) && call.result == "1") {
+            words.push_back("delete " + made[call.arguments.at(0)]);
         } else if (call.name.starts_with("Create") || call.name == "SelectObject" || call.name == "DeleteObject") {
             words.push_back(call.text() + "=" + call.result);
         }
@@ -159,22 +136,16 @@ std::vector<uint32_t> IntroScreen::snapshot() {
 
 ::testing::AssertionResult IntroScreen::screenIs(const std::function<uint32_t(int, int)>& expected) {
     auto& surface = platform().screen();
-    for (int y = 0; y < surface.height(); ++y)
-        for (int x = 0; x < surface.width(); ++x)
-            if (surface.at(x, y) != expected(x, y)) {
-                std::ostringstream message;
-                message << "first wrong pixel at (" << x << ", " << y << "): holds 0x" << std::hex
-                        << surface.at(x, y) << ", expected 0x" << expected(x, y);
-                return ::testing::AssertionFailure() << message.str();
-            }
-    return ::testing::AssertionSuccess();
+    std::string wrong = firstWrongPixel(surface, surface.bounds(), expected);
+    if (wrong.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong;
 }
 
 ::testing::AssertionResult IntroScreen::screenIsBlack() {
     return screenIs([](int, int) { return 0u; });
 }
 
-std::string IntroScreen::settingsText() const { return saver::testing::readFile(test_.settingsFile()); }
+std::string IntroScreen::settingsText() const { return readWholeFile(test_.settingsFile()); }
 
 int drawingTicksOfKind(int kind, int width, int height) {
     int smaller = std::min(width, height);

@@ -12,39 +12,23 @@
 #include <string_view>
 #include <vector>
 
+#include "support/CallTrace.h"
 #include "support/TestPlatform.h"
 
 #include <windows.h>
 
 namespace velquin::testing {
 
-// One record of the call trace: a call of the program into the platform, or
-// the platform entering or leaving one of the program's procedures.
-struct TracedCall {
-    enum class Kind { Call, Enter, Leave };
-    Kind kind = Kind::Call;
-    std::string name;
-    std::vector<std::string> args;  // each argument as JSON text
-    std::string result;
-
-    // "Name(a,b,c)", the arguments as JSON text.
-    std::string text() const;
-    int arg(size_t index) const { return std::stoi(args.at(index)); }
-};
-
-// The records of the trace, other kinds left out.
-std::vector<TracedCall> parseTrace(const std::vector<std::string>& lines);
-
 // The drawing calls of the intro effects.
-bool isDrawing(const TracedCall& call);
-int countDrawing(const std::vector<TracedCall>& calls);
-std::vector<TracedCall> onlyNamed(const std::vector<TracedCall>& calls, std::string_view name);
+bool isDrawing(const TraceRecord& call);
+int countDrawing(const std::vector<TraceRecord>& calls);
+std::vector<TraceRecord> onlyNamed(const std::vector<TraceRecord>& calls, std::string_view name);
 
 // The pens and brushes of one tick as words: "new pen", "new brush", "new
 // hollow" (each only with the arguments of black or hollow), "select X",
 // "restore X" (the object that selecting X replaced goes back), "delete X",
 // and "draw" for a run of drawing calls. Anything else shows as its call.
-std::vector<std::string> objectSequence(const std::vector<TracedCall>& calls);
+std::vector<std::string> objectSequence(const std::vector<TraceRecord>& calls);
 
 // A pattern with no black pixel, different in every column and row.
 uint32_t desktopPixel(int x, int y);
@@ -63,7 +47,7 @@ public:
 
     // One IntroTick; the calls it made are in calls().
     WORD tick();
-    const std::vector<TracedCall>& calls() const { return calls_; }
+    const std::vector<TraceRecord>& calls() const { return calls_; }
     // The handle of the tick's device context, as JSON text.
     std::string dc() const;
 
@@ -84,7 +68,7 @@ private:
     TestPlatform test_;
     Size size_;
     HWND window_;
-    std::vector<TracedCall> calls_;
+    std::vector<TraceRecord> calls_;
 };
 
 // How many ticks draw for each kind on a W x H screen.

@@ -49,7 +49,7 @@ TwoRuns setThenWake(const std::string& password) {
         words.insert(words.end(), extra.begin(), extra.end());
         words.insert(words.end(), {"--", mode});
         auto finished = velquin::testing::runExecutable(words);
-        std::istringstream lines(readFile(trace));
+        std::istringstream lines(readWholeFile(trace));
         for (std::string line; std::getline(lines, line);) runs.traceLines.push_back(line);
         struct stat status {};
         ::stat(trace.c_str(), &status);
@@ -58,7 +58,7 @@ TwoRuns setThenWake(const std::string& password) {
         return finished.exitStatus;
     };
     runs.setStatus = run("set", "/c", {});
-    runs.settings = readFile(settings / "control.ini");
+    runs.settings = readWholeFile(settings / "control.ini");
     fs::path shot = folder.path() / "end.png";
     runs.wakeStatus = run("wake", "/s", {"--screenshot=" + shot.string()});
     struct stat status {};

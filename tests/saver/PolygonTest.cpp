@@ -217,7 +217,7 @@ TEST(PolygonStep, TrailLengthZeroLeavesNothingOnScreenWhileTheVerticesMove) {
         return 0;
     });
     EXPECT_NE(PolygonTrail.vertexHistory[0][0].x, 3);
-    EXPECT_EQ(firstWrongPixel(task.platform(), 0, 0, 32, 32, [](int, int) { return 0u; }), "");
+    EXPECT_EQ(firstWrongPixel(task.platform().screen(), {0, 0, 32, 32}, [](int, int) { return 0u; }), "");
 }
 
 TEST(PolygonStep, MakesItsDrawingCallsInOrderAndReleasesEverything) {

@@ -1,8 +1,6 @@
 #include "saver/SaverTestSupport.h"
 
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include "gdi/Surface.h"
 #include "host/ProgramData.h"
@@ -11,87 +9,10 @@
 
 namespace saver::testing {
 
-namespace {
-
-// The end of the JSON value that starts at from (a list, a string or a bare word).
-size_t endOfValue(const std::string& text, size_t from) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = from; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-            if (!inString && depth == 0) return i + 1;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') ++depth;
-        else if (c == ']' || c == '}') {
-            if (depth == 0) return i;
-            if (--depth == 0) return i + 1;
-        } else if (c == ',' && depth == 0) {
-            return i;
-        }
-    }
-    return text.size();
-}
-
-std::string fieldAfter(const std::string& line, const std::string& key) {
-    size_t at = line.find("\"" + key + "\":");
-    if (at == std::string::npos) return {};
-    size_t start = at + key.size() + 3;
-    return line.substr(start, endOfValue(line, start) - start);
-}
-
-std::string unquote(const std::string& value) {
-    if (value.size() >= 2 && value.front() == '"') return value.substr(1, value.size() - 2);
-    return value;
-}
-
-}  // namespace
-
-TraceRecord parseTraceLine(const std::string& line) {
-    TraceRecord record;
-    record.raw = line;
-    std::string time = fieldAfter(line, "t");
-    if (!time.empty()) record.time = std::stol(time);
-    for (const char* kind : {"call", "enter", "leave"}) {
-        std::string name = fieldAfter(line, kind);
-        if (name.empty()) continue;
-        record.kind = kind;
-        record.name = unquote(name);
-        record.args = fieldAfter(line, "args");
-        record.result = fieldAfter(line, "result");
-        record.out = fieldAfter(line, "out");
-        break;
-    }
-    return record;
-}
-
 int findLastCall(const std::vector<TraceRecord>& trace, const std::string& name) {
     for (size_t i = trace.size(); i-- > 0;)
         if (trace[i].kind == "call" && trace[i].name == name) return int(i);
     return -1;
-}
-
-std::vector<std::string> listItems(const std::string& list) {
-    std::vector<std::string> items;
-    if (list.size() < 2 || list.front() != '[') return items;
-    size_t at = 1;
-    while (at < list.size() - 1) {
-        size_t end = endOfValue(list, at);
-        items.push_back(list.substr(at, end - at));
-        at = end + 1;
-    }
-    return items;
-}
-
-std::vector<TraceRecord> parseTrace(const std::vector<std::string>& lines) {
-    std::vector<TraceRecord> records;
-    for (const auto& line : lines)
-        if (!line.empty()) records.push_back(parseTraceLine(line));
-    return records;
 }
 
 std::vector<TraceRecord> callsNamed(const std::vector<TraceRecord>& trace, const std::string& name) {
@@ -134,7 +55,7 @@ ProcedureCall procedureCall(const std::vector<TraceRecord>& trace, size_t enterI
 int findEnter(const std::vector<TraceRecord>& trace, const std::string& procedure, UINT message, size_t from) {
     for (size_t i = from; i < trace.size(); ++i) {
         if (trace[i].kind != "enter" || trace[i].name != procedure) continue;
-        auto items = listItems(trace[i].args);
+        const auto& items = trace[i].arguments;
         if (items.size() > 1 && items[1] == std::to_string(message)) return int(i);
     }
     return -1;
@@ -173,7 +94,7 @@ std::vector<std::string> dialogsEnded(const std::vector<TraceRecord>& trace) {
     std::vector<std::string> ended;
     for (const auto& record : trace) {
         if (record.kind != "call" || (record.name != "DialogBox" && record.name != "DialogBoxParam")) continue;
-        ended.push_back(listItems(record.args)[1] + ":" + record.result);
+        ended.push_back(record.arguments[1] + ":" + record.result);
     }
     return ended;
 }
@@ -184,13 +105,6 @@ std::vector<std::string> resultsFor(const std::vector<TraceRecord>& trace, const
     for (int at = findEnter(trace, procedure, message); at >= 0; at = findEnter(trace, procedure, message, at + 1))
         results.push_back(procedureCall(trace, size_t(at)).result);
     return results;
-}
-
-std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void writeFile(const std::filesystem::path& file, const std::string& text) {
@@ -222,11 +136,8 @@ ProcessRun runSaverProcess(const ProcessOptions& options) {
     ProcessRun run;
     run.exitStatus = finished.exitStatus;
     run.output = finished.out + finished.err;
-    std::ifstream trace(folder.path() / "trace.jsonl");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(trace, line);) lines.push_back(line);
-    run.trace = parseTrace(lines);
-    run.settingsAfter = readFile(settingsDir / "control.ini");
+    run.trace = readTrace(folder.path() / "trace.jsonl");
+    run.settingsAfter = readWholeFile(settingsDir / "control.ini");
     return run;
 }
 
@@ -262,20 +173,5 @@ std::vector<TraceRecord> SaverTask::trace() const {
 }
 
 void SaverTask::clearTrace() { platform().trace().clearLines(); }
-
-std::string firstWrongPixel(velquin::Platform& platform, int x0, int y0, int w, int h,
-                            const std::function<uint32_t(int, int)>& expected) {
-    for (int y = y0; y < y0 + h; ++y)
-        for (int x = x0; x < x0 + w; ++x) {
-            uint32_t have = platform.screen().at(x, y);
-            uint32_t want = expected(x, y);
-            if (have != want) {
-                char text[96];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) holds 0x%06X, expected 0x%06X", x, y, have, want);
-                return text;
-            }
-        }
-    return {};
-}
 
 }  // namespace saver::testing

@@ -9,28 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "support/CallTrace.h"
+#include "support/ExecutableRun.h"
+#include "support/PixelCheck.h"
 #include "support/TestPlatform.h"
 #include "windows.h"
 
 namespace saver::testing {
 
-// One record of the call trace: a call into the platform ("call"), the
-// platform calling one of the program's procedures ("enter", "leave"), or a
-// record of another kind (kind empty, the whole line in raw).
-struct TraceRecord {
-    long time = 0;  // virtual milliseconds
-    std::string kind;
-    std::string name;
-    std::string args;    // the JSON list, as written
-    std::string result;  // the JSON value, as written
-    std::string out;     // what the call wrote into the program's memory, as written
-    std::string raw;
-};
-
-TraceRecord parseTraceLine(const std::string& line);
-// The items of a JSON list as written, "[1,[2,3],\"a\"]" giving 1, [2,3] and "a".
-std::vector<std::string> listItems(const std::string& list);
-std::vector<TraceRecord> parseTrace(const std::vector<std::string>& lines);
+// The trace read back by the one reader of the tests.
+using velquin::testing::listItems;
+using velquin::testing::parseTrace;
+using velquin::testing::parseTraceLine;
+using velquin::testing::readTrace;
+using velquin::testing::TraceRecord;
 
 // The calls named, in their order.
 std::vector<TraceRecord> callsNamed(const std::vector<TraceRecord>& trace, const std::string& name);
@@ -107,12 +99,9 @@ private:
 };
 
 // The settings file of a test platform, as text.
-std::string readFile(const std::filesystem::path& file);
+using velquin::testing::readWholeFile;
 void writeFile(const std::filesystem::path& file, const std::string& text);
 
-// The first pixel of a w x h area at (x, y) of the screen that differs from
-// expected(x, y), described; empty when every pixel matches.
-std::string firstWrongPixel(velquin::Platform& platform, int x, int y, int w, int h,
-                            const std::function<uint32_t(int, int)>& expected);
+using velquin::testing::firstWrongPixel;
 
 }  // namespace saver::testing

@@ -84,12 +84,12 @@ TEST(SaverWindow, LeavesTheFirstEraseUndoneAndBlackensLaterOnes) {
             DispatchMessage(&message);
         }
         EXPECT_TRUE(firstEraseDone);
-        afterFirstErase = firstWrongPixel(task.platform(), 0, 0, 32, 32, desktopPattern);
+        afterFirstErase = firstWrongPixel(task.platform().screen(), {0, 0, 32, 32}, desktopPattern);
         task.clearTrace();
         HDC dc = GetDC(saverWindow);
         secondResult = SendMessage(saverWindow, WM_ERASEBKGND, dc.value, 0);
         ReleaseDC(saverWindow, dc);
-        afterSecondErase = firstWrongPixel(task.platform(), 0, 0, 32, 32, [](int, int) { return 0u; });
+        afterSecondErase = firstWrongPixel(task.platform().screen(), {0, 0, 32, 32}, [](int, int) { return 0u; });
         return 0;
     });
     EXPECT_EQ(afterFirstErase, "");

@@ -102,7 +102,7 @@ TEST(SettingsStore, EveryValueTheDialogCanStoreReadsBackUnchanged) {
             return 0;
         });
         EXPECT_EQ(loadedSettings(), c.stored);
-        std::string file = readFile(task.testPlatform().settingsFile());
+        std::string file = readWholeFile(task.testPlatform().settingsFile());
         EXPECT_NE(file.find(c.speedText), std::string::npos) << file;
         EXPECT_NE(file.find("[Screen Saver.Velquin Zar4 Olv]"), std::string::npos) << file;
     }

@@ -6,15 +6,17 @@
 #include <X11/Xlib.h>
 
 #include <csignal>
-#include <fstream>
 #include <thread>
 
 #include "saver_window/SaverOnX.h"
+#include "support/CallTrace.h"
 
 namespace saver::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using velquin::testing::readTrace;
+using velquin::testing::TraceRecord;
 
 // No intro, and a short trail at a fast pace: the lines never stay long
 // enough to pass for a part of a dialog.
@@ -44,11 +46,10 @@ protected:
 
 // How many password prompts a run's trace shows opened (WM_INITDIALOG).
 int promptsOpened(const std::filesystem::path& trace) {
-    std::ifstream in(trace);
     int count = 0;
-    for (std::string line; std::getline(in, line);)
-        count += line.find("\"enter\":\"DLGGETPASSWORD\"") != std::string::npos &&
-                 line.find("," + std::to_string(WM_INITDIALOG) + ",") != std::string::npos;
+    for (const TraceRecord& record : readTrace(trace))
+        count += record.kind == "enter" && record.name == "DLGGETPASSWORD" && record.arguments.size() > 1 &&
+                 record.arguments[1] == std::to_string(WM_INITDIALOG);
     return count;
 }
 
@@ -57,7 +58,7 @@ TEST_F(PasswordPromptWindow, StandsCentredOnTheScreenAndTheRightPasswordEndsTheS
     ASSERT_TRUE(desktop_.programWindow()) << saver->errors();
     EXPECT_FALSE(desktop_.activeDialog()) << "a dialog before the wake-up";
     Rect prompt = wake();
-    Screenshot shot = desktop_.server().screenshot();
+    Picture shot = desktop_.server().screenshot();
     // The frame's band and the caption, in the active caption colour, around the white face.
     EXPECT_NEAR(prompt.left + prompt.right, shot.width, 1) << "not centred across";
     EXPECT_NEAR(prompt.top + prompt.bottom, shot.height, 1) << "not centred down";
@@ -186,7 +187,7 @@ TEST_F(PasswordPromptWindow, NoOtherProgramCanCloseOrUncoverIt) {
         EXPECT_EQ(mapped.back(), window) << "the saver's window is not on top of the screen";
         XWindowAttributes attributes{};
         XGetWindowAttributes(x, window, &attributes);
-        Screenshot shot = desktop_.server().screenshot();
+        Picture shot = desktop_.server().screenshot();
         EXPECT_EQ((Rect{attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height}),
                   (Rect{0, 0, shot.width, shot.height}))
             << "the window does not cover the screen";

@@ -77,7 +77,7 @@ TEST(PromptOnMonitorsWindow, TheFiguresAndThePromptShowWholeOnOneMonitor) {
         Rect elsewhere;
         auto end = std::chrono::steady_clock::now() + 5s;
         while (inCorner == 0 && std::chrono::steady_clock::now() < end) {
-            Screenshot shot = desktop.steadyScreenshot();
+            Picture shot = desktop.steadyScreenshot();
             inCorner = outside = 0;
             for (int y = 0; y < shot.height; ++y)
                 for (int x = 0; x < shot.width; ++x)

@@ -3,12 +3,10 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "password/PasswordEncoding.h"
+#include "support/ExecutableRun.h"
 #include "user/SystemColors.h"
 
 namespace saver::testing {
@@ -28,15 +26,6 @@ uint32_t plainGrey(int, int) { return 0x808080; }
 
 }  // namespace
 
-std::string storedForm(const std::string& typed) {
-    // The saver's code calls the platform, which then has to be there.
-    velquin::testing::TestPlatform platform;
-    char buffer[21] = {};
-    std::memcpy(buffer, typed.data(), std::min(typed.size(), sizeof buffer - 1));
-    EncodePassword(buffer);
-    return buffer;
-}
-
 SaverOnX::SaverOnX(velquin::Size screen, const std::vector<std::string>& serverArguments)
     : server_(screen, serverArguments) {
     if (server_.started()) server_.paintRoot(plainGrey);
@@ -47,12 +36,7 @@ void SaverOnX::writeSettings(const std::string& text) const {
     out << text;
 }
 
-std::string SaverOnX::readSettings() const {
-    std::ifstream in(settingsFile(), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string SaverOnX::readSettings() const { return velquin::testing::readWholeFile(settingsFile()); }
 
 std::unique_ptr<ChildProcess> SaverOnX::start(const std::string& commandLine, const std::vector<std::string>& options) {
     before_ = server_.mappedWindows();
@@ -78,10 +62,10 @@ std::unique_ptr<ChildProcess> SaverOnX::start(const std::string& commandLine, co
     return 0;
 }
 
-Screenshot SaverOnX::steadyScreenshot() const {
-    Screenshot first = server_.screenshot();
+Picture SaverOnX::steadyScreenshot() const {
+    Picture first = server_.screenshot();
     std::this_thread::sleep_for(200ms);
-    Screenshot second = server_.screenshot();
+    Picture second = server_.screenshot();
     if (first.pixels.size() != second.pixels.size()) return {};
     for (size_t i = 0; i < first.pixels.size(); ++i)
         if (first.pixels[i] != second.pixels[i]) first.pixels[i] = kChanging;
@@ -89,7 +73,7 @@ Screenshot SaverOnX::steadyScreenshot() const {
 }
 
 std::optional<Rect> SaverOnX::activeDialog() const {
-    Screenshot shot = steadyScreenshot();
+    Picture shot = steadyScreenshot();
     uint32_t caption = screenColour(COLOR_ACTIVECAPTION);
     Rect box{shot.width, shot.height, 0, 0};
     for (int y = 0; y < shot.height; ++y)
@@ -121,7 +105,7 @@ bool SaverOnX::waitForNoDialog(std::chrono::milliseconds timeout) const {
 }
 
 int SaverOnX::windowColouredPixels(const Rect& area) const {
-    Screenshot shot = steadyScreenshot();
+    Picture shot = steadyScreenshot();
     uint32_t face = screenColour(COLOR_WINDOW);
     int count = 0;
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, shot.height); ++y)

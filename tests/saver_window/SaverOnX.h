@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/XServer.h"
+#include "support/x11/XServer.h"
+#include "support/StoredPassword.h"
 #include "support/TestPlatform.h"
 
 namespace saver::testing {
 
 using velquin::Rect;
 using velquin::testing::ChildProcess;
-using velquin::testing::Screenshot;
+using velquin::testing::Picture;
 
-// The stored form of a password, as the saver itself makes it.
-std::string storedForm(const std::string& typed);
+using velquin::testing::storedForm;
 
 class SaverOnX {
 public:
@@ -43,7 +43,7 @@ public:
     // A screenshot where only what stayed the same over a few frames of the
     // animation counts: a pixel that changed between two shots is kChanging.
     static constexpr uint32_t kChanging = 0xFF000000;
-    Screenshot steadyScreenshot() const;
+    Picture steadyScreenshot() const;
     // The active dialog's frame and caption, the smallest rectangle around
     // the steady pixels of the active caption colour; nothing when none shows.
     std::optional<Rect> activeDialog() const;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/UserFixture.h"
+#include "support/UserFixture.h"
 #include "text/Font.h"
 
 namespace velquin::testing {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
+#include "support/PixelCheck.h"
 
 namespace velquin::testing {
 namespace {
@@ -13,17 +13,10 @@ protected:
     // "" when the screen from corner on shows the picture, else the first wrong pixel.
     std::string firstWrongPixel(Point corner, const std::vector<std::string>& picture,
                                 const std::map<char, uint32_t>& colors) {
-        for (size_t y = 0; y < picture.size(); ++y)
-            for (size_t x = 0; x < picture[y].size(); ++x) {
-                uint32_t expected = colors.at(picture[y][x]);
-                uint32_t got = pixel(corner.x + int(x), corner.y + int(y));
-                if (got == expected) continue;
-                char text[96];
-                std::snprintf(text, sizeof text, "pixel %zu,%zu of the window holds %06X, not %06X ('%c')", x, y, got,
-                              expected, picture[y][x]);
-                return text;
-            }
-        return "";
+        Rect area{corner.x, corner.y, corner.x + int(picture[0].size()), corner.y + int(picture.size())};
+        return testing::firstWrongPixel(platform().screen(), area, [&](int x, int y) {
+            return colors.at(picture[size_t(y - corner.y)][size_t(x - corner.x)]);
+        });
     }
 };
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "gdi/Surface.h"
+#include "support/PixelCheck.h"
 #include "user/User.h"
 
 namespace velquin::testing {
@@ -32,15 +32,10 @@ protected:
     // "" when every pixel outside the window shows the desktop: the old place
     // was repainted and no outline is left.
     std::string firstWrongPixelOutside(const RECT& window) {
-        for (int y = 0; y < platform().screen().height(); ++y)
-            for (int x = 0; x < platform().screen().width(); ++x) {
-                bool inside = x >= window.left && x < window.right && y >= window.top && y < window.bottom;
-                if (inside || pixel(x, y) == desktop(x, y)) continue;
-                char text[64];
-                std::snprintf(text, sizeof text, "pixel %d,%d holds %06X", x, y, pixel(x, y));
-                return text;
-            }
-        return "";
+        return firstWrongPixel(platform().screen(), platform().screen().bounds(), [&](int x, int y) {
+            bool inside = x >= window.left && x < window.right && y >= window.top && y < window.bottom;
+            return inside ? pixel(x, y) : desktop(x, y);
+        });
     }
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 
 namespace velquin::testing {
 namespace {

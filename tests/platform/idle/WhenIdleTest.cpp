@@ -16,10 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display/ChildProcess.h"
-#include "platform/display/XServer.h"
-#include "platform/wayland_session/DesktopCompositor.h"
-#include "platform/wayland_session/CompositorSession.h"
+#include "support/ChildProcess.h"
+#include "support/x11/XServer.h"
+#include "support/wayland/CompositorSession.h"
 #include "support/ExecutableRun.h"
 #include "support/TestPlatform.h"
 
@@ -123,7 +122,7 @@ private:
 // KWin and Mutter, each on its own session bus, and cage.
 class DesktopSession final : public IdleSession {
 public:
-    explicit DesktopSession(DesktopKind kind) : compositor_(kind, {800, 600}) {}
+    explicit DesktopSession(Compositor kind) : compositor_(kind, {800, 600}) {}
     std::string failure() const override { return compositor_.failure(); }
     std::filesystem::path home() const override { return compositor_.home(); }
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command) const override {
@@ -134,7 +133,7 @@ public:
     std::unique_ptr<ChildProcess> holdInhibitor() const override { return startInhibitor(*this); }
 
 private:
-    DesktopCompositor compositor_;
+    CompositorSession compositor_;
 };
 
 struct IdleSourceRow {
@@ -163,14 +162,14 @@ const IdleSourceRow kRows[] = {
     // sway 1.7 offers KDE's idle protocol and not yet ext-idle-notify-v1.
     {"Sway", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Sway); },
      [] { return std::make_unique<SwaySession>(); }},
-    {"KWin", "ext-idle-notify-v1", [] { return DesktopCompositor::unavailable(DesktopKind::KWin); },
-     [] { return std::make_unique<DesktopSession>(DesktopKind::KWin); },
-     DesktopCompositor::whyNoKeys(DesktopKind::KWin)},
-    {"Mutter", "org.gnome.Mutter.IdleMonitor", [] { return DesktopCompositor::unavailable(DesktopKind::Mutter); },
-     [] { return std::make_unique<DesktopSession>(DesktopKind::Mutter); }, "", kMutterInhibitors},
-    {"Cage", "org_kde_kwin_idle", [] { return DesktopCompositor::unavailable(DesktopKind::Cage); },
-     [] { return std::make_unique<DesktopSession>(DesktopKind::Cage); },
-     DesktopCompositor::whyNoKeys(DesktopKind::Cage)},
+    {"KWin", "ext-idle-notify-v1", [] { return CompositorSession::unavailable(Compositor::KWin); },
+     [] { return std::make_unique<DesktopSession>(Compositor::KWin); },
+     CompositorSession::whyNoKeys(Compositor::KWin)},
+    {"Mutter", "org.gnome.Mutter.IdleMonitor", [] { return CompositorSession::unavailable(Compositor::Mutter); },
+     [] { return std::make_unique<DesktopSession>(Compositor::Mutter); }, "", kMutterInhibitors},
+    {"Cage", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Cage); },
+     [] { return std::make_unique<DesktopSession>(Compositor::Cage); },
+     CompositorSession::whyNoKeys(Compositor::Cage)},
 };
 
 constexpr auto kDelay = 2s;

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "JsonLine.h"
+#include "support/CallTrace.h"
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
 #include "runner/FrameRecorder.h"

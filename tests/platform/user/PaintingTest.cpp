@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "UserFixture.h"
+#include "support/UserFixture.h"
 #include "support/PixelCheck.h"
 #include "gdi/Surface.h"
 #include "user/MessageLoop.h"

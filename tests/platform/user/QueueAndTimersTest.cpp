@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "UserFixture.h"
+#include "support/UserFixture.h"
 #include "user/MessageLoop.h"
 #include "user/User.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "UserFixture.h"
+#include "support/UserFixture.h"
 
 namespace velquin::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "display/RealScreens.h"
 #include "display/x11/OwnWindowDisplay.h"
 #include "gdi/LineRasterizer.h"
@@ -82,7 +82,7 @@ protected:
 
     // Says where the first display pixel differs from the expected one.
     template <typename Expected>
-    static void expectScreen(const Screenshot& shot, Rect area, Expected expected) {
+    static void expectScreen(const Picture& shot, Rect area, Expected expected) {
         ASSERT_GT(shot.width, 0) << "no screenshot";
         for (int y = area.top; y < area.bottom; ++y) {
             for (int x = area.left; x < area.right; ++x) {
@@ -147,7 +147,7 @@ TEST_F(WindowDisplayTest, PresentUploadsOnlyTheChangedAreaScaledWithBlackBars) {
     screen.markChanged({3, 2, 4, 3});
     screen.at(50, 20) = 0x00FF00;
     display->present(screen);
-    Screenshot after = server_.screenshot();
+    Picture after = server_.screenshot();
     expectScreen(after, {48, 160, 64, 176}, [](int, int) { return 0xFF0000u; });
     EXPECT_EQ(after.at(50 * 16, 128 + 20 * 16), checkerboard(50 * 16, 20 * 16))
         << "a pixel outside the changed area was uploaded";

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "display/RealScreens.h"
 #include "display/shared/Keyboard.h"
 #include "gdi/Surface.h"

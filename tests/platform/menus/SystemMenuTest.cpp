@@ -3,7 +3,7 @@
 #include <functional>
 #include <set>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "core/Platform.h"
 #include "gdi/Surface.h"
 #include "menus/MenuLayout.h"

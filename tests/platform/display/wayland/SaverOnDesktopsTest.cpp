@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/wayland_session/DesktopCompositor.h"
-#include "platform/wayland_session/StoredPassword.h"
+#include "support/StoredPassword.h"
+#include "support/wayland/CompositorSession.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {
@@ -34,23 +34,23 @@ const std::vector<unsigned> kGeheim = {34, 18, 35, 18, 23, 50};
 
 struct DesktopRow {
     const char* name;
-    DesktopKind kind;
+    Compositor kind;
 };
 
-const DesktopRow kRows[] = {{"KWin", DesktopKind::KWin}, {"Mutter", DesktopKind::Mutter}, {"Cage", DesktopKind::Cage}};
+const DesktopRow kRows[] = {{"KWin", Compositor::KWin}, {"Mutter", Compositor::Mutter}, {"Cage", Compositor::Cage}};
 
 class SaverOnDesktop : public ::testing::TestWithParam<DesktopRow> {
 protected:
     void SetUp() override {
-        if (std::string why = DesktopCompositor::unavailable(GetParam().kind); !why.empty()) GTEST_SKIP() << why;
+        if (std::string why = CompositorSession::unavailable(GetParam().kind); !why.empty()) GTEST_SKIP() << why;
     }
     // The compositor, once the test knows that it can run there.
     void open() {
-        desktop = std::make_unique<DesktopCompositor>(GetParam().kind, kMonitor);
+        desktop = std::make_unique<CompositorSession>(GetParam().kind, kMonitor);
         ASSERT_EQ(desktop->failure(), "");
     }
     void skipWithoutKeys() {
-        if (std::string why = DesktopCompositor::whyNoKeys(GetParam().kind); !why.empty()) GTEST_SKIP() << why;
+        if (std::string why = CompositorSession::whyNoKeys(GetParam().kind); !why.empty()) GTEST_SKIP() << why;
     }
 
     std::unique_ptr<ChildProcess> startSaver(const std::string& commandLine, const std::string& settings) {
@@ -67,7 +67,7 @@ protected:
         EXPECT_TRUE(saver.running()) << "it ended by itself; " << saver.errors();
     }
 
-    std::unique_ptr<DesktopCompositor> desktop;
+    std::unique_ptr<CompositorSession> desktop;
 };
 
 TEST_P(SaverOnDesktop, SavesTheScreenUntilASignalEndsItWithZero) {

@@ -5,7 +5,7 @@
 
 #include <csignal>
 
-#include "CompositorSession.h"
+#include "support/wayland/CompositorSession.h"
 
 namespace velquin::testing {
 namespace {

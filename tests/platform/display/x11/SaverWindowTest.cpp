@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {
@@ -51,7 +51,7 @@ protected:
 
     // How many pixels of the screen differ from the desktop picture.
     int changedPixels() const {
-        Screenshot shot = server_.screenshot();
+        Picture shot = server_.screenshot();
         int changed = 0;
         for (int y = 0; y < shot.height; ++y)
             for (int x = 0; x < shot.width; ++x) changed += shot.at(x, y) != stripes(x, y);
@@ -68,7 +68,7 @@ protected:
 TEST_F(SaverWindowTest, TheFrameRateStandsInTheLowerLeftCornerOverTheDesktop) {
     // At the display's own size the window shows the program's screen unscaled.
     auto still = start({"--fault=SetTimer", "--fps"});
-    Screenshot shot = server_.screenshot();
+    Picture shot = server_.screenshot();
     auto end = std::chrono::steady_clock::now() + 5s;
     while (shot.at(2, shot.height - 2) != 0 && std::chrono::steady_clock::now() < end) {
         std::this_thread::sleep_for(50ms);
@@ -225,7 +225,7 @@ TEST_F(FrameRateBoxTest, TheFiguresStayWholeWhileLinesCrossThem) {
     // Where the box stands: what differs from the desktop while nothing moves.
     auto still = start({"--fault=SetTimer", "--fps"});
     Rect box;
-    Screenshot shot = server_.screenshot();
+    Picture shot = server_.screenshot();
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x)
             if (shot.at(x, y) != stripes(x, y)) box = unite(box, {x, y, x + 1, y + 1});
@@ -408,7 +408,7 @@ protected:
     }
     // The pixels outside `old` that show the desktop.
     int desktopOutside(Size old) const {
-        Screenshot shot = server_.screenshot();
+        Picture shot = server_.screenshot();
         int showing = 0;
         for (int y = 0; y < shot.height; ++y)
             for (int x = 0; x < shot.width; ++x)

@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-namespace velquin::testing {
+#include "support/Picture.h"
 
-struct Picture;
+namespace velquin::testing {
 
 // The first output's picture from the compositor listening at `socket`
 // (which must have been started with --debug for any client to shoot);

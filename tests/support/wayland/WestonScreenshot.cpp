@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include "CompositorSession.h"
+#include "support/wayland/CompositorSession.h"
 #include "display/wayland/Dispatch.h"
 
 namespace velquin::testing {

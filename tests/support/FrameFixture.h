@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/user/UserFixture.h"
+#include "support/UserFixture.h"
 
 namespace velquin::testing {
 

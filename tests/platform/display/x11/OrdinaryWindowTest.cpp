@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
-#include "XServer.h"
+#include "support/ChildProcess.h"
+#include "support/x11/XServer.h"
 #include "core/Platform.h"
 #include "dialogs/DialogManager.h"
 #include "display/RealScreens.h"
@@ -148,7 +148,7 @@ TEST_F(OrdinaryWindow, ADialogShowsInItTakesTypedTextAndEndsWhenTheWindowIsClose
                 // The steps of a person at the desktop, one a tick, while the dialog runs.
                 switch (++ticks) {
                     case 1: {
-                        Screenshot shot = server_.screenshot();
+                        Picture shot = server_.screenshot();
                         for (uint32_t pixel : shot.pixels) captionPixels += pixel == 0x000080;
                         RECT rect;
                         GetWindowRect(dialog, &rect);

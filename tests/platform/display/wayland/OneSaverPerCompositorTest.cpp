@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "CompositorSession.h"
+#include "support/wayland/CompositorSession.h"
 
 namespace velquin::testing {
 namespace {

@@ -9,18 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
+#include "support/Picture.h"
 #include "core/Geometry.h"
 
 namespace velquin::testing {
-
-// A picture of the X screen taken with xwd, as 0x00RRGGBB pixels.
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
 
 class XServer {
 public:
@@ -39,7 +32,8 @@ public:
 
     // The root window's background: each pixel from the function, for a picture that stays.
     void paintRoot(uint32_t (*pattern)(int x, int y));
-    Screenshot screenshot() const;
+    // The screen as xwd dumps it.
+    Picture screenshot() const;
     // Runs xdotool with these arguments and waits for it.
     void xdotool(const std::vector<std::string>& arguments) const;
     Point pointer() const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "FrameFixture.h"
+#include "support/FrameFixture.h"
 #include "core/Platform.h"
 #include "user/Activation.h"
 #include "user/User.h"

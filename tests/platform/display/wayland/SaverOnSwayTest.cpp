@@ -9,8 +9,8 @@
 #include <sstream>
 #include <thread>
 
-#include "CompositorSession.h"
-#include "StoredPassword.h"
+#include "support/wayland/CompositorSession.h"
+#include "support/StoredPassword.h"
 #include "support/ExecutableRun.h"
 #include "user/SystemColors.h"
 

@@ -1,10 +1,16 @@
-// A private Wayland compositor for one test: sway from Debian on its
-// headless back end with its software renderer and no input devices (or
-// weston's headless back end), in a runtime folder of its own, with the
-// outputs the test asks for. Sway refuses to run as root, so a test that
-// runs as root runs it, and everything inside it (the saver, grim, wtype,
-// swaymsg), as the user "nobody". Everything the session started is killed
-// when it ends, also when a test fails half-way.
+// A private Wayland compositor for one test, in a runtime folder of its own:
+// sway from Debian on its headless back end with its software renderer and
+// no input devices, or weston's headless back end, with the outputs the test
+// asks for; or a desktop's compositor with one monitor: KWin on its virtual
+// back end and Mutter headless with a virtual monitor, each under
+// dbus-run-session with the session bus that its desktop needs, or cage
+// (a kiosk) on its headless back end with its software renderer. Debian's
+// kwin_wayland carries a file capability (cap_sys_resource) that a
+// container may refuse to run, so the session runs a copy without it. Sway
+// refuses to run as root, so a test that runs as root runs the compositor,
+// and everything inside it (the saver, grim, wtype, swaymsg), as the user
+// "nobody". Everything the session started is killed when it ends, also
+// when a test fails half-way.
 #pragma once
 
 #include <chrono>
@@ -18,24 +24,12 @@
 #include <vector>
 
 #include "core/Geometry.h"
-#include "platform/display/ChildProcess.h"
+#include "support/ChildProcess.h"
+#include "support/Picture.h"
 #include "support/SessionUser.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {
-
-// An output's screenshot as 0x00RRGGBB pixels.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-    uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-    // The share of the pixels that have this colour, 0 to 1.
-    double share(uint32_t colour) const;
-};
-
-// A binary PPM (P6, 8 bits a channel) as grim writes it; empty when it is none.
-Picture readPpm(const std::string& data);
 
 struct OutputPlan {
     std::string name;  // HEADLESS-1, HEADLESS-2, ... in the order the back end makes them
@@ -44,11 +38,14 @@ struct OutputPlan {
     uint32_t background = 0x336699;  // the compositor's own solid background on it
 };
 
-enum class Compositor { Sway, Weston };
+enum class Compositor { Sway, Weston, KWin, Mutter, Cage };
 
 class CompositorSession {
 public:
     CompositorSession(Compositor compositor, std::vector<OutputPlan> outputs);
+    // A desktop's compositor (KWin, Mutter, cage) with one monitor of this size.
+    CompositorSession(Compositor compositor, Size monitor)
+        : CompositorSession(compositor, std::vector<OutputPlan>{{"", monitor, {0, 0}}}) {}
     ~CompositorSession();
     CompositorSession(const CompositorSession&) = delete;
     CompositorSession& operator=(const CompositorSession&) = delete;
@@ -56,7 +53,9 @@ public:
     // Why this compositor cannot run here (not installed, no user to run
     // it as); empty when it can. The tests skip with this reason.
     static std::string unavailable(Compositor compositor);
-    // Empty once the compositor takes clients with every output showing its background; else what went wrong.
+    // Empty once the compositor takes clients (sway and weston: with every
+    // output showing its background; KWin and Mutter: with their names on
+    // their bus); else what went wrong.
     const std::string& failure() const { return failure_; }
     const std::vector<OutputPlan>& outputs() const { return outputs_; }
 
@@ -65,16 +64,19 @@ public:
     // Writes a file there, owned by that user and readable by it alone.
     void writeFile(const std::filesystem::path& file, const std::string& text) const;
 
-    // Starts a program inside the session (WAYLAND_DISPLAY, SWAYSOCK and a
-    // clean environment besides; DISPLAY is not set).
+    // Starts a program inside the session (WAYLAND_DISPLAY, SWAYSOCK or the
+    // session bus where there is one, and a clean environment besides;
+    // DISPLAY is not set).
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command,
                                         const std::vector<std::string>& environment = {}) const;
     // Runs a program inside the session to its end; its standard output, its status in `status`.
     std::string run(const std::vector<std::string>& command, int* status = nullptr) const;
 
     // The output's picture as the compositor shows it (grim; under weston its screenshooter, of its one
-    // output); empty when it could not be taken.
-    Picture screenshot(const std::string& output) const;
+    // output; under cage of its one output); empty when it could not be taken or the compositor offers
+    // no screencopy (KWin, Mutter).
+    Picture screenshot(const std::string& output = {}) const;
+    bool givesPictures() const { return kind_ != Compositor::KWin && kind_ != Compositor::Mutter; }
     // Waits until every output's picture passes the check, within the
     // timeout; the pictures last taken, one for each output, go to `last`.
     template <typename Check>
@@ -92,11 +94,23 @@ public:
     // (after addPointer, or the clients hear nothing of it).
     bool movePointer(int dx, int dy) const;
 
-    // Kills the compositor alone, as a crash would; its clients see their connection end.
+    // Mutter: a key pressed and released on the virtual keyboard of a
+    // remote-desktop session that stays, as a desk's keyboard does. KWin 5.27
+    // on its virtual back end offers its clients no way to give input (no
+    // fake-input global, no virtual keyboard): false there.
+    bool pressKey() const;
+    // Mutter: these keys pressed and released in turn (Linux input key codes).
+    bool typeKeys(const std::vector<unsigned>& codes) const;
+    // Empty where pressKey and typeKeys work on a desktop's compositor; else why not.
+    static std::string whyNoKeys(Compositor compositor);
+
+    // Kills the compositor alone, as a crash would (with its session bus); its clients see their connection end.
     void killCompositor();
     pid_t compositorPid() const { return compositor_ ? compositor_->pid() : -1; }
 
 private:
+    void startWithOutputs();
+    void startDesktop();
     std::vector<std::string> asUser(const std::vector<std::string>& command,
                                     const std::vector<std::string>& environment) const;
     void own(const std::filesystem::path& path) const;
@@ -111,9 +125,12 @@ private:
     std::unique_ptr<ChildProcess> compositor_;
     pid_t group_ = -1;
     std::unique_ptr<ChildProcess> pointer_;  // the virtual pointer that gives the seat its pointer
-    std::unique_ptr<ChildProcess> keyboard_;  // a virtual keyboard that stays, as a desktop's keyboard does
+    // A virtual keyboard that stays, as a desktop's keyboard does: wtype
+    // waiting under sway, Mutter's remote-desktop keys.
+    std::unique_ptr<ChildProcess> keyboard_;
     std::string waylandDisplay_;
     std::string swaySocket_;
+    std::string bus_;  // the session bus of KWin and Mutter
     std::string failure_;
 };
 

@@ -2,14 +2,14 @@
 
 #include <fstream>
 
-#include "UserFixture.h"
+#include "support/UserFixture.h"
 
 namespace velquin::testing {
 namespace {
 
-class DialogStubs : public UserFixture {};
+class DialogBoxAndHelp : public UserFixture {};
 
-TEST_F(DialogStubs, DialogsCannotBeMadeYetAndHelpTakesOnlyWhatItCan) {
+TEST_F(DialogBoxAndHelp, AMissingTemplateGivesMinusOneAndHelpTakesOnlyWhatItCan) {
     EXPECT_EQ(DialogBox(HINSTANCE(1), MAKEINTRESOURCE(2003), HWND(), FARPROC()), -1) << "no such template";
     EXPECT_EQ(WinHelp(HWND(), "zarn4olv.hlp", HELP_CONTEXT, 9000), 0) << "a missing file";
     EXPECT_EQ(WinHelp(HWND(), "", HELP_CONTEXT, 9000), 0);

@@ -1,5 +1,6 @@
 #include "CompositorSession.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "WestonScreenshot.h"
+#include "support/ExecutableRun.h"
 
 namespace velquin::testing {
 
@@ -29,39 +31,36 @@ std::string hexColour(uint32_t colour) {
     return text;
 }
 
+bool desktop(Compositor kind) { return kind != Compositor::Sway && kind != Compositor::Weston; }
+
+// The socket that KWin and Mutter are told to open.
+constexpr const char* kDesktopSocket = "wayland-test";
+
+size_t occurrences(const std::string& text, const std::string& word) {
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+// Waits until the child has said the word so many times, within the timeout.
+bool waitForLines(ChildProcess& child, const std::string& word, size_t count, std::chrono::milliseconds timeout) {
+    auto end = std::chrono::steady_clock::now() + timeout;
+    while (occurrences(child.output(), word) < count && child.running() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(10ms);
+    return occurrences(child.output(), word) >= count;
+}
 
 }  // namespace
 
-Picture readPpm(const std::string& data) {
-    std::istringstream in(data);
-    std::string magic;
-    int width = 0, height = 0, maximum = 0;
-    in >> magic >> width >> height >> maximum;
-    in.get();
-    Picture picture;
-    if (magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return picture;
-    size_t start = size_t(in.tellg());
-    if (data.size() < start + size_t(width) * size_t(height) * 3) return picture;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize(size_t(width) * size_t(height));
-    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data() + start);
-    for (size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] = uint32_t(bytes[3 * i]) << 16 | uint32_t(bytes[3 * i + 1]) << 8 | bytes[3 * i + 2];
-    return picture;
-}
-
-double Picture::share(uint32_t colour) const {
-    if (pixels.empty()) return 0;
-    size_t count = 0;
-    for (uint32_t pixel : pixels) count += pixel == colour;
-    return double(count) / double(pixels.size());
-}
-
 std::string CompositorSession::unavailable(Compositor compositor) {
-    std::vector<std::string> needed = compositor == Compositor::Sway
-                                          ? std::vector<std::string>{"sway", "swaymsg", "grim", "wtype", "setsid"}
-                                          : std::vector<std::string>{"weston", "setsid"};
+    std::vector<std::string> needed;
+    switch (compositor) {
+        case Compositor::Sway: needed = {"sway", "swaymsg", "grim", "wtype", "setsid"}; break;
+        case Compositor::Weston: needed = {"weston", "setsid"}; break;
+        case Compositor::KWin: needed = {"setsid", "kwin_wayland", "dbus-run-session", "dbus-send"}; break;
+        case Compositor::Mutter: needed = {"setsid", "mutter", "dbus-run-session", "dbus-send"}; break;
+        case Compositor::Cage: needed = {"setsid", "cage", "grim"}; break;
+    }
     for (const std::string& program : needed)
         if (!onPath(program)) return program + " is not installed (scripts/setup.sh installs it)";
     return SessionUser::unavailable();
@@ -71,7 +70,13 @@ CompositorSession::CompositorSession(Compositor compositor, std::vector<OutputPl
     : kind_(compositor), outputs_(std::move(outputs)) {
     failure_ = unavailable(kind_);
     if (!failure_.empty()) return;
+    if (desktop(kind_))
+        startDesktop();
+    else
+        startWithOutputs();
+}
 
+void CompositorSession::startWithOutputs() {
     std::vector<std::string> command;
     std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + user_.runtime().string()};
     if (kind_ == Compositor::Sway) {
@@ -108,6 +113,81 @@ CompositorSession::CompositorSession(Compositor compositor, std::vector<OutputPl
     // waiting for an hour is a keyboard that stays.
     keyboard_ = start({"wtype", "-s", "3600000"});
     if (!waitForSeat(2, 10s)) failure_ = "the seat got no keyboard: " + swaymsg({"-t", "get_seats"});
+}
+
+void CompositorSession::startDesktop() {
+    const Size monitor = outputs_.front().size;
+    std::string width = std::to_string(monitor.width), height = std::to_string(monitor.height);
+    std::vector<std::string> compositor;
+    if (kind_ == Compositor::KWin) {
+        // A plain copy carries no file capability.
+        std::filesystem::path copy = home() / "kwin_wayland";
+        std::filesystem::copy_file(ChildProcess::run({"sh", "-c", "command -v kwin_wayland | tr -d '\\n'"}, {}), copy);
+        compositor = {copy.string(), "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--socket", kDesktopSocket,
+                      "--width", width, "--height", height};
+    } else if (kind_ == Compositor::Mutter) {
+        compositor = {"mutter", "--headless", "--virtual-monitor", width + "x" + height, "--wayland", "--no-x11",
+                      "--wayland-display", kDesktopSocket};
+    } else {
+        // A kiosk runs one program and ends with it: one that waits, so that the tests start theirs beside it.
+        compositor = {"env", "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                      "WLR_HEADLESS_OUTPUTS=1", "cage", "--", "sleep", "3600"};
+    }
+    // The bus's address goes to a file that the test reads; the compositor
+    // leads a process group of its own, which is killed whole at the end.
+    std::string script = "echo \"$DBUS_SESSION_BUS_ADDRESS\" > " + (home() / "bus").string() + "; exec \"$@\"";
+    std::vector<std::string> command = {"setsid"};
+    if (kind_ != Compositor::Cage) command.insert(command.end(), {"dbus-run-session", "--", "sh", "-c", script, "sh"});
+    command.insert(command.end(), compositor.begin(), compositor.end());
+    compositor_ = std::make_unique<ChildProcess>(asUser(command, {}));
+    group_ = compositor_->pid();
+
+    // cage names its socket itself: the first of the folder.
+    const std::string socket = kind_ == Compositor::Cage ? "wayland-0" : kDesktopSocket;
+    const bool bus = kind_ != Compositor::Cage;
+    auto end = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < end && compositor_->running() &&
+           (!std::filesystem::exists(user_.runtime() / socket) || (bus && !std::filesystem::exists(home() / "bus"))))
+        std::this_thread::sleep_for(50ms);
+    if (bus) bus_ = readWholeFile(home() / "bus");
+    if (!bus_.empty() && bus_.back() == '\n') bus_.pop_back();
+    if (!std::filesystem::exists(user_.runtime() / socket) || (bus && bus_.empty())) {
+        failure_ = "the compositor did not open its socket: " + compositor_->errors();
+        return;
+    }
+    waylandDisplay_ = socket;
+    // Both open their socket before their start is over: the names they
+    // take on the bus at its end tell when their clients find everything.
+    std::vector<std::string> names;
+    if (kind_ == Compositor::KWin) names = {"org.kde.KWin"};
+    if (kind_ == Compositor::Mutter) names = {"org.gnome.Mutter.IdleMonitor", "org.gnome.Mutter.RemoteDesktop"};
+    auto allNamed = [&] {
+        std::string listed = ChildProcess::run(asUser({"dbus-send", "--session", "--print-reply",
+                                                       "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                       "org.freedesktop.DBus.ListNames"},
+                                                      {}),
+                                               {});
+        return std::all_of(names.begin(), names.end(),
+                           [&](const std::string& name) { return listed.find('"' + name + '"') != std::string::npos; });
+    };
+    bool named = names.empty();
+    while (!named && std::chrono::steady_clock::now() < end && compositor_->running()) {
+        named = allNamed();
+        if (!named) std::this_thread::sleep_for(50ms);
+    }
+    if (!named) {
+        failure_ = "the compositor took no names on its bus: " + compositor_->errors();
+        return;
+    }
+    if (kind_ == Compositor::Mutter) {
+        keyboard_ = start({VELQUIN_REMOTE_DESKTOP_KEYS, (home() / "keys").string()});
+        // Mutter puts the virtual keyboard on the seat at its first key: a
+        // Shift now, so that the seat has its keyboard before the test's
+        // programs start, as a desk's keyboard is there before them.
+        constexpr unsigned kShift = 42;
+        if (!waitForLines(*keyboard_, "ready", 1, 20s) || !typeKeys({kShift}))
+            failure_ = "Mutter's remote desktop gave no keyboard: " + keyboard_->errors();
+    }
 }
 
 // Whether sway's seat has this capability (1 pointer, 2 keyboard), within the timeout.
@@ -174,6 +254,7 @@ std::vector<std::string> CompositorSession::asUser(const std::vector<std::string
     std::vector<std::string> variables;
     if (!waylandDisplay_.empty()) variables.push_back("WAYLAND_DISPLAY=" + waylandDisplay_);
     if (!swaySocket_.empty()) variables.push_back("SWAYSOCK=" + swaySocket_);
+    if (!bus_.empty()) variables.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_);
     variables.insert(variables.end(), environment.begin(), environment.end());
     return user_.wrap(command, variables);
 }
@@ -227,7 +308,9 @@ std::string CompositorSession::run(const std::vector<std::string>& command, int*
 
 Picture CompositorSession::screenshot(const std::string& output) const {
     if (kind_ == Compositor::Sway) return readPpm(run({"grim", "-t", "ppm", "-o", output, "-"}));
-    return westonScreenshot(user_.runtime() / waylandDisplay_);
+    if (kind_ == Compositor::Weston) return westonScreenshot(user_.runtime() / waylandDisplay_);
+    if (kind_ == Compositor::Cage) return readPpm(run({"grim", "-t", "ppm", "-"}));
+    return {};
 }
 
 std::string CompositorSession::swaymsg(const std::vector<std::string>& words, int* status) const {
@@ -254,6 +337,30 @@ void CompositorSession::killCompositor() {
     if (group_ > 0) kill(-group_, SIGKILL);
     if (compositor_) compositor_->wait(5s);
     group_ = -1;
+}
+
+std::string CompositorSession::whyNoKeys(Compositor compositor) {
+    if (compositor == Compositor::KWin)
+        return "KWin 5.27 on its virtual back end offers its clients no way to give input (no fake-input global, "
+               "no virtual keyboard)";
+    if (compositor == Compositor::Cage) return "cage 0.1.4 offers its clients no virtual keyboard";
+    return {};
+}
+
+bool CompositorSession::typeKeys(const std::vector<unsigned>& codes) const {
+    if (kind_ != Compositor::Mutter || !keyboard_) return false;
+    {
+        std::ofstream keys(home() / "keys", std::ios::trunc);
+        for (unsigned code : codes) keys << code << ' ';
+    }
+    size_t before = occurrences(keyboard_->output(), "pressed");
+    keyboard_->signal(SIGUSR1);
+    return waitForLines(*keyboard_, "pressed", before + 1, 10s);
+}
+
+bool CompositorSession::pressKey() const {
+    constexpr unsigned kKeyX = 45;
+    return typeKeys({kKeyX});
 }
 
 }  // namespace velquin::testing

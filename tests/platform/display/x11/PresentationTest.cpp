@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "display/RealScreens.h"
 #include "display/shared/ScreenScaling.h"
 #include "display/x11/ForeignWindowDisplay.h"

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "ScreenSaverDaemon.h"
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "display/shared/ScreenScaling.h"
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/Surface.h"
@@ -41,9 +41,9 @@ std::string hex(unsigned long id) {
 
 // What a window of this size shows of the program's screen: scaled as the
 // platform scales, black bars around.
-Screenshot shownIn(Size window, const std::function<uint32_t(int x, int y)>& programPixel, Size program = kProgram) {
+Picture shownIn(Size window, const std::function<uint32_t(int x, int y)>& programPixel, Size program = kProgram) {
     shared::ScreenScaling scaling(program, window);
-    Screenshot picture{window.width, window.height, std::vector<uint32_t>(size_t(window.width * window.height), 0)};
+    Picture picture{window.width, window.height, std::vector<uint32_t>(size_t(window.width * window.height), 0)};
     Rect area = scaling.area();
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
@@ -55,14 +55,14 @@ Screenshot shownIn(Size window, const std::function<uint32_t(int x, int y)>& pro
 }
 
 // The built-in desktop on a program screen of this size, scaled into the window.
-Screenshot builtinShownIn(Size window, Size program = kProgram) {
+Picture builtinShownIn(Size window, Size program = kProgram) {
     gdi::Surface desktop(program.width, program.height);
     gdi::drawBuiltinDesktop(desktop);
     return shownIn(window, [&](int x, int y) { return desktop.at(x, y); }, program);
 }
 
 // The pixels of the screen in `area` that are not those of `expected`.
-int differences(const Screenshot& shot, Point origin, const Screenshot& expected, std::string* first = nullptr) {
+int differences(const Picture& shot, Point origin, const Picture& expected, std::string* first = nullptr) {
     int count = 0;
     for (int y = 0; y < expected.height; ++y) {
         for (int x = 0; x < expected.width; ++x) {
@@ -104,9 +104,9 @@ protected:
     }
 
     // Waits until the screen at `origin` shows `expected`; the last screenshot.
-    Screenshot waitFor(Point origin, const Screenshot& expected, std::chrono::milliseconds timeout = 5s) {
+    Picture waitFor(Point origin, const Picture& expected, std::chrono::milliseconds timeout = 5s) {
         auto end = std::chrono::steady_clock::now() + timeout;
-        Screenshot shot = server_.screenshot();
+        Picture shot = server_.screenshot();
         while (differences(shot, origin, expected) != 0 && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(50ms);
             shot = server_.screenshot();
@@ -114,9 +114,9 @@ protected:
         return shot;
     }
 
-    void expectShown(Point origin, const Screenshot& expected, const std::string& what) {
+    void expectShown(Point origin, const Picture& expected, const std::string& what) {
         std::string first;
-        Screenshot shot = waitFor(origin, expected);
+        Picture shot = waitFor(origin, expected);
         EXPECT_EQ(differences(shot, origin, expected, &first), 0) << what << ": " << first;
     }
 
@@ -186,7 +186,7 @@ TEST_F(HackModeTest, TheOwnSizeOfTheWindowIsTheScreenOnRequest) {
     // A program screen of the window's size shows the built-in desktop at that size, unscaled.
     gdi::Surface desktop(at.width(), at.height());
     gdi::drawBuiltinDesktop(desktop);
-    Screenshot expected{at.width(), at.height(), {}};
+    Picture expected{at.width(), at.height(), {}};
     for (int y = 0; y < at.height(); ++y)
         for (int x = 0; x < at.width(); ++x) expected.pixels.push_back(desktop.at(x, y));
     expectShown({0, 0}, expected, "--screen=native");
@@ -242,7 +242,7 @@ TEST_F(HackModeTest, RootWithoutADaemonsWindowDrawsOnTheRootWindowAndGivesItBack
     expectShown({0, 0}, builtinShownIn(kServer, kServer), "--root");
     saver->signal(SIGTERM);
     expectCleanEnd(*saver, "--root");
-    Screenshot after = server_.screenshot();
+    Picture after = server_.screenshot();
     EXPECT_EQ(after.at(500, 400), stripes(500, 400)) << "the root window's own background is not back";
 }
 
@@ -297,7 +297,7 @@ TEST_F(HackModeTest, InputStaysWithTheDaemon) {
 
 TEST_F(HackModeTest, SignalsAndAVanishedWindowEndItWithStatusZeroAndNothingOnStandardError) {
     const Rect at{0, 0, 400, 300};
-    const Screenshot untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
+    const Picture untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
                                                                               kWindowBackground)};
     struct Case {
         const char* what;
@@ -325,7 +325,7 @@ TEST_F(HackModeTest, SignalsAndAVanishedWindowEndItWithStatusZeroAndNothingOnSta
 
 TEST_F(HackModeTest, OnlyTheSaverRunsThereAndAnyOtherWordIsRefusedBeforeAnythingIsDrawn) {
     const Rect at{0, 0, 320, 240};
-    const Screenshot untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
+    const Picture untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
                                                                               kWindowBackground)};
     const std::string refused = "' is refused: in a screen saver's window the program only saves the screen (/s)";
     struct Case {
@@ -368,7 +368,7 @@ TEST_F(HackModeTest, OnlyTheSaverRunsThereAndAnyOtherWordIsRefusedBeforeAnything
 
 // White figures on a black box in the lower-left corner of `area`; the rest
 // of the area as `expected` shows it.
-void expectFiguresInTheCorner(const Screenshot& shot, const Rect& area, const Screenshot& expected,
+void expectFiguresInTheCorner(const Picture& shot, const Rect& area, const Picture& expected,
                               const std::string& what) {
     const Rect corner{area.left, area.top + area.height() * 3 / 4, area.left + area.width() * 9 / 20, area.bottom};
     int white = 0, black = 0, outside = 0;
@@ -394,10 +394,10 @@ TEST_F(HackModeTest, TheFrameRateStandsInTheLowerLeftCornerOfTheWindow) {
     for (const char* fps : {"-fps", "--fps"}) {
         XClearWindow(server_.connection(), window);
         auto saver = startSaver({kStill, fps}, hex(window));
-        Screenshot expected = builtinShownIn({at.width(), at.height()}, {at.width(), at.height()});
+        Picture expected = builtinShownIn({at.width(), at.height()}, {at.width(), at.height()});
         // The rest of the window is the desktop; the corner differs once the box is shown.
         auto end = std::chrono::steady_clock::now() + 5s;
-        Screenshot shot = server_.screenshot();
+        Picture shot = server_.screenshot();
         while (shot.at(2, at.bottom - 2) != 0 && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(50ms);
             shot = server_.screenshot();
@@ -410,7 +410,7 @@ TEST_F(HackModeTest, TheFrameRateStandsInTheLowerLeftCornerOfTheWindow) {
 
 TEST_F(HackModeTest, ALostServerIsAFailureThatItSaysSo) {
     const Rect at{0, 0, 200, 100};
-    const Screenshot untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
+    const Picture untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
                                                                               kWindowBackground)};
     Window window = makeWindow(at);
     auto saver = startSaver({"--window-id=" + hex(window)});
@@ -441,7 +441,7 @@ std::string linesOfTheHack(const std::string& log) {
 
 // The screen while the daemon shows the saver, and how the hack ended.
 struct DaemonRun {
-    Screenshot shot;
+    Picture shot;
     std::optional<int> status;
     std::string log;
 };
@@ -465,7 +465,7 @@ DaemonRun runUnderTheDaemon(const XServer& server, const DaemonSettings& setting
 
 // The desktop as the daemon saw it, on a program screen of this size that
 // takes each pixel from the first display pixel that shows it, as the display shows that screen.
-Screenshot stripesShownIn(Size server, Size program) {
+Picture stripesShownIn(Size server, Size program) {
     shared::ScreenScaling fullScreen(program, server);
     return shownIn(server, [&](int x, int y) {
         Point at = fullScreen.toDisplay(Point{x, y});
@@ -478,7 +478,7 @@ TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) 
     server_.paintRoot(stripes);
     struct Case {
         bool grabDesktopImages;
-        Screenshot expected;
+        Picture expected;
         bool fps;  // the settings program's "Show frame rate" ticked
     } cases[] = {
         {false, builtinShownIn(kServer, kServer), false},
@@ -492,9 +492,9 @@ TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) 
         DaemonRun run = runUnderTheDaemon(server_, {c.fps ? "zarn4olv --root --fps" : "zarn4olv --root",
                                                     c.grabDesktopImages, "[Screen Saver.Velquin]\r\nintroType=-3\r\n"});
         ASSERT_EQ(run.shot.width, kServer.width) << what << ": the daemon showed no hack; it said:\n" << run.log;
-        const Screenshot& shot = run.shot;
+        const Picture& shot = run.shot;
         const Rect corner{0, kServer.height * 3 / 4, kServer.width * 9 / 20, kServer.height};
-        Screenshot expected = c.expected;
+        Picture expected = c.expected;
         if (c.fps) {
             // The figures' corner is judged below, not as the saver's picture.
             for (int y = corner.top; y < corner.bottom; ++y)

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "XServer.h"
+#include "support/x11/XServer.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {

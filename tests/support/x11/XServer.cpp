@@ -9,15 +9,6 @@
 
 namespace velquin::testing {
 
-namespace {
-
-uint32_t bigEndian(const std::string& data, size_t offset) {
-    auto byte = [&](size_t i) { return uint32_t(uint8_t(data[offset + i])); };
-    return (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
-}
-
-}  // namespace
-
 XServer::XServer(Size size, const std::vector<std::string>& arguments) : size_(size) {
     std::string screen = std::to_string(size.width) + "x" + std::to_string(size.height) + "x24";
     // -displayfd picks a free display number and writes it once the server takes connections.
@@ -65,35 +56,8 @@ void XServer::paintRoot(uint32_t (*pattern)(int x, int y)) {
     XSync(connection_, False);
 }
 
-Screenshot XServer::screenshot() const {
-    std::string dump = ChildProcess::run({"xwd", "-root", "-silent"}, {environment()});
-    Screenshot shot;
-    if (dump.size() < 100) return shot;
-    uint32_t headerSize = bigEndian(dump, 0);
-    int width = int(bigEndian(dump, 16));
-    int height = int(bigEndian(dump, 20));
-    uint32_t byteOrder = bigEndian(dump, 28);
-    uint32_t bitsPerPixel = bigEndian(dump, 44);
-    uint32_t bytesPerLine = bigEndian(dump, 48);
-    uint32_t colours = bigEndian(dump, 76);
-    size_t start = headerSize + size_t(colours) * 12;
-    // With windows of more than one visual on the screen, xwd writes three bytes a pixel.
-    size_t bytesPerPixel = bitsPerPixel / 8;
-    if (bytesPerPixel != 4 && bytesPerPixel != 3) return shot;
-    if (dump.size() < start + size_t(bytesPerLine) * size_t(height)) return shot;
-    shot.width = width;
-    shot.height = height;
-    shot.pixels.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            size_t at = start + size_t(y) * bytesPerLine + size_t(x) * bytesPerPixel;
-            uint32_t pixel = byteOrder == 0 ? uint32_t(uint8_t(dump[at])) | uint32_t(uint8_t(dump[at + 1])) << 8 |
-                                                  uint32_t(uint8_t(dump[at + 2])) << 16
-                                            : bigEndian(dump, at) >> (bytesPerPixel == 3 ? 8 : 0);
-            shot.pixels[size_t(y) * size_t(width) + size_t(x)] = pixel & 0xFFFFFF;
-        }
-    }
-    return shot;
+Picture XServer::screenshot() const {
+    return readXwd(ChildProcess::run({"xwd", "-root", "-silent"}, {environment()}));
 }
 
 void XServer::xdotool(const std::vector<std::string>& arguments) const {

@@ -11,8 +11,8 @@
 #include <string>
 #include <sys/types.h>
 
-#include "ChildProcess.h"
-#include "XServer.h"
+#include "support/ChildProcess.h"
+#include "support/x11/XServer.h"
 #include "support/TestPlatform.h"
 
 namespace velquin::testing {
