@@ -2,7 +2,8 @@
 # Builds the Debian package zarn4olv_VERSION-1_ARCH.deb with CPack: an
 # optimised build of its own (in build-package/, or $BUILD_DIR) without the
 # tests and benchmarks, installed under /usr with the executable stripped,
-# its dependencies found by dpkg-shlibdeps from the libraries it links. The
+# its dependencies found by dpkg-shlibdeps from the libraries it links (and
+# libsystemd0, which the idle watcher loads at run time, named by hand). The
 # package lands in OUTDIR (default out/package); the script prints its path.
 #
 #   ./scripts/package.sh [OUTDIR]

@@ -99,6 +99,8 @@ TEST_F(PackageTest, NamesItsVersionArchitectureAndTheLibrariesItLinksAndSuggests
     for (const char* library : {"libc6 ", "libstdc++6 ", "libpng16-16 ", "libfreetype6 ", "libfontconfig1 ",
                                 "libxkbcommon-x11-0 ", "libx11-6 ", "libxext6"})
         EXPECT_NE(depends.find(library), std::string::npos) << library << " missing in " << depends;
+    // Loaded by the idle watcher at run time, which dpkg-shlibdeps does not see.
+    EXPECT_NE(depends.find("libsystemd0 (>= 237)"), std::string::npos) << "sd-bus missing in " << depends;
     EXPECT_NE(depends.find("fonts-liberation"), std::string::npos) << "the dialogs' font missing in " << depends;
     EXPECT_EQ(depends.find("xscreensaver"), std::string::npos) << depends;
     EXPECT_EQ(field("Suggests"), "xscreensaver");

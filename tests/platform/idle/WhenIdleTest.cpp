@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -334,6 +335,31 @@ TEST(WhenIdleCommandLine, MistakesAndASessionWithoutIdleSignalAreOneLineEach) {
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
     }
+}
+
+// A libsystemd without sd-bus leaves GNOME's source out, with its reason
+// beside the other sources' on the one line.
+TEST(WhenIdleCommandLine, GnomesSourceWithoutSdBusIsOneReasonOnTheLine) {
+    std::string linked;
+    if (FILE* ldd = popen("ldd " VELQUIN_EXECUTABLE, "r")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, ldd)) > 0;) linked.append(buffer, n);
+        pclose(ldd);
+    }
+    // Then the library it loads is the one already there.
+    if (linked.find("libsystemd.so.0") != std::string::npos) GTEST_SKIP() << "a library it links brings libsystemd";
+    TemporaryFolder runtime;
+    ExecutableEnvironment environment;
+    environment.removed = {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"};
+    environment.runtimeDir = runtime.path();
+    environment.variables = {{"LD_LIBRARY_PATH", VELQUIN_SYSTEMD_WITHOUT_SD_BUS}};
+    ExecutableRun run = runExecutable({"--when-idle=90s", "/s"}, environment);
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_NE(run.err.find("org.gnome.Mutter.IdleMonitor: cannot load sd-bus (" VELQUIN_SYSTEMD_WITHOUT_SD_BUS
+                           "/libsystemd.so.0: undefined symbol: sd_bus_open_user)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 }
 
 TEST_P(WhenIdle, TheSessionsDisplayGoingAwayEndsItWithOneAndALine) {

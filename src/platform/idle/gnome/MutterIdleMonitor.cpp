@@ -17,12 +17,14 @@ constexpr uint32_t kInhibitIdle = 8;
 
 // Frees a call's answer and error at the end of the scope.
 struct CallResult {
+    explicit CallResult(const SystemdBus& sd) : sd(sd) {}
+    ~CallResult() {
+        sd.messageUnref(reply);
+        sd.errorFree(&error);
+    }
+    const SystemdBus& sd;
     sd_bus_message* reply = nullptr;
     sd_bus_error error = SD_BUS_ERROR_NULL;
-    ~CallResult() {
-        sd_bus_message_unref(reply);
-        sd_bus_error_free(&error);
-    }
 };
 
 std::string describe(const sd_bus_error& error, int code) {
@@ -33,16 +35,18 @@ std::string describe(const sd_bus_error& error, int code) {
 }  // namespace
 
 uint32_t MutterIdleMonitor::watchId(int code, sd_bus_message* reply, sd_bus_error& error, const char* method,
-                                    std::string& why) {
+                                    std::string& why) const {
     uint32_t id = 0;
-    if (code >= 0 && sd_bus_message_read(reply, "u", &id) < 0) id = 0;
+    if (code >= 0 && sd_.messageRead(reply, "u", &id) < 0) id = 0;
     if (!id) why = std::string(kMonitorName) + "." + method + " failed: " + describe(error, code);
     return id;
 }
 
 std::unique_ptr<IdleSource> openMutterIdleMonitor(uint32_t delayMs, std::string& whyNot) {
-    std::unique_ptr<MutterIdleMonitor> source(new MutterIdleMonitor);
-    if (int code = sd_bus_open_user(&source->bus_); code < 0) {
+    const SystemdBus* sd = SystemdBus::load(whyNot);
+    if (!sd) return nullptr;
+    std::unique_ptr<MutterIdleMonitor> source(new MutterIdleMonitor(*sd));
+    if (int code = sd->openUser(&source->bus_); code < 0) {
         source->bus_ = nullptr;
         whyNot = "no session bus (" + std::string(std::strerror(-code)) + ")";
         return nullptr;
@@ -51,11 +55,11 @@ std::unique_ptr<IdleSource> openMutterIdleMonitor(uint32_t delayMs, std::string&
     // program that the bus knows to own it.
     int hasOwner = 0;
     {
-        CallResult call;
-        int code = sd_bus_call_method(source->bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+        CallResult call(*sd);
+        int code = sd->callMethod(source->bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                       "org.freedesktop.DBus", "NameHasOwner", &call.error, &call.reply, "s",
                                       kMonitorName);
-        if (code < 0 || sd_bus_message_read(call.reply, "b", &hasOwner) < 0) hasOwner = 0;
+        if (code < 0 || sd->messageRead(call.reply, "b", &hasOwner) < 0) hasOwner = 0;
     }
     if (!hasOwner) {
         whyNot = std::string("nothing on the session bus is ") + kMonitorName;
@@ -63,31 +67,31 @@ std::unique_ptr<IdleSource> openMutterIdleMonitor(uint32_t delayMs, std::string&
     }
     std::string ownerMatch = std::string("type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',"
                                          "arg0='") + kMonitorName + "'";
-    if (sd_bus_add_match(source->bus_, &source->owner_, ownerMatch.c_str(), MutterIdleMonitor::ownerChanged, source.get()) < 0 ||
-        sd_bus_match_signal(source->bus_, &source->fired_, kMonitorName, kMonitorPath, kMonitorName, "WatchFired",
+    if (sd->addMatch(source->bus_, &source->owner_, ownerMatch.c_str(), MutterIdleMonitor::ownerChanged, source.get()) < 0 ||
+        sd->matchSignal(source->bus_, &source->fired_, kMonitorName, kMonitorPath, kMonitorName, "WatchFired",
                             MutterIdleMonitor::watchFired, source.get()) < 0) {
         whyNot = std::string("the session bus does not pass on ") + kMonitorName + "'s signals";
         return nullptr;
     }
-    CallResult call;
-    int code = sd_bus_call_method(source->bus_, kMonitorName, kMonitorPath, kMonitorName, "AddIdleWatch",
+    CallResult call(*sd);
+    int code = sd->callMethod(source->bus_, kMonitorName, kMonitorPath, kMonitorName, "AddIdleWatch",
                                   &call.error, &call.reply, "t", uint64_t(delayMs));
-    source->idleWatch_ = MutterIdleMonitor::watchId(code, call.reply, call.error, "AddIdleWatch", whyNot);
+    source->idleWatch_ = source->watchId(code, call.reply, call.error, "AddIdleWatch", whyNot);
     if (!source->idleWatch_) return nullptr;
     return source;
 }
 
 MutterIdleMonitor::~MutterIdleMonitor() {
-    sd_bus_slot_unref(fired_);
-    sd_bus_slot_unref(owner_);
+    sd_.slotUnref(fired_);
+    sd_.slotUnref(owner_);
     // Mutter drops a client's watches when it leaves the bus.
-    sd_bus_flush_close_unref(bus_);
+    sd_.flushCloseUnref(bus_);
 }
 
 int MutterIdleMonitor::watchFired(sd_bus_message* message, void* data, sd_bus_error*) {
     auto* self = static_cast<MutterIdleMonitor*>(data);
     uint32_t id = 0;
-    if (sd_bus_message_read(message, "u", &id) < 0) return 0;
+    if (self->sd_.messageRead(message, "u", &id) < 0) return 0;
     // The user-active watch is asked for after the signals are handled: no call from inside sd_bus_process.
     if (id == self->idleWatch_ && !self->idle_) {
         self->idle_ = true;
@@ -100,18 +104,19 @@ int MutterIdleMonitor::watchFired(sd_bus_message* message, void* data, sd_bus_er
 }
 
 int MutterIdleMonitor::ownerChanged(sd_bus_message* message, void* data, sd_bus_error*) {
+    auto* self = static_cast<MutterIdleMonitor*>(data);
     const char* name = nullptr;
     const char* oldOwner = nullptr;
     const char* newOwner = nullptr;
-    if (sd_bus_message_read(message, "sss", &name, &oldOwner, &newOwner) < 0) return 0;
-    if (newOwner && !*newOwner) static_cast<MutterIdleMonitor*>(data)->monitorLeft_ = true;
+    if (self->sd_.messageRead(message, "sss", &name, &oldOwner, &newOwner) < 0) return 0;
+    if (newOwner && !*newOwner) self->monitorLeft_ = true;
     return 0;
 }
 
 bool MutterIdleMonitor::processQueued() {
     for (;;) {
         int code = 0;
-        while ((code = sd_bus_process(bus_, nullptr)) > 0) {
+        while ((code = sd_.process(bus_, nullptr)) > 0) {
         }
         if (code < 0) {
             ended_ = "the session bus closed the connection";
@@ -124,8 +129,8 @@ bool MutterIdleMonitor::processQueued() {
         if (!watchWanted_) return true;
         // It fires once, at the next input. Signals that come with the answer are handled in the next round.
         watchWanted_ = false;
-        CallResult call;
-        int answer = sd_bus_call_method(bus_, kMonitorName, kMonitorPath, kMonitorName, "AddUserActiveWatch",
+        CallResult call(sd_);
+        int answer = sd_.callMethod(bus_, kMonitorName, kMonitorPath, kMonitorName, "AddUserActiveWatch",
                                         &call.error, &call.reply, "");
         activeWatch_ = watchId(answer, call.reply, call.error, "AddUserActiveWatch", ended_);
         if (!activeWatch_) return false;
@@ -135,9 +140,9 @@ bool MutterIdleMonitor::processQueued() {
 int MutterIdleMonitor::prepareWait(short& events) {
     // Signals that came with the answer of a call wait in sd-bus's queue, not on the socket.
     processQueued();
-    int wanted = sd_bus_get_events(bus_);
+    int wanted = sd_.getEvents(bus_);
     events = short(wanted > 0 ? wanted : POLLIN);
-    return sd_bus_get_fd(bus_);
+    return sd_.getFd(bus_);
 }
 
 bool MutterIdleMonitor::dispatch(short, std::string& reason) {
@@ -148,12 +153,12 @@ bool MutterIdleMonitor::dispatch(short, std::string& reason) {
 
 bool MutterIdleMonitor::inhibited() {
     // Without GNOME's session manager (a bare Mutter) nothing is inhibited.
-    CallResult call;
+    CallResult call(sd_);
     int answer = 0;
-    int code = sd_bus_call_method(bus_, "org.gnome.SessionManager", "/org/gnome/SessionManager",
+    int code = sd_.callMethod(bus_, "org.gnome.SessionManager", "/org/gnome/SessionManager",
                                   "org.gnome.SessionManager", "IsInhibited", &call.error, &call.reply, "u",
                                   kInhibitIdle);
-    if (code < 0 || sd_bus_message_read(call.reply, "b", &answer) < 0) return false;
+    if (code < 0 || sd_.messageRead(call.reply, "b", &answer) < 0) return false;
     return answer != 0;
 }
 

@@ -7,7 +7,8 @@
 //
 // The bus is spoken through sd-bus (libsystemd): one descriptor and a
 // process call that fit the watcher's own poll(), a small C interface, and
-// a library that every Debian system has already.
+// a library that every Debian system has already, loaded only when the
+// watcher asks GNOME (SystemdBus).
 #pragma once
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include <systemd/sd-bus.h>
 
 #include "idle/IdleSource.h"
+#include "idle/gnome/SystemdBus.h"
 
 namespace velquin::idle {
 
@@ -28,15 +30,16 @@ public:
 
 private:
     friend std::unique_ptr<IdleSource> openMutterIdleMonitor(uint32_t delayMs, std::string& whyNot);
-    MutterIdleMonitor() = default;
+    explicit MutterIdleMonitor(const SystemdBus& sd) : sd_(sd) {}
     static int watchFired(sd_bus_message* message, void* data, sd_bus_error*);
     static int ownerChanged(sd_bus_message* message, void* data, sd_bus_error*);
     // Handles every message that came; false, with ended_ set, when the connection or Mutter is gone.
     bool processQueued();
     // The watch's id from Mutter's answer; 0, with the reason, when it refused.
-    static uint32_t watchId(int code, sd_bus_message* reply, sd_bus_error& error, const char* method,
-                            std::string& why);
+    uint32_t watchId(int code, sd_bus_message* reply, sd_bus_error& error, const char* method,
+                     std::string& why) const;
 
+    const SystemdBus& sd_;
     sd_bus* bus_ = nullptr;
     sd_bus_slot* fired_ = nullptr;
     sd_bus_slot* owner_ = nullptr;
