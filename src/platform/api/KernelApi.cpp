@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "api/ApiCalls.h"
 #include "core/CodePage1252.h"
 #include "core/Platform.h"
 #include "kernel/Kernel.h"
@@ -14,11 +15,11 @@
 
 using velquin::Platform;
 namespace json = velquin::json;
+using velquin::api::trace;
 
 namespace {
 
 velquin::kernel::Kernel& kernel() { return Platform::current().kernel(); }
-velquin::Tracer& trace() { return Platform::current().trace(); }
 
 std::optional<std::string_view> optionalText(LPCSTR text) {
     if (!text) return std::nullopt;

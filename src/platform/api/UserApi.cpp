@@ -2,6 +2,7 @@
 // system and records the call in the trace.
 #include <optional>
 
+#include "api/ApiCalls.h"
 #include "core/Platform.h"
 #include "core/TraceJson.h"
 #include "user/Activation.h"
@@ -29,19 +30,9 @@ using velquin::Point;
 using velquin::Rect;
 namespace json = velquin::json;
 namespace user = velquin::user;
+using namespace velquin::api;
 
 namespace {
-
-Platform& platform() { return Platform::current(); }
-user::User& windowSystem() { return Platform::current().user(); }
-velquin::Tracer& trace() { return Platform::current().trace(); }
-
-// Records a call that returns its result unchanged, and returns it.
-template <typename Result, typename... Args>
-Result traced(std::string_view name, Result result, const Args&... args) {
-    trace().call(name, result, args...);
-    return result;
-}
 
 json::Raw procedureArgument(void (*address)()) {
     if (!address) return {"null"};
