@@ -23,7 +23,7 @@
 #include <sstream>
 #include <thread>
 
-#include "core/TraceJson.h"
+#include "base/TraceJson.h"
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
 #include "kernel/SystemIcons.h"

@@ -2,7 +2,7 @@
 // window system's one caret and records the call in the trace.
 #include "api/ApiCalls.h"
 #include "core/Platform.h"
-#include "core/TraceJson.h"
+#include "base/TraceJson.h"
 #include "user/Caret.h"
 #include "user/User.h"
 #include "windows.h"

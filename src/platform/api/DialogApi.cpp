@@ -4,9 +4,9 @@
 #include <string>
 
 #include "api/ApiCalls.h"
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "core/Platform.h"
-#include "core/TraceJson.h"
+#include "base/TraceJson.h"
 #include "dialogs/DialogIntegers.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogNavigation.h"

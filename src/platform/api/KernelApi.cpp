@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "api/ApiCalls.h"
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "core/Platform.h"
 #include "kernel/Kernel.h"
 #include "kernel/TextFormatter.h"

@@ -4,7 +4,7 @@
 
 #include "api/ApiCalls.h"
 #include "core/Platform.h"
-#include "core/TraceJson.h"
+#include "base/TraceJson.h"
 #include "user/Activation.h"
 #include "user/DefaultProcedure.h"
 #include "user/FarPointers.h"
@@ -28,6 +28,7 @@
 using velquin::Platform;
 using velquin::Point;
 using velquin::Rect;
+using velquin::Region;
 namespace json = velquin::json;
 namespace user = velquin::user;
 using namespace velquin::api;
@@ -129,7 +130,7 @@ void InvalidateRect(HWND window, const RECT FAR* rect, BOOL erase) {
     } else {
         // No window: the whole screen, every window and the desktop.
         Rect screen = platform().screen().bounds();
-        windowSystem().painting().expose(user::Region(area ? intersect(*area, screen) : screen));
+        windowSystem().painting().expose(Region(area ? intersect(*area, screen) : screen));
     }
     if (rect)
         trace().callVoid("InvalidateRect", window, *rect, erase);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Faults.h"
+#include "base/Faults.h"
 #include "PlatformConfig.h"
 #include "Trace.h"
 #include "display/Display.h"

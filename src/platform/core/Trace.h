@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "TraceJson.h"
-#include "kernel/OutputFile.h"
+#include "base/TraceJson.h"
+#include "files/OutputFile.h"
 
 namespace velquin {
 

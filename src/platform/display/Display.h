@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin {

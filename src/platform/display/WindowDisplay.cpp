@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/MessageText.h"
+#include "base/MessageText.h"
 
 #ifdef VELQUIN_HAVE_X11
 #include "x11/WindowDisplay.h"

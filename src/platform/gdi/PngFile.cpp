@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/OutputFile.h"
-#include "kernel/RegularFile.h"
+#include "files/OutputFile.h"
+#include "files/RegularFile.h"
 
 namespace velquin::gdi {
 

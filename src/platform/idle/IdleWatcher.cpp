@@ -13,7 +13,7 @@
 #include "display/shared/ShutdownSignals.h"
 #include "idle/IdleDelay.h"
 #include "idle/IdleSources.h"
-#include "kernel/FileDescriptor.h"
+#include "files/FileDescriptor.h"
 #include "runner/Options.h"
 
 extern char** environ;

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
-#include "InstanceLock.h"
+#include "files/InstanceLock.h"
 #include "CalendarClock.h"
 #include "SystemIcons.h"
 #include "core/Platform.h"

@@ -6,10 +6,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "FileReplacement.h"
-#include "FolderLock.h"
-#include "LinkChain.h"
-#include "RegularFile.h"
+#include "files/FileReplacement.h"
+#include "files/FolderLock.h"
+#include "files/LinkChain.h"
+#include "files/RegularFile.h"
 
 namespace velquin::kernel {
 

@@ -20,7 +20,7 @@
 
 #include "ProfileFile.h"
 #include "ProfileOverrides.h"
-#include "WriteFailure.h"
+#include "files/WriteFailure.h"
 #include "windows.h"
 
 namespace velquin::kernel {

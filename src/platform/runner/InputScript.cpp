@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/CodePage1252.h"
-#include "core/MessageText.h"
-#include "kernel/RegularFile.h"
+#include "base/CodePage1252.h"
+#include "base/MessageText.h"
+#include "files/RegularFile.h"
 
 namespace velquin::runner {
 

@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "core/Platform.h"
 #include "dialogs/DialogManager.h"
 #include "display/FrameRateOverlay.h"
@@ -18,7 +18,7 @@
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
 #include "idle/IdleWatcher.h"
-#include "kernel/InstanceLock.h"
+#include "files/InstanceLock.h"
 #include "kernel/Kernel.h"
 #include "runner/FrameRecorder.h"
 #include "runner/HackWindow.h"

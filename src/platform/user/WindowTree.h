@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "Region.h"
+#include "base/Region.h"
 #include "Window.h"
 
 namespace velquin::user {

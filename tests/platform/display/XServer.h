@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::testing {
 

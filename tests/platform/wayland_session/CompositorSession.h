@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/display/ChildProcess.h"
 #include "support/SessionUser.h"
 #include "support/TestPlatform.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "platform/display/ChildProcess.h"
 #include "platform/wayland_session/CompositorSession.h"
 #include "support/SessionUser.h"

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "KeyMapping.h"
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "display/shared/KeyCharacters.h"
 
 namespace velquin::wayland {

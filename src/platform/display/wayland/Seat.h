@@ -12,7 +12,7 @@
 
 #include "Globals.h"
 #include "Keyboard.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "display/Display.h"
 
 struct wl_cursor_theme;

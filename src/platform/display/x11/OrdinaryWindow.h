@@ -9,7 +9,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::x11 {
 

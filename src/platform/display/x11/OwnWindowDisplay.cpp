@@ -15,7 +15,7 @@
 #include "KeyMapping.h"
 #include "MonitorDensity.h"
 #include "OrdinaryWindow.h"
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "display/shared/PixelDensity.h"
 #include "gdi/Surface.h"
 
