@@ -28,6 +28,9 @@ class Kernel;
 namespace text {
 class FontLibrary;
 }
+namespace dialogs {
+class DialogManager;
+}
 
 // Thrown to end a run from deep inside the program's loop (the headless run
 // time is over, the display is gone, a signal came); the launcher catches it.
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<gdi::Gdi> gdi_;
     std::unique_ptr<text::FontLibrary> fonts_;
     std::unique_ptr<user::User> user_;
+    std::unique_ptr<dialogs::DialogManager> dialogs_;
     bool stopping_ = false;
 };
 
