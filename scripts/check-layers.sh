@@ -2,6 +2,8 @@
 # Checks that the platform's folders include each other in one direction:
 # a file may include its own folder and the layers below it, never one above.
 # Prints each include against the order as FILE:LINE and fails if there is one.
+# The build keeps the same order (CMakeLists.txt: a library a layer); this
+# names the line.
 set -eu
 cd "$(dirname "$0")/../src/platform"
 
