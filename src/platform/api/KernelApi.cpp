@@ -80,7 +80,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return result;
 }
 
-using velquin::kernel::WriteFailure;
+using velquin::files::WriteFailure;
 static_assert(WORD(WriteFailure::AccessDenied) == ERROR_ACCESS_DENIED &&
               WORD(WriteFailure::InvalidData) == ERROR_INVALID_DATA &&
               WORD(WriteFailure::WriteProtected) == ERROR_WRITE_PROTECT &&

@@ -58,7 +58,7 @@ public:
         }
         pid_ = pid;
         // glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.
-        pidfd_ = kernel::FileDescriptor(int(syscall(SYS_pidfd_open, pid, 0)));
+        pidfd_ = files::FileDescriptor(int(syscall(SYS_pidfd_open, pid, 0)));
         return true;
     }
     // After poll() saw it end.
@@ -80,7 +80,7 @@ public:
 
 private:
     pid_t pid_ = -1;
-    kernel::FileDescriptor pidfd_;
+    files::FileDescriptor pidfd_;
 };
 
 struct WatchPlan {

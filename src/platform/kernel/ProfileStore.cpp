@@ -13,6 +13,16 @@
 
 namespace velquin::kernel {
 
+using files::describeSize;
+using files::endOfLinkChain;
+using files::FolderLock;
+using files::readRegularFile;
+using files::RegularFileRead;
+using files::removeStaleTemporaries;
+using files::replaceFile;
+using files::WriteFailure;
+using files::writeFailureOf;
+
 namespace {
 
 // Long enough for a writer on a slow disk, short enough that a dialog does

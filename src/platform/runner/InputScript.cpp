@@ -297,7 +297,7 @@ InputScriptResult parseInputScript(std::string_view text, Size screen) {
         ++lineNumber;
         try {
             if (end - at > kMaximumLineBytes)
-                throw BadLine{"the line is longer than " + kernel::describeSize(kMaximumLineBytes)};
+                throw BadLine{"the line is longer than " + files::describeSize(kMaximumLineBytes)};
             parser.parseLine(text.substr(at, end - at));
         } catch (const BadLine& bad) {
             result.problem = ScriptProblem{lineNumber, bad.reason};
@@ -310,7 +310,7 @@ InputScriptResult parseInputScript(std::string_view text, Size screen) {
 }
 
 InputScriptResult readInputScript(const std::filesystem::path& file, Size screen) {
-    kernel::RegularFileRead read = kernel::readRegularFile(file, kMaximumScriptBytes);
+    files::RegularFileRead read = files::readRegularFile(file, kMaximumScriptBytes);
     if (!read.read()) {
         InputScriptResult result;
         result.problem = ScriptProblem{0, "cannot read the input script: " + read.reason};

@@ -59,7 +59,7 @@ std::string programTitle(const MODULEDEFINITION& module) {
 // Every other run ends the same way; the displays, while they are open, turn
 // the signals into the task's end.
 extern "C" void endQuietly(int) {
-    kernel::InstanceLock::releaseBeforeExit();
+    files::InstanceLock::releaseBeforeExit();
     _exit(0);
 }
 
