@@ -22,7 +22,8 @@ dialogs
 messagebox
 api
 core
-idle runner'
+idle
+runner'
 
 # The platform instance's declaration, which every layer holds (its making,
 # core/Platform.cpp, is on top): the one way up that is left.

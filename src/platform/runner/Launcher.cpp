@@ -311,6 +311,25 @@ int Launcher::writeScreenshot(Platform& platform, int status) const {
     return fail("--screenshot: " + written.error, kFailureStatus);
 }
 
+// The saver's words that --when-idle starts it with, checked at the start,
+// so that a mistake shows once instead of at every idle time.
+idle::SaverStart checkIdleSaver(const std::vector<std::string>& words) {
+    idle::SaverStart start;
+    OptionsResult parsed = parseOptions(words);
+    if (!parsed.ok()) return {parsed.error, {}, {}};
+    const Options& options = parsed.options;
+    if (options.help || options.version || options.checkDisplay)
+        return {"--help, --version and --check-display go without --when-idle", {}, {}};
+    if (options.headless || options.root || options.windowId)
+        return {"--when-idle starts the saver on the desktop: not with --headless, --root or --window-id", {}, {}};
+    if (!options.commandLine.empty() && !savesScreen(options.commandLine))
+        return {"--when-idle starts the saver (/s), not '" + options.commandLine + "'", {}, {}};
+    start.words = words;
+    if (options.commandLine.empty()) start.words.push_back("/s");
+    start.settingsDir = resolveSettingsDir(options, processEnvironment());
+    return start;
+}
+
 }  // namespace
 }  // namespace runner
 
@@ -318,7 +337,7 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
     std::string programName = "zarn4olv";
     if (argc > 0 && argv[0] && *argv[0]) programName = std::filesystem::path(argv[0]).filename().string();
     std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
-    if (auto whenIdle = idle::findWhenIdle(words)) return idle::runWhenIdle(words, *whenIdle, programName);
+    if (auto whenIdle = idle::findWhenIdle(words)) return idle::runWhenIdle(words, *whenIdle, programName, runner::checkIdleSaver);
 
     runner::OptionsResult parsed = runner::readCommandLine(words, runner::processEnvironment());
     if (!parsed.ok()) {
