@@ -1,8 +1,8 @@
 // The caret's operations as the program calls them: each forwards to the
 // window system's one caret and records the call in the trace.
 #include "api/ApiCalls.h"
-#include "core/Platform.h"
 #include "base/TraceJson.h"
+#include "core/Platform.h"
 #include "user/Caret.h"
 #include "user/User.h"
 #include "windows.h"

@@ -5,8 +5,8 @@
 
 #include "api/ApiCalls.h"
 #include "base/CodePage1252.h"
-#include "core/Platform.h"
 #include "base/TraceJson.h"
+#include "core/Platform.h"
 #include "dialogs/DialogIntegers.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogNavigation.h"

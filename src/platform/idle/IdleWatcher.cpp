@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "display/shared/ShutdownSignals.h"
+#include "files/FileDescriptor.h"
 #include "idle/IdleDelay.h"
 #include "idle/IdleSources.h"
-#include "files/FileDescriptor.h"
 
 extern char** environ;
 
