@@ -7,7 +7,7 @@
 #include <cstdarg>
 
 #include "FuzzTarget.h"
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "kernel/TextFormatter.h"
 
 using namespace velquin;

@@ -22,7 +22,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/TraceJson.h"
+#include "base/TraceJson.h"
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
 #include "kernel/SystemIcons.h"

@@ -11,7 +11,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "core/TraceJson.h"
+#include "base/TraceJson.h"
 #include "saver/SaverTestSupport.h"
 #include "support/ExecutableRun.h"
 

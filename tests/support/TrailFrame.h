@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "gdi/Surface.h"
 
 namespace velquin::testing {

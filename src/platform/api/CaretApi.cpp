@@ -1,15 +1,17 @@
 // The caret's operations as the program calls them: each forwards to the
 // window system's one caret and records the call in the trace.
+#include "api/ApiCalls.h"
+#include "base/TraceJson.h"
 #include "core/Platform.h"
-#include "core/TraceJson.h"
 #include "user/Caret.h"
 #include "user/User.h"
 #include "windows.h"
 
+using velquin::api::trace;
+
 namespace {
 
-velquin::user::Caret& caret() { return velquin::Platform::current().user().caret(); }
-velquin::Tracer& trace() { return velquin::Platform::current().trace(); }
+velquin::user::Caret& caret() { return velquin::api::windowSystem().caret(); }
 
 }  // namespace
 

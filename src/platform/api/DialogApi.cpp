@@ -3,9 +3,10 @@
 // the call in the trace. A password field's text is recorded as asterisks.
 #include <string>
 
-#include "core/CodePage1252.h"
+#include "api/ApiCalls.h"
+#include "base/CodePage1252.h"
+#include "base/TraceJson.h"
 #include "core/Platform.h"
-#include "core/TraceJson.h"
 #include "dialogs/DialogIntegers.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogNavigation.h"
@@ -23,12 +24,9 @@
 using velquin::Platform;
 namespace json = velquin::json;
 namespace dialogs = velquin::dialogs;
+using namespace velquin::api;
 
 namespace {
-
-Platform& platform() { return Platform::current(); }
-velquin::user::User& windowSystem() { return Platform::current().user(); }
-velquin::Tracer& trace() { return Platform::current().trace(); }
 
 short runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc, LPARAM initParam) {
     if (platform().faults().shouldFail("DialogBox")) return -1;
@@ -51,7 +49,7 @@ bool isPasswordField(HWND control) {
 }
 
 // A text as the trace shows it: masked when it belongs to a password field.
-std::string traced(HWND control, LPCSTR text) {
+std::string textInTrace(HWND control, LPCSTR text) {
     return isPasswordField(control) ? json::value(json::MaskedText{text}) : json::value(json::Text{text});
 }
 
@@ -98,7 +96,7 @@ short GetDlgCtrlID(HWND control) {
 void SetDlgItemText(HWND dialog, short id, LPCSTR text) {
     HWND item = itemOf(dialog, id);
     if (item) windowSystem().windows().setText(item, text);
-    trace().callVoid("SetDlgItemText", dialog, id, json::Raw{traced(item, text)});
+    trace().callVoid("SetDlgItemText", dialog, id, json::Raw{textInTrace(item, text)});
 }
 
 short GetDlgItemText(HWND dialog, short id, LPSTR buffer, short size) {
@@ -115,7 +113,7 @@ short GetDlgItemText(HWND dialog, short id, LPSTR buffer, short size) {
         else
             trace().forgetSecret(buffer, size_t(size));
     }
-    json::Raw out{traced(item, size > 0 ? buffer : nullptr)};
+    json::Raw out{textInTrace(item, size > 0 ? buffer : nullptr)};
     trace().callWithOut("GetDlgItemText", length, out, dialog, id, nullptr, size);
     return length;
 }

@@ -2,6 +2,7 @@
 // platform's Gdi and records the call in the trace.
 #include <vector>
 
+#include "api/ApiCalls.h"
 #include "core/Platform.h"
 #include "gdi/Gdi.h"
 #include "windows.h"
@@ -9,11 +10,11 @@
 using velquin::Platform;
 using velquin::Point;
 using velquin::Rect;
+using velquin::api::trace;
 
 namespace {
 
 velquin::gdi::Gdi& gdi() { return Platform::current().gdi(); }
-velquin::Tracer& trace() { return Platform::current().trace(); }
 
 }  // namespace
 

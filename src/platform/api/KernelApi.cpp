@@ -6,7 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/CodePage1252.h"
+#include "api/ApiCalls.h"
+#include "base/CodePage1252.h"
 #include "core/Platform.h"
 #include "kernel/Kernel.h"
 #include "kernel/TextFormatter.h"
@@ -14,11 +15,11 @@
 
 using velquin::Platform;
 namespace json = velquin::json;
+using velquin::api::trace;
 
 namespace {
 
 velquin::kernel::Kernel& kernel() { return Platform::current().kernel(); }
-velquin::Tracer& trace() { return Platform::current().trace(); }
 
 std::optional<std::string_view> optionalText(LPCSTR text) {
     if (!text) return std::nullopt;
@@ -79,7 +80,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     return result;
 }
 
-using velquin::kernel::WriteFailure;
+using velquin::files::WriteFailure;
 static_assert(WORD(WriteFailure::AccessDenied) == ERROR_ACCESS_DENIED &&
               WORD(WriteFailure::InvalidData) == ERROR_INVALID_DATA &&
               WORD(WriteFailure::WriteProtected) == ERROR_WRITE_PROTECT &&

@@ -2,8 +2,9 @@
 // system and records the call in the trace.
 #include <optional>
 
+#include "api/ApiCalls.h"
 #include "core/Platform.h"
-#include "core/TraceJson.h"
+#include "base/TraceJson.h"
 #include "user/Activation.h"
 #include "user/DefaultProcedure.h"
 #include "user/FarPointers.h"
@@ -27,21 +28,12 @@
 using velquin::Platform;
 using velquin::Point;
 using velquin::Rect;
+using velquin::Region;
 namespace json = velquin::json;
 namespace user = velquin::user;
+using namespace velquin::api;
 
 namespace {
-
-Platform& platform() { return Platform::current(); }
-user::User& windowSystem() { return Platform::current().user(); }
-velquin::Tracer& trace() { return Platform::current().trace(); }
-
-// Records a call that returns its result unchanged, and returns it.
-template <typename Result, typename... Args>
-Result traced(std::string_view name, Result result, const Args&... args) {
-    trace().call(name, result, args...);
-    return result;
-}
 
 json::Raw procedureArgument(void (*address)()) {
     if (!address) return {"null"};
@@ -138,7 +130,7 @@ void InvalidateRect(HWND window, const RECT FAR* rect, BOOL erase) {
     } else {
         // No window: the whole screen, every window and the desktop.
         Rect screen = platform().screen().bounds();
-        windowSystem().painting().expose(user::Region(area ? intersect(*area, screen) : screen));
+        windowSystem().painting().expose(Region(area ? intersect(*area, screen) : screen));
     }
     if (rect)
         trace().callVoid("InvalidateRect", window, *rect, erase);

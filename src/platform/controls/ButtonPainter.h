@@ -6,7 +6,7 @@
 
 #include "ButtonState.h"
 #include "ControlPainting.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::controls {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "user/Window.h"
 #include "windows.h"
 

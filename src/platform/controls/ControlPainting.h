@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "text/TextDrawing.h"
 #include "windows.h"
 

@@ -6,7 +6,7 @@
 
 #include "ControlPainting.h"
 #include "EditState.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::controls {

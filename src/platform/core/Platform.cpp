@@ -2,9 +2,16 @@
 
 #include <cassert>
 
+#include "controls/ControlClasses.h"
+#include "dialogs/DialogManager.h"
+#include "frames/FrameLayout.h"
+#include "frames/WindowFrame.h"
+#include "frames/WindowMover.h"
 #include "gdi/Gdi.h"
 #include "gdi/Surface.h"
 #include "kernel/Kernel.h"
+#include "menus/PopupMenu.h"
+#include "menus/SystemMenuLoop.h"
 #include "text/FontLibrary.h"
 #include "user/User.h"
 
@@ -12,7 +19,24 @@ namespace velquin {
 
 namespace {
 Platform* currentInstance = nullptr;
+
+// The parts built on the window system, which it reaches only through what
+// is registered here: the control and menu classes, the frames, the system
+// menu, the dialog manager.
+void registerUpperParts(user::User& windowSystem) {
+    controls::registerControlClasses(windowSystem.classes());
+    menus::PopupMenu::registerClass(windowSystem.classes());
+    user::UpperParts& parts = windowSystem.upperParts();
+    parts.paintFrame = [&windowSystem](HWND window) { frames::WindowFrame(windowSystem).paint(window); };
+    parts.hitTest = [](const user::Window& window, Point inWindow) { return frames::hitTest(window, inWindow); };
+    parts.moveWindow = [&windowSystem](HWND window, bool byMouse) {
+        frames::WindowMover(windowSystem).run(window, byMouse);
+    };
+    parts.runSystemMenu = [&windowSystem](HWND window, bool byMouse) {
+        return menus::SystemMenuLoop(windowSystem).run(window, byMouse);
+    };
 }
+}  // namespace
 
 Platform::Platform(PlatformConfig config, std::unique_ptr<Display> display)
     : config_(std::move(config)),
@@ -28,9 +52,13 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Display> display)
     fonts_ = config_.fontFolders ? std::make_unique<text::FontLibrary>(*config_.fontFolders)
                                  : std::make_unique<text::FontLibrary>();
     user_ = std::make_unique<user::User>(*this);
+    registerUpperParts(*user_);
+    dialogs_ = std::make_unique<dialogs::DialogManager>(*user_);
+    user_->registerDialogs(*dialogs_);
 }
 
 Platform::~Platform() {
+    dialogs_.reset();
     user_.reset();
     fonts_.reset();
     gdi_.reset();

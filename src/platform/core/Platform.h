@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "Faults.h"
+#include "base/Faults.h"
 #include "PlatformConfig.h"
 #include "Trace.h"
 #include "display/Display.h"
@@ -27,6 +27,9 @@ class Kernel;
 }
 namespace text {
 class FontLibrary;
+}
+namespace dialogs {
+class DialogManager;
 }
 
 // Thrown to end a run from deep inside the program's loop (the headless run
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<gdi::Gdi> gdi_;
     std::unique_ptr<text::FontLibrary> fonts_;
     std::unique_ptr<user::User> user_;
+    std::unique_ptr<dialogs::DialogManager> dialogs_;
     bool stopping_ = false;
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Faults.h"
+#include "base/Faults.h"
 #include "gdi/InstructionSet.h"
 #include "kernel/ProfileOverrides.h"
 

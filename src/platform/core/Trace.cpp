@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "CodePage1252.h"
+#include "base/CodePage1252.h"
 
 namespace velquin {
 

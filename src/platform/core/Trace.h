@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "TraceJson.h"
-#include "kernel/OutputFile.h"
+#include "base/TraceJson.h"
+#include "files/OutputFile.h"
 
 namespace velquin {
 
@@ -87,7 +87,7 @@ private:
     void reportFailure() const;
 
     std::function<uint64_t()> clock_;
-    kernel::OutputFile output_;
+    files::OutputFile output_;
     bool keepLines_ = false;
     std::vector<std::string> lines_;
     struct Range {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "user/User.h"
 #include "user/Window.h"
 #include "user/WindowTree.h"

@@ -2,7 +2,7 @@
 // font's base width and eighths of its height.
 #pragma once
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::text {
 class Font;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Display.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "gdi/Surface.h"
 
 namespace velquin::text {

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "core/MessageText.h"
+#include "base/MessageText.h"
 
 #ifdef VELQUIN_HAVE_CANVAS
 #include "canvas/CanvasBackEnd.h"

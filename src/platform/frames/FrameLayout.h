@@ -4,7 +4,7 @@
 // all place themselves by it.
 #pragma once
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::user {

@@ -3,7 +3,7 @@
 // away. It is gone when this object goes.
 #pragma once
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::user {
 class User;

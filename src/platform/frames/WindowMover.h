@@ -5,7 +5,7 @@
 // with the outline taken away while others draw.
 #pragma once
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::user {

@@ -2,8 +2,8 @@
 // where it may draw, and the objects and modes selected into it.
 #pragma once
 
-#include "Region.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
+#include "base/Region.h"
 #include "windows.h"
 
 namespace velquin::gdi {

@@ -15,7 +15,7 @@
 #include "GdiObjects.h"
 #include "HandleSpace.h"
 #include "InkMask.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::gdi {
 

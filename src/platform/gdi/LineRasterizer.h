@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "Surface.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::gdi {
 

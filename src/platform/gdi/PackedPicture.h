@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Surface.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::gdi {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "kernel/OutputFile.h"
-#include "kernel/RegularFile.h"
+#include "files/OutputFile.h"
+#include "files/RegularFile.h"
 
 namespace velquin::gdi {
 
@@ -70,12 +70,12 @@ PngResult writePng(const Surface& screen, const std::filesystem::path& file, std
         return failure(file, "cannot be made: " + image.message());
     encoded.resize(size);
     std::string error;
-    if (!kernel::writeOutputFile(file, encoded, error)) return {false, error};
+    if (!files::writeOutputFile(file, encoded, error)) return {false, error};
     return {true, {}};
 }
 
 PngResult readPngInto(Surface& screen, const std::filesystem::path& file) {
-    kernel::RegularFileRead read = kernel::readRegularFile(file, kMaxFileBytes);
+    files::RegularFileRead read = files::readRegularFile(file, kMaxFileBytes);
     if (!read.read()) return failure(file, read.reason);
     return readPngBytesInto(screen, read.bytes, file);
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "Surface.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::gdi {
 

@@ -8,7 +8,7 @@
 #include "ColumnGather.h"
 #include "DeviceContext.h"
 #include "RasterOperation.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::gdi {
 

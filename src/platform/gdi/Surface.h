@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PixelMemory.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::gdi {

@@ -11,10 +11,9 @@
 #include <unistd.h>
 
 #include "display/shared/ShutdownSignals.h"
+#include "files/FileDescriptor.h"
 #include "idle/IdleDelay.h"
 #include "idle/IdleSources.h"
-#include "kernel/FileDescriptor.h"
-#include "runner/Options.h"
 
 extern char** environ;
 
@@ -58,7 +57,7 @@ public:
         }
         pid_ = pid;
         // glibc 2.36's <sys/pidfd.h> declares pidfd_open without C linkage.
-        pidfd_ = kernel::FileDescriptor(int(syscall(SYS_pidfd_open, pid, 0)));
+        pidfd_ = files::FileDescriptor(int(syscall(SYS_pidfd_open, pid, 0)));
         return true;
     }
     // After poll() saw it end.
@@ -80,7 +79,7 @@ public:
 
 private:
     pid_t pid_ = -1;
-    kernel::FileDescriptor pidfd_;
+    files::FileDescriptor pidfd_;
 };
 
 struct WatchPlan {
@@ -91,7 +90,8 @@ struct WatchPlan {
 
 // The other words are the saver's: checked now, so that a mistake shows
 // once at the start instead of at every idle time.
-std::string planWatch(const std::vector<std::string>& words, size_t at, WatchPlan& plan) {
+std::string planWatch(const std::vector<std::string>& words, size_t at, const SaverStartCheck& checkSaver,
+                      WatchPlan& plan) {
     std::string_view word = words[at];
     if (word.size() > kOption.size()) {
         std::string_view value = word.substr(kOption.size() + 1);
@@ -100,19 +100,13 @@ std::string planWatch(const std::vector<std::string>& words, size_t at, WatchPla
             return "bad value '" + std::string(value) +
                    "' for --when-idle (minutes, or seconds or minutes with their unit: 5, 90s, 5m; from 1 s to 24 h)";
     }
+    std::vector<std::string> saverWords;
     for (size_t i = 0; i < words.size(); ++i)
-        if (i != at) plan.saverWords.push_back(words[i]);
-    runner::OptionsResult parsed = runner::parseOptions(plan.saverWords);
-    if (!parsed.ok()) return parsed.error;
-    const runner::Options& options = parsed.options;
-    if (options.help || options.version || options.checkDisplay)
-        return "--help, --version and --check-display go without --when-idle";
-    if (options.headless || options.root || options.windowId)
-        return "--when-idle starts the saver on the desktop: not with --headless, --root or --window-id";
-    if (!options.commandLine.empty() && !runner::savesScreen(options.commandLine))
-        return "--when-idle starts the saver (/s), not '" + options.commandLine + "'";
-    if (options.commandLine.empty()) plan.saverWords.push_back("/s");
-    plan.settingsDir = runner::resolveSettingsDir(options, runner::processEnvironment());
+        if (i != at) saverWords.push_back(words[i]);
+    SaverStart start = checkSaver(saverWords);
+    if (!start.error.empty()) return start.error;
+    plan.saverWords = std::move(start.words);
+    plan.settingsDir = std::move(start.settingsDir);
     return {};
 }
 
@@ -215,9 +209,10 @@ std::optional<size_t> findWhenIdle(const std::vector<std::string>& words) {
     return std::nullopt;
 }
 
-int runWhenIdle(const std::vector<std::string>& words, size_t at, const std::string& programName) {
+int runWhenIdle(const std::vector<std::string>& words, size_t at, const std::string& programName,
+                const SaverStartCheck& checkSaver) {
     WatchPlan plan;
-    std::string problem = planWatch(words, at, plan);
+    std::string problem = planWatch(words, at, checkSaver, plan);
     if (!problem.empty()) {
         report(programName, problem + " (" + programName + " --help lists the options)");
         return kUsageStatus;

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdio>
 
-#include "InstanceLock.h"
+#include "files/InstanceLock.h"
 #include "CalendarClock.h"
 #include "SystemIcons.h"
 #include "core/Platform.h"
@@ -55,7 +55,7 @@ int Kernel::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const st
     if (platform_.config().instanceLock) {
         std::string lockName =
             std::string(module.moduleName ? module.moduleName : "") + platform_.config().instanceScope;
-        lock_ = std::make_unique<InstanceLock>(platform_.config().lockDir, lockName);
+        lock_ = std::make_unique<files::InstanceLock>(platform_.config().lockDir, lockName);
         if (!lock_->error().empty())
             std::fprintf(stderr, "velquin: previous instance unknown: %s\n", lock_->error().c_str());
         hadPreviousInstance_ = lock_->anotherCopyRuns();

@@ -16,9 +16,11 @@ namespace velquin {
 class Platform;
 }
 
-namespace velquin::kernel {
-
+namespace velquin::files {
 class InstanceLock;
+}
+
+namespace velquin::kernel {
 
 // The platform's rule for texts handed out into a buffer: at most size - 1
 // characters, always terminated when size > 0; returns the count.
@@ -82,7 +84,7 @@ private:
     Platform& platform_;
     const MODULEDEFINITION* module_ = nullptr;
     HINSTANCE instance_;
-    std::unique_ptr<InstanceLock> lock_;
+    std::unique_ptr<files::InstanceLock> lock_;
     bool hadPreviousInstance_ = false;
     std::vector<const ICONRESOURCE*> icons_;
     ProcedureInstances procedureInstances_;

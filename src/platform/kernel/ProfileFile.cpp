@@ -2,7 +2,7 @@
 
 #include <cassert>
 
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 
 namespace velquin::kernel {
 

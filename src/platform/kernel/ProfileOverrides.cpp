@@ -1,6 +1,6 @@
 #include "ProfileOverrides.h"
 
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 
 namespace velquin::kernel {
 

@@ -6,12 +6,22 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "FileReplacement.h"
-#include "FolderLock.h"
-#include "LinkChain.h"
-#include "RegularFile.h"
+#include "files/FileReplacement.h"
+#include "files/FolderLock.h"
+#include "files/LinkChain.h"
+#include "files/RegularFile.h"
 
 namespace velquin::kernel {
+
+using files::describeSize;
+using files::endOfLinkChain;
+using files::FolderLock;
+using files::readRegularFile;
+using files::RegularFileRead;
+using files::removeStaleTemporaries;
+using files::replaceFile;
+using files::WriteFailure;
+using files::writeFailureOf;
 
 namespace {
 

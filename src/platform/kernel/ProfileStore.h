@@ -20,12 +20,14 @@
 
 #include "ProfileFile.h"
 #include "ProfileOverrides.h"
-#include "WriteFailure.h"
+#include "files/WriteFailure.h"
 #include "windows.h"
 
-namespace velquin::kernel {
-
+namespace velquin::files {
 struct RegularFileRead;
+}
+
+namespace velquin::kernel {
 
 class ProfileStore {
 public:
@@ -59,7 +61,7 @@ public:
     static UINT parseInt(std::string_view text);
 
     // The reason of the last write that failed; a write that succeeds leaves it.
-    WriteFailure lastWriteFailure() const { return lastWriteFailure_; }
+    files::WriteFailure lastWriteFailure() const { return lastWriteFailure_; }
     // The run's last write failed: what the program last meant to keep is not kept.
     bool lastWriteFailed() const { return lastWriteFailed_; }
 
@@ -69,19 +71,19 @@ private:
     std::optional<ProfileFile> load(std::string_view fileName) const;
     bool writeLocked(const std::filesystem::path& named, const std::filesystem::path& file, std::string_view section,
                      const std::optional<std::string_view>& key, const std::optional<std::string_view>& value);
-    bool mayReplace(const std::filesystem::path& named, const RegularFileRead& current);
+    bool mayReplace(const std::filesystem::path& named, const files::RegularFileRead& current);
     // What standard error has said about a file: each once a run, so that
     // the seven writes of one dialog that all fail make one line.
     enum class Problem { Unusable, WriteFailed, OtherNames };
     void reportOnce(const std::filesystem::path& file, Problem kind, const std::string& problem) const;
-    void reportUnusable(const std::filesystem::path& file, const RegularFileRead& read) const;
+    void reportUnusable(const std::filesystem::path& file, const files::RegularFileRead& read) const;
     // Reports the failed write once and keeps its reason for the program.
-    bool failWrite(const std::filesystem::path& file, WriteFailure failure, const std::string& problem);
+    bool failWrite(const std::filesystem::path& file, files::WriteFailure failure, const std::string& problem);
 
     std::filesystem::path settingsDir_;
     ProfileOverrides overrides_;
     mutable std::set<std::pair<std::string, Problem>> reported_;
-    WriteFailure lastWriteFailure_ = WriteFailure::None;
+    files::WriteFailure lastWriteFailure_ = files::WriteFailure::None;
     bool lastWriteFailed_ = false;
 };
 

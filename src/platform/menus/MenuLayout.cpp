@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "text/Font.h"
 #include "text/TextDrawing.h"
 #include "user/SystemMetrics.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "user/SystemMenus.h"
 
 namespace velquin::text {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MenuLayout.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "user/SystemMenus.h"
 #include "windows.h"
 

@@ -2,7 +2,7 @@
 
 #include "MenuLayout.h"
 #include "PopupMenu.h"
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "frames/FrameLayout.h"
 #include "user/MessageLoop.h"
 #include "user/Pointer.h"

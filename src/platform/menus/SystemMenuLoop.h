@@ -8,7 +8,7 @@
 // cannot be chosen.
 #pragma once
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::user {

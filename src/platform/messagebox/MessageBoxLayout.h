@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::text {
 class Font;

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/MessageText.h"
+#include "base/MessageText.h"
 
 namespace velquin::runner {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/CodePage1252.h"
-#include "core/MessageText.h"
-#include "kernel/RegularFile.h"
+#include "base/CodePage1252.h"
+#include "base/MessageText.h"
+#include "files/RegularFile.h"
 
 namespace velquin::runner {
 
@@ -297,7 +297,7 @@ InputScriptResult parseInputScript(std::string_view text, Size screen) {
         ++lineNumber;
         try {
             if (end - at > kMaximumLineBytes)
-                throw BadLine{"the line is longer than " + kernel::describeSize(kMaximumLineBytes)};
+                throw BadLine{"the line is longer than " + files::describeSize(kMaximumLineBytes)};
             parser.parseLine(text.substr(at, end - at));
         } catch (const BadLine& bad) {
             result.problem = ScriptProblem{lineNumber, bad.reason};
@@ -310,7 +310,7 @@ InputScriptResult parseInputScript(std::string_view text, Size screen) {
 }
 
 InputScriptResult readInputScript(const std::filesystem::path& file, Size screen) {
-    kernel::RegularFileRead read = kernel::readRegularFile(file, kMaximumScriptBytes);
+    files::RegularFileRead read = files::readRegularFile(file, kMaximumScriptBytes);
     if (!read.read()) {
         InputScriptResult result;
         result.problem = ScriptProblem{0, "cannot read the input script: " + read.reason};

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "display/headless/HeadlessDisplay.h"
 
 namespace velquin::runner {

@@ -8,19 +8,19 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "core/Platform.h"
 #include "dialogs/DialogManager.h"
 #include "display/FrameRateOverlay.h"
 #include "display/RealScreens.h"
 #include "display/headless/HeadlessDisplay.h"
+#include "files/InstanceLock.h"
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/PngFile.h"
 #include "gdi/Surface.h"
 #ifndef __EMSCRIPTEN__
 #include "idle/IdleWatcher.h"
 #endif
-#include "kernel/InstanceLock.h"
 #include "kernel/Kernel.h"
 #include "runner/FrameRecorder.h"
 #include "runner/HackWindow.h"
@@ -61,7 +61,7 @@ std::string programTitle(const MODULEDEFINITION& module) {
 // Every other run ends the same way; the displays, while they are open, turn
 // the signals into the task's end.
 extern "C" void endQuietly(int) {
-    kernel::InstanceLock::releaseBeforeExit();
+    files::InstanceLock::releaseBeforeExit();
     _exit(0);
 }
 
@@ -313,6 +313,27 @@ int Launcher::writeScreenshot(Platform& platform, int status) const {
     return fail("--screenshot: " + written.error, kFailureStatus);
 }
 
+#ifndef __EMSCRIPTEN__
+// The saver's words that --when-idle starts it with, checked at the start,
+// so that a mistake shows once instead of at every idle time.
+idle::SaverStart checkIdleSaver(const std::vector<std::string>& words) {
+    idle::SaverStart start;
+    OptionsResult parsed = parseOptions(words);
+    if (!parsed.ok()) return {parsed.error, {}, {}};
+    const Options& options = parsed.options;
+    if (options.help || options.version || options.checkDisplay)
+        return {"--help, --version and --check-display go without --when-idle", {}, {}};
+    if (options.headless || options.root || options.windowId)
+        return {"--when-idle starts the saver on the desktop: not with --headless, --root or --window-id", {}, {}};
+    if (!options.commandLine.empty() && !savesScreen(options.commandLine))
+        return {"--when-idle starts the saver (/s), not '" + options.commandLine + "'", {}, {}};
+    start.words = words;
+    if (options.commandLine.empty()) start.words.push_back("/s");
+    start.settingsDir = resolveSettingsDir(options, processEnvironment());
+    return start;
+}
+#endif
+
 }  // namespace
 }  // namespace runner
 
@@ -322,7 +343,8 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
     std::vector<std::string> words(argv + std::min(argc, 1), argv + argc);
 #ifndef __EMSCRIPTEN__
     // A web page has no processes to run a saver in; the page itself waits for idle time.
-    if (auto whenIdle = idle::findWhenIdle(words)) return idle::runWhenIdle(words, *whenIdle, programName);
+    if (auto whenIdle = idle::findWhenIdle(words))
+        return idle::runWhenIdle(words, *whenIdle, programName, runner::checkIdleSaver);
 #endif
 
     runner::OptionsResult parsed = runner::readCommandLine(words, runner::processEnvironment());

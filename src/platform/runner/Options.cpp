@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "gdi/Surface.h"
-#include "core/CodePage1252.h"
-#include "core/MessageText.h"
+#include "base/CodePage1252.h"
+#include "base/MessageText.h"
 #include "runner/HackWindow.h"
 #include "runner/SettingOptions.h"
 

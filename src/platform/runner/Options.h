@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Faults.h"
-#include "core/Geometry.h"
+#include "base/Faults.h"
+#include "base/Geometry.h"
 #include "kernel/ProfileOverrides.h"
 #include "display/WindowSystem.h"
 

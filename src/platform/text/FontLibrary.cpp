@@ -7,7 +7,7 @@
 
 #include "FontMatcher.h"
 #include "FreeTypeFont.h"
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 
 namespace velquin::text {
 

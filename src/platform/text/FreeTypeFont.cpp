@@ -3,7 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 
 namespace velquin::text {
 

@@ -9,7 +9,7 @@
 
 #include "Font.h"
 #include "TextLines.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::gdi {

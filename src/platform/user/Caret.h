@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::user {

@@ -15,8 +15,6 @@
 #include "WindowManager.h"
 #include "WindowTree.h"
 #include "core/Platform.h"
-#include "frames/FrameLayout.h"
-#include "frames/WindowFrame.h"
 #include "gdi/Gdi.h"
 
 namespace velquin::user {
@@ -37,7 +35,7 @@ LRESULT DefaultProcedure::handle(HWND handle, UINT message, WPARAM wParam, LPARA
             window->captionActive = wParam != 0;
             user_.painting().repaintFrame(handle);
             return TRUE;
-        case WM_NCPAINT: frames::WindowFrame(user_).paint(handle); return 0;
+        case WM_NCPAINT: user_.upperParts().paintFrame(handle); return 0;
         case WM_NCHITTEST: return hitTest(*window, lParam);
         case WM_NCLBUTTONDOWN: SystemCommands(user_).nonClientPress(handle, wParam, lParam); return 0;
         case WM_ACTIVATE:
@@ -82,7 +80,7 @@ LRESULT DefaultProcedure::setCursor(const Window& window, WPARAM wParam, LPARAM 
 LRESULT DefaultProcedure::hitTest(const Window& window, LPARAM screenPoint) {
     Rect onScreen = user_.tree().screenRect(window);
     Point point{short(LOWORD(DWORD(screenPoint))) - onScreen.left, short(HIWORD(DWORD(screenPoint))) - onScreen.top};
-    return frames::hitTest(window, point);
+    return user_.upperParts().hitTest(window, point);
 }
 
 LRESULT DefaultProcedure::setText(Window& window, LPARAM lParam) {

@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "display/Display.h"
 #include "windows.h"
 

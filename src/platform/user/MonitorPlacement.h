@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::user {
 

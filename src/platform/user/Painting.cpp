@@ -115,7 +115,7 @@ std::optional<Painting::PaintInfo> Painting::beginPaint(HWND handle) {
     clip.intersect(user_.tree().clientVisibleRegion(*window));
     gdi::Gdi& gdi = user_.platform().gdi();
     PaintInfo info;
-    info.dc = gdi.createDC(origin, clip.rects());
+    info.dc = gdi.createDC(origin, clip.rectangles());
     if (!info.dc) return std::nullopt;
     info.area = clip.bounds().translated(-origin.x, -origin.y);
     user_.caret().paintBegins(handle);
@@ -157,7 +157,7 @@ HDC Painting::getWindowDC(HWND handle) {
     const Window* window = user_.tree().find(handle);
     if (!window) return HDC();
     Rect onScreen = user_.tree().screenRect(*window);
-    return user_.platform().gdi().createDC({onScreen.left, onScreen.top}, user_.tree().visibleRegion(*window).rects());
+    return user_.platform().gdi().createDC({onScreen.left, onScreen.top}, user_.tree().visibleRegion(*window).rectangles());
 }
 
 void Painting::saveBitsUnder(Window& window) {
@@ -188,7 +188,7 @@ bool Painting::restoreSavedBits(Window& window, const Region& screenArea) {
         window.savedBits.reset();
         return true;
     }
-    for (const Rect& r : back.rects()) {
+    for (const Rect& r : back.rectangles()) {
         for (int y = r.top; y < r.bottom; ++y) {
             const uint32_t* from = saved.pixels.data() + size_t(y - saved.area.top) * size_t(saved.area.width()) +
                                    size_t(r.left - saved.area.left);
@@ -215,7 +215,7 @@ HDC Painting::getDC(HWND handle) {
     if (!handle) return gdi.createDC({0, 0}, {user_.platform().screen().bounds()});
     const Window* window = user_.tree().find(handle);
     if (!window) return HDC();
-    return gdi.createDC(user_.tree().clientOrigin(*window), user_.tree().clientVisibleRegion(*window).rects());
+    return gdi.createDC(user_.tree().clientOrigin(*window), user_.tree().clientVisibleRegion(*window).rectangles());
 }
 
 bool Painting::releaseDC(HDC dc) { return user_.platform().gdi().releaseDC(dc); }
@@ -230,7 +230,7 @@ void Painting::paintDesktop(const Region& screenArea) {
     gdi::Surface& screen = user_.platform().screen();
     Region area = screenArea;
     area.intersect(screen.bounds());
-    for (const Rect& r : area.rects()) {
+    for (const Rect& r : area.rectangles()) {
         if (desktopPicture_)
             desktopPicture_->copyTo(screen, r);
         else

@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "MessageQueue.h"
-#include "Region.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
+#include "base/Region.h"
 #include "gdi/PackedPicture.h"
 #include "gdi/Surface.h"
 #include "windows.h"

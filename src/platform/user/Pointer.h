@@ -3,7 +3,7 @@
 // cursor is set.
 #pragma once
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin {

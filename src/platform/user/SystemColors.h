@@ -2,7 +2,7 @@
 // window system paints with (GetSysColor answers from it).
 #pragma once
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::gdi {

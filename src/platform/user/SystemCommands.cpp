@@ -8,8 +8,6 @@
 #include "User.h"
 #include "Window.h"
 #include "WindowTree.h"
-#include "frames/WindowMover.h"
-#include "menus/SystemMenuLoop.h"
 
 namespace velquin::user {
 
@@ -59,7 +57,7 @@ void SystemCommands::run(HWND window, WPARAM command, LPARAM lParam) {
         case SC_CLOSE:
             if (user_.menus().closeAllowed(window)) user_.sendMessage(window, WM_CLOSE, 0, 0);
             break;
-        case SC_MOVE: frames::WindowMover(user_).run(window, (command & ~kCommandMask) == WPARAM(HTCAPTION)); break;
+        case SC_MOVE: user_.upperParts().moveWindow(window, (command & ~kCommandMask) == WPARAM(HTCAPTION)); break;
         case SC_MOUSEMENU: openMenu(window, true); break;
         case SC_KEYMENU:
             if (lParam == ' ') openMenu(window, false);
@@ -75,7 +73,7 @@ void SystemCommands::run(HWND window, WPARAM command, LPARAM lParam) {
 }
 
 void SystemCommands::openMenu(HWND window, bool byMouse) {
-    UINT chosen = menus::SystemMenuLoop(user_).run(window, byMouse);
+    UINT chosen = user_.upperParts().runSystemMenu(window, byMouse);
     if (chosen && user_.tree().find(window)) user_.sendMessage(window, WM_SYSCOMMAND, chosen, 0);
 }
 

@@ -2,7 +2,7 @@
 // that frames, captions, controls and GetSystemMetrics share.
 #pragma once
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::user {

@@ -19,11 +19,8 @@
 #include "WindowClasses.h"
 #include "WindowManager.h"
 #include "WindowTree.h"
-#include "controls/ControlClasses.h"
-#include "dialogs/DialogManager.h"
 #include "core/Platform.h"
 #include "gdi/Surface.h"
-#include "menus/PopupMenu.h"
 
 namespace velquin::user {
 
@@ -47,11 +44,7 @@ User::User(Platform& platform)
       defaults_(std::make_unique<DefaultProcedure>(*this)),
       loop_(std::make_unique<MessageLoop>(*this)),
       help_(std::make_unique<HelpEngine>(platform)),
-      caret_(std::make_unique<Caret>(*this)) {
-    controls::registerControlClasses(*classes_);
-    menus::PopupMenu::registerClass(*classes_);
-    dialogs_ = std::make_unique<dialogs::DialogManager>(*this);
-}
+      caret_(std::make_unique<Caret>(*this)) {}
 
 User::~User() = default;
 

@@ -7,7 +7,8 @@
 #include <functional>
 #include <memory>
 
-#include "core/Geometry.h"
+#include "UpperParts.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin {
@@ -67,6 +68,11 @@ public:
     HelpEngine& help() { return *help_; }
     Caret& caret() { return *caret_; }
     dialogs::DialogManager& dialogs() { return *dialogs_; }
+    UpperParts& upperParts() { return upperParts_; }
+
+    // The dialog manager is built on the window system; the platform makes
+    // it, owns it and registers it here at start-up.
+    void registerDialogs(dialogs::DialogManager& manager) { dialogs_ = &manager; }
 
     // Delivers a message at once to the window's procedure; 0 when there is no such window.
     LRESULT sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -119,7 +125,8 @@ private:
     std::unique_ptr<MessageLoop> loop_;
     std::unique_ptr<HelpEngine> help_;
     std::unique_ptr<Caret> caret_;
-    std::unique_ptr<dialogs::DialogManager> dialogs_;
+    dialogs::DialogManager* dialogs_ = nullptr;
+    UpperParts upperParts_;
 };
 
 }  // namespace velquin::user

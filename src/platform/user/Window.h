@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "Region.h"
 #include "SystemMetrics.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
+#include "base/Region.h"
 #include "windows.h"
 
 namespace velquin::text {

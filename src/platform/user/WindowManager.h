@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "windows.h"
 
 namespace velquin::user {

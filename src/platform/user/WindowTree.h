@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "Region.h"
 #include "Window.h"
+#include "base/Region.h"
 
 namespace velquin::user {
 

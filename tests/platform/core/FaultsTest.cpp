@@ -1,4 +1,4 @@
-#include "core/Faults.h"
+#include "base/Faults.h"
 
 #include <gtest/gtest.h>
 

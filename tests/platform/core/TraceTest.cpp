@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 
 namespace velquin {
 namespace {

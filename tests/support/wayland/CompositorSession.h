@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "support/ChildProcess.h"
 #include "support/Picture.h"
 #include "support/SessionUser.h"

@@ -11,7 +11,7 @@
 
 #include "support/ChildProcess.h"
 #include "support/Picture.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::testing {
 

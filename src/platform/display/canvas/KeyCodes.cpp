@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "display/shared/KeyCharacters.h"
 
 namespace velquin::canvas {

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "KeyMapping.h"
-#include "core/CodePage1252.h"
+#include "base/CodePage1252.h"
 #include "KeyCharacters.h"
 
 namespace velquin::shared {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ScreenScaling.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::shared {
 

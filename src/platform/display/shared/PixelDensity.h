@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::shared {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "PixelRows.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "gdi/Surface.h"
 
 namespace velquin::shared {

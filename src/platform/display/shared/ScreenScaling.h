@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PixelRows.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::shared {
 

@@ -10,7 +10,7 @@
 #include "PixelRows.h"
 #include "ScreenDifference.h"
 #include "ScreenScaling.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::shared {
 

@@ -17,7 +17,7 @@
 #include <limits>
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "gdi/Surface.h"
 
 namespace velquin::wayland {

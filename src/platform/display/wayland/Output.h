@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 struct wl_output;
 struct zxdg_output_manager_v1;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Globals.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 struct wl_buffer;
 struct wl_surface;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ShmPool.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 struct wl_shm;
 

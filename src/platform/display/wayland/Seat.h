@@ -11,7 +11,7 @@
 
 #include "Globals.h"
 #include "display/shared/Keyboard.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "display/Display.h"
 #include "display/shared/InputQueue.h"
 

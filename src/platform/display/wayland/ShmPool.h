@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "display/shared/PixelRows.h"
 
 struct wl_buffer;

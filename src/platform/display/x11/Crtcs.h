@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::x11 {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "DaemonDesktop.h"
-#include "core/MessageText.h"
+#include "base/MessageText.h"
 #include "display/shared/InputWait.h"
 #include "gdi/Surface.h"
 

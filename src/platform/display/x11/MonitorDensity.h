@@ -5,7 +5,7 @@
 
 #include <X11/Xlib.h>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::x11 {
 

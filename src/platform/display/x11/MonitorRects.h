@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "display/shared/ScreenScaling.h"
 
 namespace velquin::x11 {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::x11 {
 

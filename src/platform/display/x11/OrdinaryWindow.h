@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::x11 {
 

@@ -12,6 +12,7 @@
 #include "Monitors.h"
 #include "OrdinaryWindow.h"
 #include "display/shared/InputWait.h"
+#include "base/CodePage1252.h"
 #include "display/shared/PixelDensity.h"
 #include "gdi/Surface.h"
 

@@ -18,7 +18,7 @@
 
 #include "WindowFills.h"
 #include "WindowImage.h"
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "display/shared/ScreenDifference.h"
 #include "display/shared/ScreenScaling.h"
 #include "gdi/PixelMemory.h"

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 
 namespace velquin::x11 {
 

@@ -12,7 +12,7 @@
 
 #include <X11/Xlib.h>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "gdi/Surface.h"
 
 namespace velquin::shared {

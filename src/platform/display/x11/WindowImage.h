@@ -14,7 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
-#include "core/Geometry.h"
+#include "base/Geometry.h"
 #include "display/shared/PixelRows.h"
 
 namespace velquin::x11 {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/MessageText.h"
+#include "base/MessageText.h"
 
 namespace velquin::x11 {
 

@@ -11,7 +11,7 @@
 
 #include "FileDescriptor.h"
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 class InstanceLock {
 public:
@@ -46,4 +46,4 @@ private:
     std::string error_;
 };
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

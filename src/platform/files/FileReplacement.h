@@ -9,7 +9,7 @@
 #include <string_view>
 #include <sys/stat.h>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 // `existing` is the status of the file being replaced, whose owner, group
 // and permissions the new file takes (it fails when it cannot); null for a
@@ -23,4 +23,4 @@ namespace velquin::kernel {
 // has one, so every one found is stale.
 void removeStaleTemporaries(const std::filesystem::path& file);
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

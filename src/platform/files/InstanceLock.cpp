@@ -9,7 +9,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 namespace {
 
@@ -138,4 +138,4 @@ void InstanceLock::release() {
     ::close(gate);
 }
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

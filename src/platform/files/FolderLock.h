@@ -12,7 +12,7 @@
 
 #include "FileDescriptor.h"
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 class FolderLock {
 public:
@@ -29,4 +29,4 @@ private:
     FileDescriptor fd_;  // the lock goes with the descriptor's close
 };
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unistd.h>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 class FileDescriptor {
 public:
@@ -54,4 +54,4 @@ private:
     int fd_ = -1;
 };
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

@@ -15,7 +15,7 @@
 
 #include "FileDescriptor.h"
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 class OutputFile {
 public:
@@ -43,4 +43,4 @@ private:
 // Opens, writes and closes: a whole file at once.
 [[nodiscard]] bool writeOutputFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

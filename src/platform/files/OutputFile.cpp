@@ -4,7 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 bool OutputFile::open(const std::filesystem::path& file) {
     file_ = file;
@@ -37,4 +37,4 @@ bool writeOutputFile(const std::filesystem::path& file, std::string_view bytes, 
     return written;
 }
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

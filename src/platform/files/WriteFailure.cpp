@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 WriteFailure writeFailureOf(int errorNumber) {
     switch (errorNumber) {
@@ -22,4 +22,4 @@ WriteFailure writeFailureOf(int errorNumber) {
     }
 }
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

@@ -6,7 +6,7 @@
 
 #include "FileDescriptor.h"
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 namespace {
 
@@ -76,4 +76,4 @@ RegularFileRead readRegularFile(const std::filesystem::path& file, size_t limit)
     return result;
 }
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

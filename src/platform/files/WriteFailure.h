@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 enum class WriteFailure : uint16_t {
     None = 0,
@@ -20,4 +20,4 @@ enum class WriteFailure : uint16_t {
 // The kind of a system call's failure (errno).
 WriteFailure writeFailureOf(int errorNumber);
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

@@ -8,7 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 struct RegularFileRead {
     enum class State {
@@ -33,4 +33,4 @@ struct RegularFileRead {
 // "64 KiB", "1 MiB": how the limits read in messages.
 std::string describeSize(size_t bytes);
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

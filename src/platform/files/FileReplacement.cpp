@@ -8,7 +8,7 @@
 
 #include "FileDescriptor.h"
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 namespace {
 
@@ -114,4 +114,4 @@ void removeStaleTemporaries(const std::filesystem::path& file) {
     }
 }
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

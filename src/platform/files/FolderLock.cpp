@@ -6,7 +6,7 @@
 #include <sys/file.h>
 #include <thread>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& folder, std::chrono::milliseconds patience,
                                               std::string& error, int& errorNumber) {
@@ -35,4 +35,4 @@ std::optional<FolderLock> FolderLock::acquire(const std::filesystem::path& folde
     }
 }
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

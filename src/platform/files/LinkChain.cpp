@@ -4,7 +4,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 namespace {
 
@@ -35,4 +35,4 @@ std::optional<std::filesystem::path> endOfLinkChain(const std::filesystem::path&
     return std::nullopt;
 }
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace velquin::kernel {
+namespace velquin::files {
 
 // The first path of the chain that is not a link (it may not exist yet:
 // a dangling link names the file to create). Nullopt with the reason for a
@@ -14,4 +14,4 @@ namespace velquin::kernel {
 [[nodiscard]] std::optional<std::filesystem::path> endOfLinkChain(const std::filesystem::path& path,
                                                                   std::string& error);
 
-}  // namespace velquin::kernel
+}  // namespace velquin::files
