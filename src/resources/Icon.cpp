@@ -4,6 +4,7 @@
 
 #define _ 16
 
+/* clang-format off */
 const ICONRESOURCE saverIcon = {
     SAVER_ICON_ID,
     {
@@ -41,5 +42,6 @@ const ICONRESOURCE saverIcon = {
         { _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _,  _},
     },
 };
+/* clang-format on */
 
 #undef _

@@ -23,6 +23,7 @@ protected:
 // A modal dialog's frame of 30 x 30: the thick frame between two black
 // lines, the caption bar above its black line, the system-menu box with its
 // short bar at the caption's left; W is the client area, erased white.
+// clang-format off
 const std::vector<std::string> kDialog = {
     "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
     "kbbbbbbbbbbbbbbbbbbbbbbbbbbbbk",
@@ -55,6 +56,7 @@ const std::vector<std::string> kDialog = {
     "kbbbbbbbbbbbbbbbbbbbbbbbbbbbbk",
     "kkkkkkkkkkkkkkkkkkkkkkkkkkkkkk",
 };
+// clang-format on
 
 std::map<char, uint32_t> dialogColors(bool active) {
     uint32_t caption = color(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
