@@ -31,9 +31,7 @@ const std::vector<Target>& registeredTargets();
 // Unlike assert, this stays in optimised builds, where the replay runs too.
 [[noreturn]] void checkFailed(const char* condition, const char* file, int line);
 
-inline std::string_view asText(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view asText(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // The next piece of text up to a NUL byte (or the end), taken off the front.
 inline std::string_view takeField(std::string_view& text) {
@@ -45,20 +43,19 @@ inline std::string_view takeField(std::string_view& text) {
 
 }  // namespace velquin::fuzz
 
-#define FUZZ_CHECK(condition) \
-    ((condition) ? void(0) : ::velquin::fuzz::checkFailed(#condition, __FILE__, __LINE__))
+#define FUZZ_CHECK(condition) ((condition) ? void(0) : ::velquin::fuzz::checkFailed(#condition, __FILE__, __LINE__))
 
 #ifdef VELQUIN_FUZZ_ENTRY
-#define VELQUIN_FUZZ_TARGET(name)                                                    \
-    static void name##_run(const uint8_t* data, size_t size);                        \
-    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {        \
-        name##_run(data, size);                                                      \
-        return 0;                                                                    \
-    }                                                                                \
+#define VELQUIN_FUZZ_TARGET(name)                                             \
+    static void name##_run(const uint8_t* data, size_t size);                 \
+    extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+        name##_run(data, size);                                               \
+        return 0;                                                             \
+    }                                                                         \
     static void name##_run(const uint8_t* data, size_t size)
 #else
-#define VELQUIN_FUZZ_TARGET(name)                                                                  \
-    static void name##_run(const uint8_t* data, size_t size);                                      \
+#define VELQUIN_FUZZ_TARGET(name)                                                                              \
+    static void name##_run(const uint8_t* data, size_t size);                                                  \
     [[maybe_unused]] static const bool name##_registered = ::velquin::fuzz::registerTarget(#name, name##_run); \
     static void name##_run(const uint8_t* data, size_t size)
 #endif

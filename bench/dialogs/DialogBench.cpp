@@ -79,8 +79,8 @@ const EXPORTENTRY kExports[] = {
     {"OPENONCE", reinterpret_cast<void (*)()>(OPENONCE)},
     {"TICKBEHIND", reinterpret_cast<void (*)()>(TICKBEHIND)},
 };
-const MODULEDEFINITION kModule = {"DIALOGBENCH", "Dialog bench", 0x030A, 4000, 5000, kExports, 2, nullptr, 0,
-                                  nullptr, 0, kDialogs, 2};
+const MODULEDEFINITION kModule = {
+    "DIALOGBENCH", "Dialog bench", 0x030A, 4000, 5000, kExports, 2, nullptr, 0, nullptr, 0, kDialogs, 2};
 
 enum class Subject { Open, TickAlone, TickBehind };
 Subject subject;

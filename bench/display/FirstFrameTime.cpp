@@ -48,8 +48,8 @@ extern "C" int XMapWindow(Display* display, Window window) {
     return next(display, window);
 }
 
-extern "C" Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sourceX, int sourceY,
-                             int x, int y, unsigned width, unsigned height, Bool sendEvent) {
+extern "C" Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sourceX, int sourceY, int x,
+                             int y, unsigned width, unsigned height, Bool sendEvent) {
     pictureSent = pictureSent || mapped;
     static auto next = real<Bool (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned, Bool)>(
         "XShmPutImage");
@@ -59,8 +59,8 @@ extern "C" Bool XShmPutImage(Display* display, Drawable drawable, GC gc, XImage*
 extern "C" int XPutImage(Display* display, Drawable drawable, GC gc, XImage* image, int sourceX, int sourceY, int x,
                          int y, unsigned width, unsigned height) {
     pictureSent = pictureSent || mapped;
-    static auto next =
-        real<int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned)>("XPutImage");
+    static auto next = real<int (*)(Display*, Drawable, GC, XImage*, int, int, int, int, unsigned, unsigned)>(
+        "XPutImage");
     return next(display, drawable, gc, image, sourceX, sourceY, x, y, width, height);
 }
 

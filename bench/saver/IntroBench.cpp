@@ -83,8 +83,8 @@ void BM_IntroTick(benchmark::State& state) {
     windowClass.lpfnWndProc = LeaveTheImageProc;
     windowClass.lpszClassName = "IntroBenchWindow";
     RegisterClass(&windowClass);
-    HWND window = CreateWindowEx(WS_EX_TOPMOST, "IntroBenchWindow", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                 short(size.width), short(size.height), HWND(), HMENU(), HINSTANCE(), nullptr);
+    HWND window = CreateWindowEx(WS_EX_TOPMOST, "IntroBenchWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, short(size.width),
+                                 short(size.height), HWND(), HMENU(), HINSTANCE(), nullptr);
     MemmoveTimer memmove(size);
 
     std::vector<double> fastestAt;

@@ -108,16 +108,18 @@ int main(int argc, char** argv) {
     auto tick = times.of("BM_PolygonStepTick");
     auto bare = times.of("BM_BarePolyline");
     if (tick && bare && *bare > 0) {
-        std::printf("PolygonStep tick at 1920x1080: %.2f us (goal under 10 us); one bare Polyline of the same "
-                    "outline: %.2f us (%.0f pixels); ratio %.2f\n",
-                    *tick, *bare, pixelsPerOutline, *tick / *bare);
+        std::printf(
+            "PolygonStep tick at 1920x1080: %.2f us (goal under 10 us); one bare Polyline of the same "
+            "outline: %.2f us (%.0f pixels); ratio %.2f\n",
+            *tick, *bare, pixelsPerOutline, *tick / *bare);
     }
     auto encode = times.of("BM_EncodePassword");
     auto upper = times.of("BM_AnsiUpperOnly");
     if (encode && upper && *upper > 0) {
-        std::printf("EncodePassword of 20 characters: %.3f us (goal under 1 us); AnsiUpper of the same text "
-                    "alone: %.3f us; ratio %.2f\n",
-                    *encode, *upper, *encode / *upper);
+        std::printf(
+            "EncodePassword of 20 characters: %.3f us (goal under 1 us); AnsiUpper of the same text "
+            "alone: %.3f us; ratio %.2f\n",
+            *encode, *upper, *encode / *upper);
     }
     benchmark::Shutdown();
     return 0;

@@ -69,9 +69,10 @@ int main(int argc, char** argv) {
     velquin::bench::RunTimes times;
     benchmark::RunSpecifiedBenchmarks(&times);
     if (auto start = times.of("BM_ConfigureToFirstPaint"))
-        std::printf("zarn4olv /c to the configuration dialog's first full paint: %.1f ms of processor time "
-                    "(goal under 50 ms): %.2f of the budget\n",
-                    *start, *start / 50.0);
+        std::printf(
+            "zarn4olv /c to the configuration dialog's first full paint: %.1f ms of processor time "
+            "(goal under 50 ms): %.2f of the budget\n",
+            *start, *start / 50.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -72,8 +72,8 @@ VELQUIN_FUZZ_TARGET(dialog_templates) {
     dialogTemplate.items = items.data();
     dialogTemplate.itemCount = short(items.size());
     const EXPORTENTRY exports[] = {{"FUZZDIALOG", reinterpret_cast<void (*)()>(FUZZDIALOG)}};
-    const MODULEDEFINITION module = {"FUZZ", "Fuzz", 0x030A, 0, 0, exports, 1, nullptr, 0, nullptr, 0,
-                                     &dialogTemplate, 1};
+    const MODULEDEFINITION module = {"FUZZ",  "Fuzz", 0x030A,          0, 0, exports, 1, nullptr, 0,
+                                     nullptr, 0,      &dialogTemplate, 1};
 
     PlatformConfig config;
     config.runForMs = 1000;

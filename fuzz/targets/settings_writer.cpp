@@ -22,9 +22,9 @@ bool trimmed(std::string_view text) { return text.empty() || (!isBlank(text.fron
 // them, nothing that the reader takes for something else), and any value
 // but one with a line end: the writer quotes what the reader would change.
 bool storable(std::string_view section, std::string_view key, std::string_view value) {
-    return !section.empty() && trimmed(section) && !hasLineEnd(section) && section.find(']') == std::string_view::npos &&
-           !key.empty() && trimmed(key) && !hasLineEnd(key) && key.find('=') == std::string_view::npos &&
-           key.front() != ';' && key.front() != '[' && !hasLineEnd(value);
+    return !section.empty() && trimmed(section) && !hasLineEnd(section) &&
+           section.find(']') == std::string_view::npos && !key.empty() && trimmed(key) && !hasLineEnd(key) &&
+           key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '[' && !hasLineEnd(value);
 }
 
 // What differs between two texts once their common start and end are set aside.
@@ -60,7 +60,9 @@ VELQUIN_FUZZ_TARGET(settings_writer) {
     auto [removed, added] = difference(input, after);
     // Setting a value rewrites part of one line at most; a removal takes
     // bytes away and adds none.
-    if (operation == 0) FUZZ_CHECK(!hasLineEnd(removed));
-    else FUZZ_CHECK(added.empty());
+    if (operation == 0)
+        FUZZ_CHECK(!hasLineEnd(removed));
+    else
+        FUZZ_CHECK(added.empty());
     FUZZ_CHECK(kernel::ProfileFile::parse(after).bytes() == after);
 }

@@ -39,8 +39,7 @@ void checkFormat(const std::string& pattern, const char* argument) {
     for (char c : pattern) conversions += c == '%';
     if (conversions > kArguments) return;
     const char* a = argument;
-    kernel::FormattedText result =
-        format(pattern.c_str(), a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a);
+    kernel::FormattedText result = format(pattern.c_str(), a, a, a, a, a, a, a, a, a, a, a, a, a, a, a, a);
     FUZZ_CHECK(result.text.size() <= 1023);
     FUZZ_CHECK(result.arguments.size() <= conversions);
 }

@@ -6,10 +6,14 @@
 static short SlideStartEdge(short direction, const RECT FAR* r)
 {
     switch (direction) {
-    case 0: return r->top;
-    case 1: return r->bottom;
-    case 2: return r->left;
-    default: return r->right;
+    case 0:
+        return r->top;
+    case 1:
+        return r->bottom;
+    case 2:
+        return r->left;
+    default:
+        return r->right;
     }
 }
 

@@ -30,8 +30,8 @@ void IntroZoomOut(const RECT FAR* clientRect, HDC dc)
        area less its last column and row). The DC's stretching mode is left
        as GetDC gives it: dropped pixels are ANDed in, so the image darkens. */
     twice = Mul16(2, s);
-    StretchBlt(dc, Add16(left, s), Add16(top, s), Sub16(Sub16(width, twice), 1), Sub16(Sub16(height, twice), 1),
-               dc, Sub16(Add16(left, s), 32), Sub16(Add16(top, s), 32), Add16(Sub16(width, twice), 63),
+    StretchBlt(dc, Add16(left, s), Add16(top, s), Sub16(Sub16(width, twice), 1), Sub16(Sub16(height, twice), 1), dc,
+               Sub16(Add16(left, s), 32), Sub16(Add16(top, s), 32), Add16(Sub16(width, twice), 63),
                Add16(Sub16(height, twice), 63), SRCCOPY);
     for (i = Sub16(s, 32); i <= Sub16(s, 1); i++)
         Rectangle(dc, Add16(left, i), Add16(top, i), Sub16(right, i), Sub16(bottom, i));

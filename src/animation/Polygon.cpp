@@ -86,8 +86,7 @@ static void DriftColor(void)
     short modulus = NextRandom();
 
     modulus = Add16(Mod16(modulus, Add16(component, 1)), 5);
-    PolygonTrail.lineColor[component] =
-        Mod16(Add16(PolygonTrail.lineColor[component], Mod16(amount, modulus)), 256);
+    PolygonTrail.lineColor[component] = Mod16(Add16(PolygonTrail.lineColor[component], Mod16(amount, modulus)), 256);
 }
 
 /* The closed outline of one slot: the five vertices and the first again. */

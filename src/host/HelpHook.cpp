@@ -26,8 +26,7 @@ LRESULT FAR PASCAL HELPMESSAGEFILTERHOOKFUNCTION(short code, WPARAM wParam, LPAR
     if (code > 0) return 0;
 
     message = (MSG FAR*)FarPointer(lParam);
-    if (message->message != WM_KEYDOWN || message->wParam != VK_F1)
-        return DefHookProc(code, wParam, lParam, &nextHook);
+    if (message->message != WM_KEYDOWN || message->wParam != VK_F1) return DefHookProc(code, wParam, lParam, &nextHook);
 
     /* A key-down without a window has nobody to ask for help; it is swallowed all the same. */
     if (message->hwnd) {

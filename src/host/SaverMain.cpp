@@ -107,8 +107,8 @@ WORD CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
     width = GetSystemMetrics(SM_CXSCREEN);
     height = GetSystemMetrics(SM_CYSCREEN);
     /* WM_CREATE runs inside this call, before saverWindow is set. */
-    saverWindow = CreateWindowEx(WS_EX_TOPMOST, saverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                                 nullptr, nullptr, instance, NULL);
+    saverWindow = CreateWindowEx(WS_EX_TOPMOST, saverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                                 nullptr, instance, NULL);
     return saverWindow ? 1 : 0;
 }
 

@@ -102,8 +102,7 @@ static BOOL ChangeOk(HWND dialog)
     if (CHANGE_MODE && lstrcmpi(oldText, storedPassword) != 0)
         return RefuseEntry(dialog, SaverStrings.wrongOldText, TRUE, oldEdit);
     /* Compared as typed: the encoding upper-cases, so letter case cannot matter. */
-    if (lstrcmpi(newText, confirmText) != 0)
-        return RefuseEntry(dialog, SaverStrings.mismatchText, FALSE, newEdit);
+    if (lstrcmpi(newText, confirmText) != 0) return RefuseEntry(dialog, SaverStrings.mismatchText, FALSE, newEdit);
 
     EncodePassword(newText);
     /* Written at once, whatever the configuration dialog does afterwards. A

@@ -39,21 +39,30 @@ static const DIALOGITEMTEMPLATE aboutItems[] = {
     {-1, "static", "", CHILD | SS_BLACKFRAME, 8, 3, 232, 16},
     {-1, "static", "Zarn 4 Olvet", CHILD | SS_CENTER, 12, 7, 224, 8},
     {-1, "static", "Ein Bildschirmschoner der Sammlung Velquin", CHILD | SS_CENTER, 8, 23, 232, 8},
-    {-1, "static", "Blenden, dann ein springendes F\xFC"
-                   "nfeck mit seiner Spur", CHILD | SS_CENTER, 8, 32, 232, 8},
+    {-1, "static",
+     "Blenden, dann ein springendes F\xFC"
+     "nfeck mit seiner Spur",
+     CHILD | SS_CENTER, 8, 32, 232, 8},
     {-1, "static", "", CHILD | SS_GRAYFRAME, 8, 44, 232, 118},
-    {-1, "static", "Zuerst verschwindet das Bild mit einer von dreizehn Blenden: Ringe, Quadrate, "
-                   "Schieben, Bl\xF6" "cke, Verkleinern oder Zerflie\xDF" "en. Dann springt ein F\xFC"
-                   "nfeck von den R\xE4" "ndern ab und zieht eine Spur in wechselnden Farben nach.",
+    {-1, "static",
+     "Zuerst verschwindet das Bild mit einer von dreizehn Blenden: Ringe, Quadrate, "
+     "Schieben, Bl\xF6"
+     "cke, Verkleinern oder Zerflie\xDF"
+     "en. Dann springt ein F\xFC"
+     "nfeck von den R\xE4"
+     "ndern ab und zieht eine Spur in wechselnden Farben nach.",
      LABEL, 14, 48, 220, 32},
-    {-1, "static", "Zeitintervall: Millisekunden zwischen zwei Schritten.\n"
-                   "Anfangs-X/Y-Position: Startpunkt der Ecken.\n"
-                   "X/Y-Geschwindigkeit: Schrittweite der Ecken, 1 bis 25.\n"
-                   "Anzahl Linien: L\xE4" "nge der Spur, 1 bis 32.\n"
-                   "Kennwortschutz: vor dem Ende das Kennwort verlangen.",
+    {-1, "static",
+     "Zeitintervall: Millisekunden zwischen zwei Schritten.\n"
+     "Anfangs-X/Y-Position: Startpunkt der Ecken.\n"
+     "X/Y-Geschwindigkeit: Schrittweite der Ecken, 1 bis 25.\n"
+     "Anzahl Linien: L\xE4"
+     "nge der Spur, 1 bis 32.\n"
+     "Kennwortschutz: vor dem Ende das Kennwort verlangen.",
      LABEL, 14, 82, 220, 40},
-    {-1, "static", "Eine Taste, ein Mausklick oder eine Mausbewegung beendet den Bildschirmschoner, "
-                   "mit Kennwortschutz erst nach Eingabe des Kennworts.",
+    {-1, "static",
+     "Eine Taste, ein Mausklick oder eine Mausbewegung beendet den Bildschirmschoner, "
+     "mit Kennwortschutz erst nach Eingabe des Kennworts.",
      LABEL, 14, 126, 220, 32},
     {IDOK, "button", "&OK", DEFAULT_BUTTON | WS_GROUP, 104, 168, 40, 14},
 };
@@ -73,8 +82,10 @@ static const DIALOGITEMTEMPLATE changePasswordItems[] = {
 /* 2001: the password prompt, centred by its procedure. */
 static const DIALOGITEMTEMPLATE promptItems[] = {
     {108, "static", "", CHILD | SS_ICON, 4, 4, 32, 32},
-    {-1, "static", "Der Bildschirmschoner, den Sie verwenden, verf\xFC"
-                   "gt \xFC" "ber einen Kennwortschutz.\n\nGeben Sie bitte das Kennwort ein.",
+    {-1, "static",
+     "Der Bildschirmschoner, den Sie verwenden, verf\xFC"
+     "gt \xFC"
+     "ber einen Kennwortschutz.\n\nGeben Sie bitte das Kennwort ein.",
      LABEL | WS_GROUP, 38, 4, 140, 40},
     {103, "static", "&Kennwort:", LABEL | WS_GROUP, 14, 50, 50, 8},
     {107, "edit", "", PASSWORD_FIELD, 68, 48, 80, 12},
@@ -85,8 +96,9 @@ static const DIALOGITEMTEMPLATE promptItems[] = {
 /* 2002: the wrong-password notice. */
 static const DIALOGITEMTEMPLATE noticeItems[] = {
     {108, "static", "", CHILD | SS_ICON, 4, 4, 32, 32},
-    {-1, "static", "Falsches Kennwort!\n\nPr\xFC"
-                   "fen Sie bitte das Kennwort und versuchen Sie es erneut.",
+    {-1, "static",
+     "Falsches Kennwort!\n\nPr\xFC"
+     "fen Sie bitte das Kennwort und versuchen Sie es erneut.",
      LABEL | WS_GROUP, 38, 4, 140, 40},
     {IDOK, "button", "&OK", DEFAULT_BUTTON, 67, 52, 40, 14},
 };
@@ -95,7 +107,10 @@ static const DIALOGITEMTEMPLATE noticeItems[] = {
 
 const DIALOGTEMPLATE saverDialogs[] = {
     {150, DIALOG_STYLE | WS_VISIBLE, 8, 16, 248, 188, "VELQUIN - Information", "Arial", 8, ITEMS(aboutItems)},
-    {2000, DIALOG_STYLE, 8, 16, 174, 78, "\xC4" "ndere Kennwort...", "Arial", 8, ITEMS(changePasswordItems)},
+    {2000, DIALOG_STYLE, 8, 16, 174, 78,
+     "\xC4"
+     "ndere Kennwort...",
+     "Arial", 8, ITEMS(changePasswordItems)},
     {2001, DIALOG_STYLE, 8, 16, 182, 84, "VELQUIN-Bildschirmschoner", "Arial", 8, ITEMS(promptItems)},
     {2002, DIALOG_STYLE, 8, 16, 174, 70, "VELQUIN-Bildschirmschoner", "Arial", 8, ITEMS(noticeItems)},
     {2003, DIALOG_STYLE | WS_VISIBLE, 8, 16, 184, 130, "Velquin: Zarn 4 Olvet", "Arial", 8, ITEMS(configureItems)},

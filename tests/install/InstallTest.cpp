@@ -115,8 +115,9 @@ TEST_F(InstallTest, TheDaemonsDescriptionOffersTheSaversOwnOptionsWithTheirLimit
     for (std::sregex_iterator it(xml.begin(), xml.end(), switchArgument), end; it != end; ++it, ++switches)
         EXPECT_EQ(asTheDaemonsHack(hack, (*it)[2]), 0) << (*it)[2];
     EXPECT_EQ(switches, 1 + 16 + 4 + 1) << "--root, the intros, the screen sizes, the frame rate";
-    for (const char* wanted : {"arg-set=\"--screen=native\"", "arg-set=\"--screen=640x480\"", "arg-set=\"--fps\"", "_label=\"Show frame rate\"",
-                               "arg-set=\"--intro none\"", "arg-set=\"--intro random\"", "arg-set=\"--intro black\""})
+    for (const char* wanted : {"arg-set=\"--screen=native\"", "arg-set=\"--screen=640x480\"", "arg-set=\"--fps\"",
+                               "_label=\"Show frame rate\"", "arg-set=\"--intro none\"", "arg-set=\"--intro random\"",
+                               "arg-set=\"--intro black\""})
         EXPECT_NE(xml.find(wanted), std::string::npos) << wanted;
 
     // A number control's range is what the saver takes: its ends and its
@@ -163,8 +164,7 @@ TEST_F(InstallTest, TheManualPageHasNoWarnings) {
     // Each option the program takes, also the daemon's and the settings', has its paragraph.
     for (const char* option : {"--root", "-fps", "--interval=MS", "--lines=N", "--velocity-x=N", "--velocity-y=N",
                                "--intro=NAME", "--screen=", "--help", "--version", "--when-idle", "win.ini",
-                               "zarn4olv-idle.service", "control.ini", "EXIT STATUS",
-                               "zarn4olv --root \\n\\"})
+                               "zarn4olv-idle.service", "control.ini", "EXIT STATUS", "zarn4olv --root \\n\\"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 

@@ -126,8 +126,8 @@ TEST(CommandLine, StartUpMakesItsCallsInOrderAndUndoesThemAtTheEnd) {
     for (const auto& record : procedureCall(run.trace, start).calls)
         if (record.name != "lstrcmpi") names.push_back(record.name);
     const std::vector<std::string> expected = {
-        "GetSystemMetrics", "GetProcAddress",   "LoadString",       "RegisterWindowMessage",
-        "MakeProcInstance", "SetWindowsHook",   "MakeProcInstance", "GetActiveWindow",
+        "GetSystemMetrics", "GetProcAddress",   "LoadString",        "RegisterWindowMessage",
+        "MakeProcInstance", "SetWindowsHook",   "MakeProcInstance",  "GetActiveWindow",
         "DialogBox",        "FreeProcInstance", "UnhookWindowsHook", "FreeProcInstance",
     };
     EXPECT_EQ(names, expected);

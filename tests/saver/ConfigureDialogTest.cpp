@@ -35,8 +35,8 @@ struct FileCase {
 };
 
 const FileCase fileCases[] = {
-    {"OK stores the values shown: the missing keys after the section's last key, all else as it was",
-     kHandEdited, "1000 key Enter\n",
+    {"OK stores the values shown: the missing keys after the section's last key, all else as it was", kHandEdited,
+     "1000 key Enter\n",
      withSection("Speed=250\r\nxVelocity=4\r\nPWProtected=0\r\nxPosition=0\r\nyPosition=0\r\nyVelocity=3\r\n"
                  "usedLines=5\r\n")},
     {"the check box clicked once stores protection", kHandEdited, "1000 keys Alt+K\n1100 key Enter\n",
@@ -175,20 +175,26 @@ struct HelpCase {
 // Each script ends the configuration dialog with Escape; its own DialogBox
 // is the last.
 const HelpCase helpCases[] = {
-    {"F1 in the interval field opens the About box", "1000 key F1\n1100 key Enter\n1200 key Escape\n",
+    {"F1 in the interval field opens the About box",
+     "1000 key F1\n1100 key Enter\n1200 key Escape\n",
      {"150:1", "2003:0"}},
-    {"... and on the check box", "1000 keys Alt+K\n1100 key F1\n1200 key Enter\n1300 key Escape\n",
+    {"... and on the check box",
+     "1000 keys Alt+K\n1100 key F1\n1200 key Enter\n1300 key Escape\n",
      {"150:1", "2003:0"}},
     {"Shift+F1 counts as F1", "1000 keys Shift+F1\n1100 key Enter\n1200 key Escape\n", {"150:1", "2003:0"}},
     {"Alt+F1 does not", "1000 keys Alt+F1\n1200 key Escape\n", {"2003:0"}},
-    {"the Info button opens it, Escape closes it", "1000 keys Alt+I\n1100 key Escape\n1200 key Escape\n",
+    {"the Info button opens it, Escape closes it",
+     "1000 keys Alt+I\n1100 key Escape\n1200 key Escape\n",
      {"150:1", "2003:0"}},
     {"its OK button closes it", "1000 keys Alt+I\n1100 keys Alt+O\n1200 key Escape\n", {"150:1", "2003:0"}},
     {"F1 in the About box has no visible effect",
-     "1000 keys Alt+I\n1100 key F1\n1200 key Enter\n1300 key Escape\n", {"150:1", "2003:0"}},
-    {"F1 in the system menu is not help", "1000 keys Alt+Space\n1100 key F1\n1200 key Escape\n1300 key Escape\n",
+     "1000 keys Alt+I\n1100 key F1\n1200 key Enter\n1300 key Escape\n",
+     {"150:1", "2003:0"}},
+    {"F1 in the system menu is not help",
+     "1000 keys Alt+Space\n1100 key F1\n1200 key Escape\n1300 key Escape\n",
      {"2003:0"}},
-    {"the About box opens again and again", "1000 key F1\n1100 key Enter\n1200 keys Alt+I\n1300 key Enter\n1400 key Escape\n",
+    {"the About box opens again and again",
+     "1000 key F1\n1100 key Enter\n1200 keys Alt+I\n1300 key Enter\n1400 key Escape\n",
      {"150:1", "150:1", "2003:0"}},
 };
 

@@ -130,16 +130,23 @@ struct SaveCase {
     const char* what;
     std::vector<std::string> untilTheBox;
     std::vector<std::string> afterTheBox;
-    const char* firstLine;      // the box's first paragraph
-    const char* boxOwner;       // the procedure of the dialog that owns the box
+    const char* firstLine;             // the box's first paragraph
+    const char* boxOwner;              // the procedure of the dialog that owns the box
     std::vector<std::string> dialogs;  // template:end code, as they ended
 };
 
 const SaveCase saveCases[] = {
-    {"OK in the configuration dialog", {"key Enter"}, {"key Enter"},
-     "Die Einstellungen konnten nicht gespeichert werden.", "SCREENSAVERCONFIGUREDIALOG", {"2003:1"}},
-    {"a new password", {"keys Shift+Tab", "key Enter", "type hy4", "key Tab", "type hy4", "key Enter"},
-     {"key Enter", "key Escape", "key Escape"}, "Das Kennwort konnte nicht gespeichert werden.", "DLGCHANGEPASSWORD",
+    {"OK in the configuration dialog",
+     {"key Enter"},
+     {"key Enter"},
+     "Die Einstellungen konnten nicht gespeichert werden.",
+     "SCREENSAVERCONFIGUREDIALOG",
+     {"2003:1"}},
+    {"a new password",
+     {"keys Shift+Tab", "key Enter", "type hy4", "key Tab", "type hy4", "key Enter"},
+     {"key Enter", "key Escape", "key Escape"},
+     "Das Kennwort konnte nicht gespeichert werden.",
+     "DLGCHANGEPASSWORD",
      {"2000:0", "2003:0"}},
 };
 

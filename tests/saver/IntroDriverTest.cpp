@@ -146,7 +146,9 @@ struct ChoiceCase {
     short kind;             // -100: a random pick
     bool writesMinusOne;
 };
-void PrintTo(const ChoiceCase& c, std::ostream* out) { *out << "introType " << (c.introType ? c.introType : "missing"); }
+void PrintTo(const ChoiceCase& c, std::ostream* out) {
+    *out << "introType " << (c.introType ? c.introType : "missing");
+}
 
 constexpr short kRandom = -100;
 

@@ -30,9 +30,7 @@ std::vector<std::string> drawingTexts(const std::vector<TraceRecord>& calls) {
     return texts;
 }
 
-int inset(int x, int y, Size size) {
-    return std::min({x, y, size.width - 1 - x, size.height - 1 - y});
-}
+int inset(int x, int y, Size size) { return std::min({x, y, size.width - 1 - x, size.height - 1 - y}); }
 
 short nextFrom(DWORD& state) {
     state = state * 214013u + 2531011u;
@@ -56,8 +54,7 @@ TEST(IntroRings, OutlinesThirtyTwoApartCloseInTogether) {
     IntroScreen screen(size, "1");
     for (int k = 1; k <= 32; ++k) {
         ASSERT_EQ(screen.tick(), 1);
-        ASSERT_TRUE(screen.screenIs(
-            [&](int x, int y) { return inset(x, y, size) % 32 < k ? 0u : desktopPixel(x, y); }))
+        ASSERT_TRUE(screen.screenIs([&](int x, int y) { return inset(x, y, size) % 32 < k ? 0u : desktopPixel(x, y); }))
             << "after tick " << k;
     }
 }
@@ -98,10 +95,10 @@ TEST(IntroSquares, DrawsEachSquareFromThreeDrawsInsideTheArea) {
             ASSERT_EQ(screen.tick(), 1);
             ASSERT_EQ(randomState, state) << "tick " << tick;
             auto drawn = drawingTexts(screen.calls());
-            ASSERT_EQ(drawn, std::vector<std::string>{withDc(
-                                 "Rectangle(@," + std::to_string(x) + "," + std::to_string(y) + "," +
-                                     std::to_string(x + side) + "," + std::to_string(y + side) + ")",
-                                 screen.dc())})
+            ASSERT_EQ(drawn, std::vector<std::string>{withDc("Rectangle(@," + std::to_string(x) + "," +
+                                                                 std::to_string(y) + "," + std::to_string(x + side) +
+                                                                 "," + std::to_string(y + side) + ")",
+                                                             screen.dc())})
                 << "tick " << tick;
             ASSERT_LE(x + side, size.width);
             ASSERT_LE(y + side, size.height);
@@ -215,9 +212,8 @@ TEST(IntroBlocks, MakeOneHundredTwentySevenBlitsFromFiveDrawsEach) {
                 int dy = nextFrom(state) % (size.height - side + 1);
                 ASSERT_EQ(randomState, state) << "tick " << tick;
                 std::string expected = "BitBlt(@," + std::to_string(dx) + "," + std::to_string(dy) + "," +
-                                       std::to_string(side) + "," + std::to_string(side) + ",@," +
-                                       std::to_string(sx) + "," + std::to_string(sy) + "," +
-                                       std::to_string(rops[kind - 7]) + ")";
+                                       std::to_string(side) + "," + std::to_string(side) + ",@," + std::to_string(sx) +
+                                       "," + std::to_string(sy) + "," + std::to_string(rops[kind - 7]) + ")";
                 ASSERT_EQ(drawn, std::vector<std::string>{withDc(expected, screen.dc())}) << "tick " << tick;
                 ++blits;
                 if (!checkPixels) continue;

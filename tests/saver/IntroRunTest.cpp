@@ -48,7 +48,8 @@ std::vector<std::vector<TraceRecord>> timerTicks(const std::vector<TraceRecord>&
 SaverRun runSaver(const std::filesystem::path& folder, Size size, int ticks, int framesEvery) {
     SaverRun run;
     run.frames = folder / "frames";
-    auto finished = runExecutable({"--headless", "--screen=" + std::to_string(size.width) + "x" + std::to_string(size.height),
+    auto finished = runExecutable({"--headless",
+                                   "--screen=" + std::to_string(size.width) + "x" + std::to_string(size.height),
                                    "--settings-dir=" + folder.string(), "--trace=" + (folder / "trace.jsonl").string(),
                                    "--run-for=" + std::to_string(ticks * 100 + 1000), "--frames=" + run.frames.string(),
                                    "--every=" + std::to_string(framesEvery), "/s"});

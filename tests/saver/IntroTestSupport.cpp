@@ -27,8 +27,7 @@ LRESULT CALLBACK LeaveTheImageProc(HWND window, UINT message, WPARAM wParam, LPA
 }  // namespace
 
 bool isDrawing(const TraceRecord& call) {
-    return call.kind == "call" &&
-           (call.name == "Rectangle" || call.name == "BitBlt" || call.name == "StretchBlt");
+    return call.kind == "call" && (call.name == "Rectangle" || call.name == "BitBlt" || call.name == "StretchBlt");
 }
 
 int countDrawing(const std::vector<TraceRecord>& calls) {
@@ -88,8 +87,8 @@ IntroScreen::IntroScreen(Size screen, std::optional<std::string> introType) : te
     windowClass.lpfnWndProc = LeaveTheImageProc;
     windowClass.lpszClassName = "IntroTestWindow";
     RegisterClass(&windowClass);
-    window_ = CreateWindowEx(WS_EX_TOPMOST, "IntroTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                             short(screen.width), short(screen.height), HWND(), HMENU(), HINSTANCE(), nullptr);
+    window_ = CreateWindowEx(WS_EX_TOPMOST, "IntroTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0, short(screen.width),
+                             short(screen.height), HWND(), HMENU(), HINSTANCE(), nullptr);
 
     auto& surface = platform().screen();
     for (int y = 0; y < surface.height(); ++y)

@@ -41,8 +41,9 @@ const EncodingCase encodingCases[] = {
     {"... and their capitals give the same", "\xC4\xD6\xDC\xDF", "\xAB\xA3\xDAz"},
     {"a blank is scrambled like any byte", "a b", "mCb"},
     {"a byte that no step may change stays, though acceptable", "~", "~"},
-    {"... and one that is not acceptable stays as typed (the euro sign)", "R\x84\x80"
-                                                                          "7",
+    {"... and one that is not acceptable stays as typed (the euro sign)",
+     "R\x84\x80"
+     "7",
      "98\x80\xDB"},
 };
 
@@ -81,9 +82,9 @@ TEST(PasswordEncoding, AcceptsTheRangesOfTheStoredLineAndNothingElse) {
         BYTE first, last;
         bool acceptable;
     } ranges[] = {
-        {0x00, 0x20, false}, {0x21, 0x3C, true},  {0x3D, 0x3D, false}, {0x3E, 0x5A, true},
-        {0x5B, 0x5B, false}, {0x5C, 0x5C, true},  {0x5D, 0x5D, false}, {0x5E, 0x7E, true},
-        {0x7F, 0x90, false}, {0x91, 0x92, true},  {0x93, 0x9F, false}, {0xA0, 0xFF, true},
+        {0x00, 0x20, false}, {0x21, 0x3C, true}, {0x3D, 0x3D, false}, {0x3E, 0x5A, true},
+        {0x5B, 0x5B, false}, {0x5C, 0x5C, true}, {0x5D, 0x5D, false}, {0x5E, 0x7E, true},
+        {0x7F, 0x90, false}, {0x91, 0x92, true}, {0x93, 0x9F, false}, {0xA0, 0xFF, true},
     };
     int acceptable = 0;
     for (const auto& range : ranges)
@@ -101,14 +102,13 @@ TEST(PasswordEncoding, TryXorByteChangesTheByteOnlyToAnAcceptableOne) {
         WORD changed;
         BYTE result;
     } cases[] = {
-        {'A', 1, 1, '@'},
-        {'A', 0x0101, 1, '@'},       // only the low 8 bits count
-        {'A', 'A' ^ ' ', 0, 'A'},    // a blank is refused
-        {'A', 'A' ^ '=', 0, 'A'},    // so are "=", "[" and "]"
-        {'A', 'A' ^ 0x80, 0, 'A'},   // and 0x7F to 0x90
-        {'A', 'A' ^ 0x91, 1, 0x91},  // but the single quotes pass
-        {'A', 0, 1, 'A'},            // XOR with 0 is a change to an acceptable byte
-        {' ', 0, 0, ' '},            // and to an unacceptable one is not
+        {'A', 1, 1, '@'},           {'A', 0x0101, 1, '@'},  // only the low 8 bits count
+        {'A', 'A' ^ ' ', 0, 'A'},                           // a blank is refused
+        {'A', 'A' ^ '=', 0, 'A'},                           // so are "=", "[" and "]"
+        {'A', 'A' ^ 0x80, 0, 'A'},                          // and 0x7F to 0x90
+        {'A', 'A' ^ 0x91, 1, 0x91},                         // but the single quotes pass
+        {'A', 0, 1, 'A'},                                   // XOR with 0 is a change to an acceptable byte
+        {' ', 0, 0, ' '},                                   // and to an unacceptable one is not
     };
     for (const auto& c : cases) {
         BYTE byte = c.byte;

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 struct TwoRuns {
     int setStatus = -1;
     int wakeStatus = -1;
-    std::string settings;  // control.ini after the first run
+    std::string settings;                 // control.ini after the first run
     std::vector<std::string> traceLines;  // both runs'
     std::vector<unsigned> outputModes;    // trace files and the screenshot
     std::string output;

@@ -59,8 +59,8 @@ const VelocityCase velocityCases[] = {
 
 TEST(PolygonStart, DrawsTheTenVelocitiesFromThePinnedClock) {
     for (const auto& c : velocityCases) {
-        SCOPED_TRACE("clock " + std::to_string(c.clockSeconds) + ", velocities " + std::to_string(c.xVelocity) +
-                     ", " + std::to_string(c.yVelocity));
+        SCOPED_TRACE("clock " + std::to_string(c.clockSeconds) + ", velocities " + std::to_string(c.xVelocity) + ", " +
+                     std::to_string(c.yVelocity));
         SaverTask task({640, 480}, pinnedClock(c.clockSeconds));
         task.run([&](HINSTANCE, HINSTANCE, LPSTR) -> WORD {
             setStartSettings(17, -4, c.xVelocity, c.yVelocity, 5);
@@ -79,9 +79,7 @@ TEST(PolygonStart, DrawsTheTenVelocitiesFromThePinnedClock) {
 }
 
 TEST(PolygonStart, LimitsTheTrailLengthToTheRingsButLeavesTheSetting) {
-    const struct {
-        short usedLines, trailLength;
-    } cases[] = {{100, 32}, {33, 32}, {32, 32}, {5, 5}, {0, 0}, {-5, 0}};
+    const struct { short usedLines, trailLength; } cases[] = {{100, 32}, {33, 32}, {32, 32}, {5, 5}, {0, 0}, {-5, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE("usedLines " + std::to_string(c.usedLines));
         SaverTask task;
@@ -200,8 +198,7 @@ TEST(PolygonStep, ErasesTheCopyDrawnTrailLengthStepsEarlier) {
             ASSERT_EQ(polylines.size(), step < trailLength ? 1u : 2u);
             if (polylines.size() < 2) continue;
             int erasedStep = step - trailLength;
-            std::string expected =
-                erasedStep == 0 ? startCopy : outlineOf(polylinesOfStep[erasedStep - 1][0]);
+            std::string expected = erasedStep == 0 ? startCopy : outlineOf(polylinesOfStep[erasedStep - 1][0]);
             EXPECT_EQ(outlineOf(polylines[1]), expected);
         }
     }

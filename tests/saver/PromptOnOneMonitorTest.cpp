@@ -26,14 +26,30 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"side by side, the same size", 1280, 480, "640x480+0+0,640x480+640+0",
-     {{0, 0, 640, 480}, {640, 0, 1280, 480}}, {0, 0, 640, 480}},
-    {"side by side, the right one shorter", 1280, 600, "640x600+0+0,640x300+640+0",
-     {{0, 0, 640, 600}, {640, 0, 1280, 300}}, {0, 0, 640, 600}},
-    {"side by side, the left one shorter", 1280, 600, "640x300+0+0,640x600+640+0",
-     {{0, 0, 640, 300}, {640, 0, 1280, 600}}, {0, 0, 640, 300}},
-    {"the second lower down, neither at the centre", 1200, 700, "700x400+0+0,500x300+700+400",
-     {{0, 0, 700, 400}, {700, 400, 1200, 700}}, {0, 0, 700, 400}},
+    {"side by side, the same size",
+     1280,
+     480,
+     "640x480+0+0,640x480+640+0",
+     {{0, 0, 640, 480}, {640, 0, 1280, 480}},
+     {0, 0, 640, 480}},
+    {"side by side, the right one shorter",
+     1280,
+     600,
+     "640x600+0+0,640x300+640+0",
+     {{0, 0, 640, 600}, {640, 0, 1280, 300}},
+     {0, 0, 640, 600}},
+    {"side by side, the left one shorter",
+     1280,
+     600,
+     "640x300+0+0,640x600+640+0",
+     {{0, 0, 640, 300}, {640, 0, 1280, 600}},
+     {0, 0, 640, 300}},
+    {"the second lower down, neither at the centre",
+     1200,
+     700,
+     "700x400+0+0,500x300+700+400",
+     {{0, 0, 700, 400}, {700, 400, 1200, 700}},
+     {0, 0, 700, 400}},
 };
 
 uint32_t activeCaption() {
@@ -53,9 +69,10 @@ Seen promptOpen(const Case& c, bool fps) {
     ProcessOptions options;
     options.commandWords = {"/s"};
     options.inputScript = "1000 key A\n";
-    options.settingsFile = "[Screen Saver.Velquin]\r\nintroType=-2\r\n\r\n"
-                           "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
-                           "[ScreenSaver]\r\nPassword=Ckc+n'\r\n";
+    options.settingsFile =
+        "[Screen Saver.Velquin]\r\nintroType=-2\r\n\r\n"
+        "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+        "[ScreenSaver]\r\nPassword=Ckc+n'\r\n";
     options.platformOptions = {"--screen=" + std::to_string(c.width) + "x" + std::to_string(c.height),
                                "--monitors=" + std::string(c.monitors), "--run-for=2500", "--clock=3900000000",
                                "--screenshot=" + shot.string()};
@@ -118,8 +135,8 @@ TEST(PromptOnOneMonitor, ThePromptAndTheFiguresShowWholeOnOneMonitor) {
 
         // The figures: every pixel they change (their white text; the box is
         // black on black) lies in the lower-left corner of that monitor.
-        Rect changed =
-            boxOf(figures.screen, [&](int x, int y) { return figures.screen.at(x, y) != plain.screen.at(x, y); });
+        Rect changed = boxOf(figures.screen,
+                             [&](int x, int y) { return figures.screen.at(x, y) != plain.screen.at(x, y); });
         ASSERT_FALSE(changed.empty()) << "no figures";
         const Rect corner{c.lowerLeft.left, c.lowerLeft.bottom - 100, c.lowerLeft.left + 200, c.lowerLeft.bottom};
         EXPECT_EQ(velquin::intersect(changed, corner), changed) << "the figures at " << describe(changed);

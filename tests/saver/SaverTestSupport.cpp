@@ -99,8 +99,7 @@ std::vector<std::string> dialogsEnded(const std::vector<TraceRecord>& trace) {
     return ended;
 }
 
-std::vector<std::string> resultsFor(const std::vector<TraceRecord>& trace, const std::string& procedure,
-                                    UINT message) {
+std::vector<std::string> resultsFor(const std::vector<TraceRecord>& trace, const std::string& procedure, UINT message) {
     std::vector<std::string> results;
     for (int at = findEnter(trace, procedure, message); at >= 0; at = findEnter(trace, procedure, message, at + 1))
         results.push_back(procedureCall(trace, size_t(at)).result);

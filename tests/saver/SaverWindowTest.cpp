@@ -118,8 +118,7 @@ TEST(SaverWindow, CreateTimerAndDestroyReachTheDefaultHandlingAfterTheirOwnWork)
     auto created = procedureCall(trace, create);
     auto names = namesOf(created.calls);
     ASSERT_GE(names.size(), 17u);
-    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
-              std::vector<std::string>(7, "LoadString"));
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7), std::vector<std::string>(7, "LoadString"));
     EXPECT_EQ(std::vector<std::string>(names.begin() + 7, names.begin() + 14),
               std::vector<std::string>(7, "GetPrivateProfileInt"));
     EXPECT_EQ(names[14], "SetTimer");

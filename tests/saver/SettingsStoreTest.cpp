@@ -27,7 +27,7 @@ struct Settings {
 };
 
 Settings loadedSettings() {
-    return {SaverSettings.Speed,     SaverSettings.xPosition, SaverSettings.yPosition, SaverSettings.xVelocity,
+    return {SaverSettings.Speed,     SaverSettings.xPosition, SaverSettings.yPosition,  SaverSettings.xVelocity,
             SaverSettings.yVelocity, SaverSettings.usedLines, SaverSettings.PWProtected};
 }
 
@@ -129,7 +129,8 @@ TEST(SettingsStore, WritesTheSignedDecimalOfTheSixteenBits) {
 
 TEST(SettingsStore, KeepsAHandEditedLineCountAsRead) {
     SaverTask task;
-    writeFile(task.testPlatform().settingsFile(), "[Screen Saver.Velquin Zar4 Olv]\r\nusedLines=100\r\nxVelocity=-3\r\n");
+    writeFile(task.testPlatform().settingsFile(),
+              "[Screen Saver.Velquin Zar4 Olv]\r\nusedLines=100\r\nxVelocity=-3\r\n");
     task.run([](HINSTANCE instance, HINSTANCE, LPSTR) -> WORD {
         loadEverything(instance);
         return 0;
@@ -182,7 +183,7 @@ TEST(SettingsStore, LoadsEachTextWithTheSizeOfItsBuffer) {
         loads.emplace_back(items[1], items[3]);
     }
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"1007", "40"}, {"1000", "22"}, {"1001", "13"}, {"1002", "22"},
+        {"1007", "40"}, {"1000", "22"},  {"1001", "13"}, {"1002", "22"},
         {"1003", "16"}, {"1004", "255"}, {"1005", "30"}, {"1006", "255"},
     };
     EXPECT_EQ(loads, expected);

@@ -44,8 +44,8 @@ const WakeUpCase wakeUpCases[] = {
     {"protected: after a movement's check the next movement only takes a new baseline",
      "1000 move 330 240\n1100 key Escape\n1200 move 400 240\n1300 move 402 240\n", true, kStillRunning, 1},
     {"protected: ... and one more than 3 from it checks again",
-     "1000 move 330 240\n1100 key Escape\n1200 move 400 240\n1300 move 404 240\n1400 key Escape\n", true,
-     kStillRunning, 2},
+     "1000 move 330 240\n1100 key Escape\n1200 move 400 240\n1300 move 404 240\n1400 key Escape\n", true, kStillRunning,
+     2},
     {"protected: after a key's check the baseline stays",
      "1000 key A\n1100 key Escape\n1200 move 324 240\n1300 key Escape\n", true, kStillRunning, 2},
     {"protected: the second click of a double click does not check",
@@ -97,9 +97,11 @@ struct NudgeCase {
 const NudgeCase nudgeCases[] = {
     {"inside the screen: one right and one up", "1000 down left\n1100 key Escape\n", {"[321,241]", "[321,239]"}},
     {"in the corner neither coordinate moved: one left and one up",
-     "1000 move 639 479\n1050 key Escape\n1100 down left\n1200 key Escape\n", {"[640,480]", "[638,478]"}},
+     "1000 move 639 479\n1050 key Escape\n1100 down left\n1200 key Escape\n",
+     {"[640,480]", "[638,478]"}},
     {"on the right edge only x stayed: one right and one up",
-     "1000 move 639 200\n1050 key Escape\n1100 down right\n1200 key Escape\n", {"[640,201]", "[640,199]"}},
+     "1000 move 639 200\n1050 key Escape\n1100 down right\n1200 key Escape\n",
+     {"[640,201]", "[640,199]"}},
 };
 
 TEST(WakeUp, AButtonPressNudgesThePointerBeforeTheCheck) {

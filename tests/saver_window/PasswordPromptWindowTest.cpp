@@ -23,7 +23,8 @@ using velquin::testing::TraceRecord;
 std::string protectedSettings() {
     return "[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
            "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
-           "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n";
+           "[ScreenSaver]\r\nPassword=" +
+           storedForm("Geheim") + "\r\n";
 }
 
 class PasswordPromptWindow : public ::testing::Test {
@@ -128,9 +129,11 @@ TEST_F(PasswordPromptWindow, NoKeyGetsPastThePromptAndAWrongPasswordOnlyShowsThe
 // and the prompt takes it as one: the password with a comma, typed by the
 // keys' X keycodes, ends the saver.
 TEST_F(PasswordPromptWindow, APasswordTypedOnAFrenchKeyboardIsWhatItsKeysPrint) {
-    desktop_.writeSettings("[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
-                           "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
-                           "[ScreenSaver]\r\nPassword=" + storedForm("a,m") + "\r\n");
+    desktop_.writeSettings(
+        "[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
+        "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
+        "[ScreenSaver]\r\nPassword=" +
+        storedForm("a,m") + "\r\n");
     velquin::testing::ChildProcess::run({"setxkbmap", "-display", desktop_.server().name(), "fr"}, {});
     auto saver = desktop_.start("/s");
     ASSERT_TRUE(desktop_.programWindow()) << saver->errors();

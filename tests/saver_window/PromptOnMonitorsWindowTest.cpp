@@ -65,9 +65,11 @@ TEST(PromptOnMonitorsWindow, TheFiguresAndThePromptShowWholeOnOneMonitor) {
         SaverOnX desktop({1280, 600});
         ASSERT_TRUE(desktop.server().started()) << "Xvfb did not start";
         setMonitors(desktop.server().connection(), c.monitors);
-        desktop.writeSettings("[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
-                              "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
-                              "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+        desktop.writeSettings(
+            "[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n"
+            "[Screen Saver.Velquin Zar4 Olv]\r\nSpeed=20\r\nusedLines=2\r\nPWProtected=1\r\n\r\n"
+            "[ScreenSaver]\r\nPassword=" +
+            storedForm("Geheim") + "\r\n");
         auto saver = desktop.start("/s", {"--fps"});
         ASSERT_TRUE(desktop.programWindow()) << saver->errors();
 
@@ -93,9 +95,8 @@ TEST(PromptOnMonitorsWindow, TheFiguresAndThePromptShowWholeOnOneMonitor) {
         desktop.server().xdotool({"mousemove_relative", "--", "20", "0"});
         std::optional<Rect> prompt = desktop.waitForActiveDialog([](const Rect&) { return true; });
         ASSERT_TRUE(prompt) << "no prompt after a pointer movement; " << saver->errors();
-        EXPECT_TRUE(insideOne(*prompt, c.monitors))
-            << "the prompt at " << prompt->left << "," << prompt->top << " to " << prompt->right << ","
-            << prompt->bottom;
+        EXPECT_TRUE(insideOne(*prompt, c.monitors)) << "the prompt at " << prompt->left << "," << prompt->top << " to "
+                                                    << prompt->right << "," << prompt->bottom;
         EXPECT_GE(prompt->width(), 250) << "the prompt is cut";
         saver->signal(SIGTERM);
         EXPECT_EQ(saver->wait(5s), 0) << saver->errors();

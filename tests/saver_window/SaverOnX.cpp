@@ -79,7 +79,8 @@ std::optional<Rect> SaverOnX::activeDialog() const {
     for (int y = 0; y < shot.height; ++y)
         for (int x = 0; x < shot.width; ++x) {
             if (shot.at(x, y) != caption) continue;
-            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+            box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                   std::max(box.bottom, y + 1)};
         }
     if (box.empty()) return std::nullopt;
     return box;

@@ -13,9 +13,9 @@ namespace {
 
 WORD keyNamed(const std::string& name) {
     static const std::map<std::string, WORD> keys = {
-        {"Alt", VK_MENU},     {"Ctrl", VK_CONTROL}, {"Shift", VK_SHIFT}, {"Space", VK_SPACE}, {"Enter", VK_RETURN},
-        {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},     {"Up", VK_UP},       {"Down", VK_DOWN},   {"Left", VK_LEFT},
-        {"Right", VK_RIGHT},  {"F1", VK_F1},        {"F4", VK_F4},
+        {"Alt", VK_MENU},      {"Ctrl", VK_CONTROL}, {"Shift", VK_SHIFT}, {"Space", VK_SPACE}, {"Enter", VK_RETURN},
+        {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},      {"Up", VK_UP},       {"Down", VK_DOWN},   {"Left", VK_LEFT},
+        {"Right", VK_RIGHT},   {"F1", VK_F1},        {"F4", VK_F4},
     };
     auto it = keys.find(name);
     if (it != keys.end()) return it->second;
@@ -74,8 +74,6 @@ void FrameFixture::runInput() {
 
 uint32_t FrameFixture::pixel(int x, int y) { return platform().screen().at(x, y); }
 
-uint32_t color(int systemColorIndex) {
-    return gdi::Surface::fromColorRef(user::systemColor(systemColorIndex));
-}
+uint32_t color(int systemColorIndex) { return gdi::Surface::fromColorRef(user::systemColor(systemColorIndex)); }
 
 }  // namespace velquin::testing

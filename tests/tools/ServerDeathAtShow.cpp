@@ -30,11 +30,11 @@ Function real(const char* name) {
 }
 
 // The same for each of them: the server dies, then the request goes.
-#define KILLING_SERVER_AT(name)                                                     \
-    extern "C" int name(Display* display, Window window) {                         \
-        killServerAt(#name);                                                       \
-        static auto next = real<int (*)(Display*, Window)>(#name);                  \
-        return next(display, window);                                              \
+#define KILLING_SERVER_AT(name)                                    \
+    extern "C" int name(Display* display, Window window) {         \
+        killServerAt(#name);                                       \
+        static auto next = real<int (*)(Display*, Window)>(#name); \
+        return next(display, window);                              \
     }
 
 }  // namespace

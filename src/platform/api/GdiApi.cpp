@@ -22,8 +22,10 @@ short FillRect(HDC dc, const RECT FAR* rect, HBRUSH brush) {
     short result = 0;
     if (rect) result = gdi().fillRect(dc, Rect{rect->left, rect->top, rect->right, rect->bottom}, brush) ? 1 : 0;
     if (trace().enabled()) {
-        if (rect) trace().call("FillRect", result, dc, *rect, brush);
-        else trace().call("FillRect", result, dc, nullptr, brush);
+        if (rect)
+            trace().call("FillRect", result, dc, *rect, brush);
+        else
+            trace().call("FillRect", result, dc, nullptr, brush);
     }
     return result;
 }
@@ -49,8 +51,10 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 HBRUSH CreateBrushIndirect(const LOGBRUSH FAR* brush) {
     HBRUSH result = brush ? gdi().createBrushIndirect(*brush) : HBRUSH();
     if (trace().enabled()) {
-        if (brush) trace().call("CreateBrushIndirect", result, *brush);
-        else trace().call("CreateBrushIndirect", result, nullptr);
+        if (brush)
+            trace().call("CreateBrushIndirect", result, *brush);
+        else
+            trace().call("CreateBrushIndirect", result, nullptr);
     }
     return result;
 }
@@ -91,8 +95,7 @@ BOOL Polyline(HDC dc, const POINT FAR* points, short count) {
     return result;
 }
 
-BOOL BitBlt(HDC dc, short x, short y, short width, short height, HDC source, short sourceX, short sourceY,
-            DWORD rop) {
+BOOL BitBlt(HDC dc, short x, short y, short width, short height, HDC source, short sourceX, short sourceY, DWORD rop) {
     BOOL result = gdi().bitBlt(dc, x, y, width, height, source, sourceX, sourceY, rop) ? TRUE : FALSE;
     trace().call("BitBlt", result, dc, x, y, width, height, source, sourceX, sourceY, rop);
     return result;
@@ -100,12 +103,11 @@ BOOL BitBlt(HDC dc, short x, short y, short width, short height, HDC source, sho
 
 BOOL StretchBlt(HDC dc, short x, short y, short width, short height, HDC source, short sourceX, short sourceY,
                 short sourceWidth, short sourceHeight, DWORD rop) {
-    BOOL result = gdi().stretchBlt(dc, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
-                                   rop)
+    BOOL result = gdi().stretchBlt(dc, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight, rop)
                       ? TRUE
                       : FALSE;
-    trace().call("StretchBlt", result, dc, x, y, width, height, source, sourceX, sourceY, sourceWidth,
-                 sourceHeight, rop);
+    trace().call("StretchBlt", result, dc, x, y, width, height, source, sourceX, sourceY, sourceWidth, sourceHeight,
+                 rop);
     return result;
 }
 

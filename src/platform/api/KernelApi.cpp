@@ -30,9 +30,12 @@ json::Raw argumentsOf(const velquin::kernel::FormattedText& formatted) {
     std::string list = "[";
     for (const auto& argument : formatted.arguments) {
         if (list.size() > 1) list += ",";
-        if (const auto* number = std::get_if<int64_t>(&argument)) list += std::to_string(*number);
-        else if (const auto* text = std::get_if<std::string>(&argument)) list += json::quote(*text);
-        else list += "null";
+        if (const auto* number = std::get_if<int64_t>(&argument))
+            list += std::to_string(*number);
+        else if (const auto* text = std::get_if<std::string>(&argument))
+            list += json::quote(*text);
+        else
+            list += "null";
     }
     return json::Raw{list + "]"};
 }
@@ -129,8 +132,8 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
 
 short LoadString(HINSTANCE instance, UINT id, LPSTR buffer, short size) {
     auto result = short(kernel().loadString(instance, id, buffer, size));
-    trace().callWithOut("LoadString", result, json::Text{buffer && size > 0 ? buffer : nullptr}, instance, id,
-                        nullptr, size);
+    trace().callWithOut("LoadString", result, json::Text{buffer && size > 0 ? buffer : nullptr}, instance, id, nullptr,
+                        size);
     return result;
 }
 

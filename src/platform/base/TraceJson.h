@@ -68,10 +68,7 @@ inline std::string value(const HPEN& h) { return std::to_string(h.value); }
 inline std::string value(const HBRUSH& h) { return std::to_string(h.value); }
 
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-std::string value(T n) {
-    return std::to_string(n);
-}
+requires(!std::same_as<T, bool>) std::string value(T n) { return std::to_string(n); }
 
 template <typename T>
 std::string value(const std::vector<T>& items) {

@@ -22,8 +22,8 @@ void drawOutline(const Canvas& canvas, const Rect& area, const PushButtonLook& l
     const int thickness = look.isDefault ? 2 * SystemMetrics::kBorder : SystemMetrics::kBorder;
     frameArea(canvas, area, thickness, COLOR_WINDOWFRAME);
     // The outline is rounded: its corner pixels show the dialog's face.
-    for (Point corner : {Point{area.left, area.top}, Point{area.right - 1, area.top},
-                         Point{area.left, area.bottom - 1}, Point{area.right - 1, area.bottom - 1}})
+    for (Point corner : {Point{area.left, area.top}, Point{area.right - 1, area.top}, Point{area.left, area.bottom - 1},
+                         Point{area.right - 1, area.bottom - 1}})
         fillArea(canvas, {corner.x, corner.y, corner.x + 1, corner.y + 1}, COLOR_WINDOW);
 }
 
@@ -70,9 +70,7 @@ void drawFocusRect(const Canvas& canvas, const Rect& area, int colorIndex) {
     }
 }
 
-Rect inflated(const Rect& area, int by) {
-    return {area.left - by, area.top - by, area.right + by, area.bottom + by};
-}
+Rect inflated(const Rect& area, int by) { return {area.left - by, area.top - by, area.right + by, area.bottom + by}; }
 
 Rect centredIn(const Rect& area, Size size) {
     const int left = area.left + (area.width() - size.width) / 2;
@@ -83,8 +81,7 @@ Rect centredIn(const Rect& area, Size size) {
 void drawControlText(const Canvas& canvas, const Rect& bounds, const ControlText& text) {
     if (!text.font || text.text.empty()) return;
     const int colorIndex = text.enabled ? text.colorIndex : COLOR_GRAYTEXT;
-    text::drawText(canvas.gdi, canvas.dc, *text.font, bounds, text.text, user::systemColor(colorIndex),
-                   text.layout);
+    text::drawText(canvas.gdi, canvas.dc, *text.font, bounds, text.text, user::systemColor(colorIndex), text.layout);
 }
 
 Size measureControlText(const ControlText& text, int maxWidth) {

@@ -85,8 +85,7 @@ void paintStatic(const Canvas& canvas, const user::Window& window, const StaticS
         }
         default: {
             fillArea(canvas, area, COLOR_WINDOW);
-            const ControlText text{window.text, fontOf(window), textLayout(window), COLOR_WINDOWTEXT,
-                                   window.enabled()};
+            const ControlText text{window.text, fontOf(window), textLayout(window), COLOR_WINDOWTEXT, window.enabled()};
             drawControlText(canvas, area, text);
             return;
         }

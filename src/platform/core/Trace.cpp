@@ -79,9 +79,7 @@ std::string value(const RECT& r) {
     return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
            std::to_string(r.bottom) + "]";
 }
-std::string value(const MSG& m) {
-    return list(m.hwnd, m.message, m.wParam, m.lParam, m.time, m.pt);
-}
+std::string value(const MSG& m) { return list(m.hwnd, m.message, m.wParam, m.lParam, m.time, m.pt); }
 std::string value(const LOGBRUSH& b) { return list(b.lbStyle, b.lbColor, b.lbHatch); }
 std::string value(const FARPROC& f) { return std::to_string(f.address); }
 
@@ -108,8 +106,8 @@ void Tracer::reportFailure() const {
 
 void Tracer::writeCall(std::string_view name, const std::string& args, const std::string& result,
                        const std::string& out) {
-    std::string line = "{\"t\":" + std::to_string(clock_()) + ",\"call\":" + json::quote(name) +
-                       ",\"args\":" + args + ",\"result\":" + result;
+    std::string line = "{\"t\":" + std::to_string(clock_()) + ",\"call\":" + json::quote(name) + ",\"args\":" + args +
+                       ",\"result\":" + result;
     if (!out.empty()) line += ",\"out\":" + out;
     emit(line + "}");
 }
@@ -119,8 +117,7 @@ void Tracer::writeEnter(std::string_view procedure, const std::string& args) {
 }
 
 void Tracer::writeLeave(std::string_view procedure, const std::string& result) {
-    emit("{\"t\":" + std::to_string(clock_()) + ",\"leave\":" + json::quote(procedure) + ",\"result\":" + result +
-         "}");
+    emit("{\"t\":" + std::to_string(clock_()) + ",\"leave\":" + json::quote(procedure) + ",\"result\":" + result + "}");
 }
 
 void Tracer::emit(std::string line) {

@@ -78,8 +78,7 @@ public:
     }
 
 private:
-    void writeCall(std::string_view name, const std::string& args, const std::string& result,
-                   const std::string& out);
+    void writeCall(std::string_view name, const std::string& args, const std::string& result, const std::string& out);
     void writeEnter(std::string_view procedure, const std::string& args);
     void writeLeave(std::string_view procedure, const std::string& result);
     void emit(std::string line);

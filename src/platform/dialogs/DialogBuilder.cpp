@@ -52,8 +52,8 @@ HWND DialogBuilder::build(const DIALOGTEMPLATE& dialogTemplate, HWND owner, HINS
     Rect client = units.toPixels(dialogTemplate.x, dialogTemplate.y, dialogTemplate.cx, dialogTemplate.cy);
     Point origin{0, 0};
     if (owner && !(dialogTemplate.style & DS_ABSALIGN)) origin = tree.clientOrigin(*tree.find(owner));
-    Rect rect{origin.x + client.left, origin.y + client.top,
-              origin.x + client.right + frame.left + frame.right, origin.y + client.bottom + frame.top + frame.bottom};
+    Rect rect{origin.x + client.left, origin.y + client.top, origin.x + client.right + frame.left + frame.right,
+              origin.y + client.bottom + frame.top + frame.bottom};
     rect = ontoScreen(rect, user_.platform().screen().size());
 
     user::CreateParams params;

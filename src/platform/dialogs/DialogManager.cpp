@@ -73,7 +73,8 @@ short DialogManager::run(const DialogRequest& request) {
     bool quit = false;
     {
         user::DisabledWindows disabledOwner(user_, {owner});
-        if ((request.dialogTemplate->style & WS_VISIBLE) && !running->ended) user_.windows().show(dialog, SW_SHOWNORMAL);
+        if ((request.dialogTemplate->style & WS_VISIBLE) && !running->ended)
+            user_.windows().show(dialog, SW_SHOWNORMAL);
         quit = !runLoop(dialog, request.filterCode);
     }
     running = dialogStateOf(user_, dialog);

@@ -21,9 +21,7 @@ namespace {
 
 // The messages whose result is the dialog procedure's own value rather than
 // the stored message result.
-bool resultIsProcedures(UINT message) {
-    return message == WM_INITDIALOG || message == WM_CTLCOLOR;
-}
+bool resultIsProcedures(UINT message) { return message == WM_INITDIALOG || message == WM_CTLCOLOR; }
 
 BOOL callDialogProcedure(user::User& user, DialogState& state, HWND dialog, UINT message, WPARAM wParam,
                          LPARAM lParam) {
@@ -88,8 +86,7 @@ LRESULT DialogWindow::defaultHandling(user::User& user, HWND dialog, UINT messag
                 DialogFocus(user, dialog).updateDefaultLook();
             }
             return TRUE;
-        case DM_GETDEFID:
-            return state && state->defaultId ? MAKELONG(state->defaultId, DC_HASDEFID) : 0;
+        case DM_GETDEFID: return state && state->defaultId ? MAKELONG(state->defaultId, DC_HASDEFID) : 0;
         case WM_NEXTDLGCTL: nextControl(user, dialog, wParam, lParam); return 0;
         default: return user.defaults().handle(dialog, message, wParam, lParam);
     }
@@ -118,8 +115,7 @@ void DialogWindow::activated(user::User& user, HWND dialog, bool active) {
     if (navigation.controlOf(focus)) return;
     HWND back = state->savedFocus;
     if (!back || !navigation.controlOf(back)) back = navigation.firstTabStop();
-    if (back)
-        user.activation().setFocus(back);
+    if (back) user.activation().setFocus(back);
 }
 
 }  // namespace velquin::dialogs

@@ -27,13 +27,13 @@ struct InputEvent {
         ButtonUp,
         KeyDown,  // virtualKey
         KeyUp,
-        Character,    // character: one code page 1252 byte, typed text
-        Shutdown,     // the task is ended from outside (a signal, the window closed, the daemon's window gone)
+        Character,       // character: one code page 1252 byte, typed text
+        Shutdown,        // the task is ended from outside (a signal, the window closed, the daemon's window gone)
         CloseRequested,  // the person closed an ordinary window: the active window is asked to close
-        DisplayLost,  // the connection to the display is gone
-        WindowLost,   // another program destroyed the window that the run draws into
-        NothingLeft,  // nothing can ever arrive again (a headless script has ended)
-        Exposed,      // the display needs the screen presented again: part of it was uncovered
+        DisplayLost,     // the connection to the display is gone
+        WindowLost,      // another program destroyed the window that the run draws into
+        NothingLeft,     // nothing can ever arrive again (a headless script has ended)
+        Exposed,         // the display needs the screen presented again: part of it was uncovered
     };
     Kind kind = Kind::PointerMove;
     int x = 0;

@@ -80,7 +80,7 @@ private:
     std::optional<uint64_t> periodStart_;  // display time
     uint64_t realStartNs_ = 0;
     uint64_t processorStartNs_ = 0;
-    Rect monitor_;  // the one whose lower-left corner holds the box; empty: the screen's
+    Rect monitor_;                         // the one whose lower-left corner holds the box; empty: the screen's
     std::optional<gdi::Surface> picture_;  // the box with the figures, as last drawn
     std::string pictureLines_[2];
     std::vector<uint32_t> under_;

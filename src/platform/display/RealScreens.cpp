@@ -85,9 +85,10 @@ std::string whyNoWindowDisplay() {
     const char* x11 = nonEmptyVariable("DISPLAY");
     const char* wayland = nonEmptyVariable("WAYLAND_DISPLAY");
     if (!x11 && !wayland) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    std::string why = !x11                              ? "DISPLAY is not set"
-                      : builtFor(WindowSystem::X11)     ? "no X server answers at DISPLAY=" + quoteForMessage(x11, '"')
-                                                        : "this build has no X11 window for DISPLAY=" + quoteForMessage(x11, '"');
+    std::string why = !x11 ? "DISPLAY is not set"
+                      : builtFor(WindowSystem::X11)
+                          ? "no X server answers at DISPLAY=" + quoteForMessage(x11, '"')
+                          : "this build has no X11 window for DISPLAY=" + quoteForMessage(x11, '"');
     if (!wayland) return why + ", and WAYLAND_DISPLAY is not set";
 #ifdef VELQUIN_HAVE_WAYLAND
     if (wayland::lacksRuntimeDir())

@@ -4,10 +4,10 @@
 namespace velquin {
 
 enum class WindowSystem {
-    Either,   // the chooser's default (display/RealScreens.cpp)
+    Either,  // the chooser's default (display/RealScreens.cpp)
     X11,
     Wayland,
-    Canvas,   // the web page's (the web build)
+    Canvas,  // the web page's (the web build)
 };
 
 }  // namespace velquin

@@ -15,8 +15,8 @@ namespace velquin::files {
 // and permissions the new file takes (it fails when it cannot); null for a
 // new file, which only its owner may read and write, since it may come to
 // hold a password. On failure errorNumber is the errno of the call that failed.
-[[nodiscard]] bool replaceFile(const std::filesystem::path& file, std::string_view bytes,
-                               const struct stat* existing, std::string& error, int& errorNumber);
+[[nodiscard]] bool replaceFile(const std::filesystem::path& file, std::string_view bytes, const struct stat* existing,
+                               std::string& error, int& errorNumber);
 
 // Removes the temporary files that writers of this file left when they were
 // killed in the middle of a write. Under the folder's lock no other writer

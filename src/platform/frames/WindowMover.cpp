@@ -55,7 +55,7 @@ void WindowMover::run(HWND handle, bool byMouse) {
     outline.hide();
     if (outcome != Outcome::Done || drag_ == anchor_ || !tree.find(handle)) return;
     user_.windows().move(handle, start_.translated(drag_.x - anchor_.x, drag_.y - anchor_.y), true,
-                          user::MovedBy::Person);
+                         user::MovedBy::Person);
 }
 
 WindowMover::Outcome WindowMover::take(const MSG& message, bool byMouse) {

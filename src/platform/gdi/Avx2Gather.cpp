@@ -159,8 +159,8 @@ VELQUIN_AVX2 void permutedBlocks(const Avx2Gather::Blocks& blocks, Row row) {
     const size_t whole = blocks.tail ? permuted.size() - 1 : permuted.size();
     for (size_t b = 0; b < whole; ++b) {
         prefetchFor(row, permuted[b]);
-        store256(row.out + permuted[b].out, permuteBlock<UseOr, TwoRows>(row, permuted[b].source,
-                                                                         blocks.firstIndices[b], blocks.lastIndices[b]));
+        store256(row.out + permuted[b].out,
+                 permuteBlock<UseOr, TwoRows>(row, permuted[b].source, blocks.firstIndices[b], blocks.lastIndices[b]));
     }
     if (blocks.tail) {
         const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -175,8 +175,10 @@ template <bool UseOr, bool TwoRows>
 VELQUIN_AVX2 void gatherBlocksBy(const Avx2Gather::Blocks& blocks, Row row) {
     copyBlocks<UseOr, TwoRows>(blocks.copies, row);
     for (const Avx2Gather::ShiftGroup& group : blocks.shifted) {
-        if (group.shifts == 2) shiftedBlocks<UseOr, TwoRows, 2>(group, row);
-        else shiftedBlocks<UseOr, TwoRows, 3>(group, row);
+        if (group.shifts == 2)
+            shiftedBlocks<UseOr, TwoRows, 2>(group, row);
+        else
+            shiftedBlocks<UseOr, TwoRows, 3>(group, row);
     }
     permutedBlocks<UseOr, TwoRows>(blocks, row);
 }

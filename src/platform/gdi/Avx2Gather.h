@@ -48,7 +48,7 @@ public:
     };
 
     struct Blocks {
-        std::vector<Placement> copies;  // blocks of one load
+        std::vector<Placement> copies;    // blocks of one load
         std::vector<ShiftGroup> shifted;  // of 2 and 3 loads
         // Permuted blocks: each lane's first and last source pixel from the base,
         // the low three bits picking a pixel of a load and the sign bit the upper load.

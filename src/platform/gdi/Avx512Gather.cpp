@@ -95,8 +95,10 @@ __attribute__((target("avx512f"))) void gatherBlocksBy(const Avx512Gather::Block
     for (size_t left = size - wholeBlocks * 16; block != blocks + blockCount; ++block, out += 16, left -= 16) {
         loadWindow<UseOr, TwoRows, true>(*block, source, second, lower, upper);
         const __m512i value = gatherBlock<UseOr>(*block, lower, upper);
-        if (left >= 16) _mm512_storeu_si512(out, value);
-        else _mm512_mask_storeu_epi32(out, __mmask16((1u << left) - 1), value);
+        if (left >= 16)
+            _mm512_storeu_si512(out, value);
+        else
+            _mm512_mask_storeu_epi32(out, __mmask16((1u << left) - 1), value);
     }
 }
 

@@ -19,7 +19,7 @@ public:
 
     struct Block {
         int32_t base;
-        uint16_t lowMask;    // the lanes of the two loads that lie inside the source row
+        uint16_t lowMask;  // the lanes of the two loads that lie inside the source row
         uint16_t highMask;
         uint16_t sources[16];  // each lane's first source pixel, and in the high byte its last
     };

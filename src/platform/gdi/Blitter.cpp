@@ -117,8 +117,8 @@ void Blitter::copyRow(int y, const std::vector<Rect>& pieces, Point offset, Rast
     }
     for (const Rect& piece : pieces) {
         if (y < piece.top || y >= piece.bottom) continue;
-        operation.apply(destination + piece.left, source ? source + piece.left : nullptr,
-                        size_t(piece.width()), pattern);
+        operation.apply(destination + piece.left, source ? source + piece.left : nullptr, size_t(piece.width()),
+                        pattern);
     }
 }
 
@@ -172,8 +172,7 @@ void Blitter::stretch(const std::vector<Rect>& pieces, const StretchRequest& req
         const uint32_t* secondRow = count == 2 ? sourceRowAt(first + 1, extraBuffer_.data()) : nullptr;
         // Longer runs of rows, or a row about to be written, are combined in the buffer.
         if (count > 2 || (direct && first <= y && y < first + count)) {
-            if (sourceRow != rowBuffer_.data())
-                std::memcpy(rowBuffer_.data(), sourceRow, spanWidth * sizeof(uint32_t));
+            if (sourceRow != rowBuffer_.data()) std::memcpy(rowBuffer_.data(), sourceRow, spanWidth * sizeof(uint32_t));
             for (int k = 1; k < count; ++k)
                 combinePixels(rowBuffer_.data(), sourceRowAt(first + k, extraBuffer_.data()), spanWidth, useOr);
             sourceRow = rowBuffer_.data();
@@ -184,8 +183,10 @@ void Blitter::stretch(const std::vector<Rect>& pieces, const StretchRequest& req
             const int next = rows.start[size_t(order[step + 1] - area.top)];
             if (next >= 0 && next < height) upcoming = screen_.row(next) + spanLeft;
         }
-        if (direct) plan_.gather().gather(sourceRow, secondRow, screen_.row(y) + area.left, useOr, upcoming);
-        else stretchRow(y, {sourceRow, secondRow, upcoming}, pieces, area, request);
+        if (direct)
+            plan_.gather().gather(sourceRow, secondRow, screen_.row(y) + area.left, useOr, upcoming);
+        else
+            stretchRow(y, {sourceRow, secondRow, upcoming}, pieces, area, request);
     }
 }
 

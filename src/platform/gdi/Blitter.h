@@ -28,8 +28,7 @@ private:
     // Source pixels [left, right) of a screen row, black off the screen.
     void fetch(int row, int left, int right, uint32_t* out) const;
     void moveNearlyWholeRows(const Rect& area, Point offset);
-    void copyRow(int y, const std::vector<Rect>& pieces, Point offset, RasterOperation operation,
-                 uint32_t pattern);
+    void copyRow(int y, const std::vector<Rect>& pieces, Point offset, RasterOperation operation, uint32_t pattern);
     // The source rows of one destination row: one, or two to combine; and
     // the row that the next destination row starts from, to fetch meanwhile.
     // The row is gathered into a buffer, then applied piece by piece.

@@ -125,8 +125,7 @@ double windowFrame(Canvas& c, double x0, double y0, double x1, double y1, bool a
     for (double right : {x1 - 4, x1 - 22}) {
         c.raised(right - 18, y0 + 4, right, captionBottom);
         const bool minimise = right != x1 - 4;
-        c.triangle(right - 9, minimise ? y0 + 16 : y0 + 9, right - 13, right - 5, minimise ? y0 + 10 : y0 + 15,
-                   kBlack);
+        c.triangle(right - 9, minimise ? y0 + 16 : y0 + 9, right - 13, right - 5, minimise ? y0 + 10 : y0 + 15, kBlack);
     }
     textBars(c, (x0 + x1) / 2 - 40, y0 + 11, {36, 44}, active ? kWhite : kBlack);
     double top = captionBottom + 1;
@@ -161,7 +160,8 @@ void paletteIcon(Canvas& c, double x, double y) {
     c.ellipse(x + 1, y + 4, x + 31, y + 28, kBlack);
     c.ellipse(x + 2, y + 5, x + 30, y + 27, kWhite);
     const uint32_t dots[] = {kRed, kYellow, kGreen, kBlue, kMagenta};
-    for (int i = 0; i < 5; ++i) c.ellipse(x + 5 + 4.5 * i, y + 8 + (i % 2) * 8, x + 10 + 4.5 * i, y + 13 + (i % 2) * 8, dots[i]);
+    for (int i = 0; i < 5; ++i)
+        c.ellipse(x + 5 + 4.5 * i, y + 8 + (i % 2) * 8, x + 10 + 4.5 * i, y + 13 + (i % 2) * 8, dots[i]);
     c.stroke(x + 16, y + 30, x + 30, y + 2, kDarkRed);
 }
 
@@ -223,10 +223,10 @@ void paintbrush(Canvas& c) {
     c.fill(470, top + 44, 520, top + 76, kCyan);
     c.triangle(570, top + 20, 530, 612, top + 110, kGreen);
     for (int i = 0; i < 12; ++i) c.stroke(336 + 22 * i, 378, 360 + 20 * i, top + 130, i % 2 ? kMagenta : kPurple);
-    const uint32_t colors[] = {kBlack,    kWhite, kDarkGrey, kGrey,   kDarkRed, kRed,   kOlive,     kYellow,
-                               kDarkGreen, kGreen, kTeal,     kCyan,   kNavy,    kBlue,  kPurple,    kMagenta,
-                               0x808040,   0xFFFF80, 0x004040, 0x00FF80, 0x0080FF, 0x80FFFF, 0x8080FF, 0x004080,
-                               0xFF0080,   0x8000FF, 0x804000, 0xFF8040};
+    const uint32_t colors[] = {kBlack,   kWhite,     kDarkGrey, kGrey,    kDarkRed, kRed,     kOlive,
+                               kYellow,  kDarkGreen, kGreen,    kTeal,    kCyan,    kNavy,    kBlue,
+                               kPurple,  kMagenta,   0x808040,  0xFFFF80, 0x004040, 0x00FF80, 0x0080FF,
+                               0x80FFFF, 0x8080FF,   0x004080,  0xFF0080, 0x8000FF, 0x804000, 0xFF8040};
     c.fill(274, 390, 620, 434, kGrey);
     for (int i = 0; i < 28; ++i) {
         const double x = 320 + (i / 2) * 21, y = 392 + (i % 2) * 20;

@@ -32,8 +32,10 @@ void ColumnGather::build(const std::vector<int>& first, const std::vector<int>& 
     findRuns();
     const GatherMap map{first_.data(), last_.data(), size_, sourceEnd, firstColumn};
     instructions = std::min(instructions, fastestInstructionSet());
-    if (instructions >= InstructionSet::Avx512 && avx512_.build(map)) kernel_ = InstructionSet::Avx512;
-    else if (instructions >= InstructionSet::Avx2 && avx2_.build(map)) kernel_ = InstructionSet::Avx2;
+    if (instructions >= InstructionSet::Avx512 && avx512_.build(map))
+        kernel_ = InstructionSet::Avx512;
+    else if (instructions >= InstructionSet::Avx2 && avx2_.build(map))
+        kernel_ = InstructionSet::Avx2;
 }
 
 void ColumnGather::findRuns() {
@@ -55,12 +57,14 @@ void ColumnGather::findRuns() {
 void ColumnGather::gather(const uint32_t* source, const uint32_t* second, uint32_t* out, bool useOr,
                           const uint32_t* upcoming) const {
     switch (kernel_) {
-    case InstructionSet::Avx512: avx512_.gather(source, second, out, useOr, upcoming); break;
-    case InstructionSet::Avx2: avx2_.gather(source, second, out, useOr, upcoming); break;
-    case InstructionSet::Portable:
-        if (largestCount_ <= 2) gatherPairs(source, second, out, useOr);
-        else gatherRuns(source, second, out, useOr);
-        break;
+        case InstructionSet::Avx512: avx512_.gather(source, second, out, useOr, upcoming); break;
+        case InstructionSet::Avx2: avx2_.gather(source, second, out, useOr, upcoming); break;
+        case InstructionSet::Portable:
+            if (largestCount_ <= 2)
+                gatherPairs(source, second, out, useOr);
+            else
+                gatherRuns(source, second, out, useOr);
+            break;
     }
 }
 
@@ -81,8 +85,7 @@ inline void copyFour(uint32_t* out, const uint32_t* source, const uint32_t* seco
 template <bool UseOr, bool TwoRows>
 void copyRun(uint32_t* out, const uint32_t* source, const uint32_t* second, int length) {
     int at = 0;
-    for (; at + 4 <= length; at += 4)
-        copyFour<UseOr, TwoRows>(out + at, source + at, TwoRows ? second + at : nullptr);
+    for (; at + 4 <= length; at += 4) copyFour<UseOr, TwoRows>(out + at, source + at, TwoRows ? second + at : nullptr);
     if (at < length)
         copyFour<UseOr, TwoRows>(out + length - 4, source + length - 4, TwoRows ? second + length - 4 : nullptr);
 }

@@ -27,7 +27,9 @@ Rect boundsOf(const std::vector<Rect>& pieces) {
 }  // namespace
 
 Gdi::Gdi(Platform& platform)
-    : platform_(platform), screen_(platform.screen()), objects_(handles_),
+    : platform_(platform),
+      screen_(platform.screen()),
+      objects_(handles_),
       blitter_(screen_, platform.config().instructionSet ? *platform.config().instructionSet
                                                          : instructionSetFromEnvironment()) {}
 
@@ -234,15 +236,14 @@ bool Gdi::bitBlt(HDC dc, int x, int y, int width, int height, HDC source, int so
     const std::vector<Rect> pieces = context->visible.pieces(destination);
     if (pieces.empty()) return true;
     Point offset;
-    if (from)
-        offset = {sourceX + from->origin.x - destination.left, sourceY + from->origin.y - destination.top};
+    if (from) offset = {sourceX + from->origin.x - destination.left, sourceY + from->origin.y - destination.top};
     blitter_.copy(pieces, offset, operation, pattern);
     screen_.markChanged(boundsOf(pieces));
     return true;
 }
 
-bool Gdi::stretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                     int sourceWidth, int sourceHeight, DWORD rop) {
+bool Gdi::stretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
+                     int sourceHeight, DWORD rop) {
     const DeviceContext* context = find(dc);
     StretchRequest request;
     request.operation = RasterOperation(rop);
@@ -252,8 +253,7 @@ bool Gdi::stretchBlt(HDC dc, int x, int y, int width, int height, HDC source, in
     if (width == 0 || height == 0 || (usesSource && (sourceWidth == 0 || sourceHeight == 0))) return true;
     if (request.operation.usesPattern() && !patternOf(*context, request.pattern)) return true;
     // An extent counts from its corner: -w from x covers x - w to x - 1.
-    request.destination =
-        betweenCorners(x, y, x + width, y + height).translated(context->origin.x, context->origin.y);
+    request.destination = betweenCorners(x, y, x + width, y + height).translated(context->origin.x, context->origin.y);
     const std::vector<Rect> pieces = context->visible.pieces(request.destination);
     if (pieces.empty()) return true;
     if (!usesSource) {
@@ -323,8 +323,7 @@ bool Gdi::drawInk(HDC dc, Point corner, const InkMask& mask, COLORREF color, std
     if (visible.empty()) return true;
     const Point maskCorner = toScreen(*context, corner);
     const uint32_t pixel = Surface::fromColorRef(color);
-    context->visible.forEachPiece(area,
-                                  [&](const Rect& piece) { paintInk(screen_, piece, maskCorner, mask, pixel); });
+    context->visible.forEachPiece(area, [&](const Rect& piece) { paintInk(screen_, piece, maskCorner, mask, pixel); });
     screen_.markChanged(visible);
     return true;
 }

@@ -76,8 +76,8 @@ public:
     bool rectangle(HDC dc, int left, int top, int right, int bottom);
     bool polyline(HDC dc, std::span<const Point> points);
     bool bitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
-    bool stretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-                    int sourceWidth, int sourceHeight, DWORD rop);
+    bool stretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, int sourceWidth,
+                    int sourceHeight, DWORD rop);
     // The previous mode, or 0 when dc or mode is not valid.
     int setStretchBltMode(HDC dc, int mode);
     int getStretchBltMode(HDC dc) const;

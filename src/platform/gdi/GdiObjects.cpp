@@ -43,8 +43,10 @@ HBRUSH ObjectTable::add(const Brush& brush) {
 void ObjectTable::remove(HGDIOBJ object) {
     auto found = objects_.find(object.value);
     if (found == objects_.end() || isStock(object)) return;
-    if (std::holds_alternative<Pen>(found->second)) --livePens_;
-    else --liveBrushes_;
+    if (std::holds_alternative<Pen>(found->second))
+        --livePens_;
+    else
+        --liveBrushes_;
     objects_.erase(found);
     handles_.release(object.value);
 }

@@ -12,17 +12,18 @@ struct Named {
     InstructionSet set;
     const char* name;
 };
-constexpr Named kNames[] = {
-    {InstructionSet::Portable, "portable"}, {InstructionSet::Avx2, "avx2"}, {InstructionSet::Avx512, "avx512"}};
+constexpr Named kNames[] = {{InstructionSet::Portable, "portable"},
+                            {InstructionSet::Avx2, "avx2"},
+                            {InstructionSet::Avx512, "avx512"}};
 
 bool processorRuns(InstructionSet set) {
 #if defined(__x86_64__) && defined(__GNUC__)
     // The compiler's check also asks whether the system saves the wide
     // registers, so a set reported here can be used.
     switch (set) {
-    case InstructionSet::Portable: return true;
-    case InstructionSet::Avx2: return __builtin_cpu_supports("avx2");
-    case InstructionSet::Avx512: return __builtin_cpu_supports("avx512f");
+        case InstructionSet::Portable: return true;
+        case InstructionSet::Avx2: return __builtin_cpu_supports("avx2");
+        case InstructionSet::Avx512: return __builtin_cpu_supports("avx512f");
     }
     return false;
 #else
@@ -62,16 +63,16 @@ InstructionSet chooseInstructionSet(const char* requested) {
     if (!named) {
         static bool reported = false;
         if (!reported)
-            std::fprintf(stderr, "VELQUIN_INSTRUCTION_SET=%s names no instruction set (portable, avx2, avx512); "
-                                 "using %s\n", requested, nameOf(fastestInstructionSet()));
+            std::fprintf(stderr,
+                         "VELQUIN_INSTRUCTION_SET=%s names no instruction set (portable, avx2, avx512); "
+                         "using %s\n",
+                         requested, nameOf(fastestInstructionSet()));
         reported = true;
         return fastestInstructionSet();
     }
     return std::min(*named, fastestInstructionSet());
 }
 
-InstructionSet instructionSetFromEnvironment() {
-    return chooseInstructionSet(std::getenv("VELQUIN_INSTRUCTION_SET"));
-}
+InstructionSet instructionSetFromEnvironment() { return chooseInstructionSet(std::getenv("VELQUIN_INSTRUCTION_SET")); }
 
 }  // namespace velquin::gdi

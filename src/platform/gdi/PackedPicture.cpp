@@ -65,9 +65,9 @@ void PackedPicture::readRows(const Rect& area, const std::function<bool(int, con
             const size_t raw = bandBytes(size_, top);
             if (!context) context.reset(ZSTD_createDCtx());
             unpacked.resize(raw / sizeof(uint32_t));
-            const size_t got =
-                context ? ZSTD_decompressDCtx(context.get(), unpacked.data(), raw, band.bytes.data(), band.bytes.size())
-                        : 0;
+            const size_t got = context ? ZSTD_decompressDCtx(context.get(), unpacked.data(), raw, band.bytes.data(),
+                                                             band.bytes.size())
+                                       : 0;
             // Only memory can run out here; what the band held is then read as black.
             if (!context || ZSTD_isError(got) || got != raw) std::fill(unpacked.begin(), unpacked.end(), 0u);
             rows = unpacked.data();

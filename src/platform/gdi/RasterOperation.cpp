@@ -17,25 +17,40 @@ constexpr uint32_t kColorBits = 0x00FFFFFF;
 // compiler folds because T is a constant.
 template <uint8_t T>
 inline uint32_t evaluate(uint32_t p, uint32_t s, uint32_t d) {
-    if constexpr (T == 0x00) return 0;
-    else if constexpr (T == 0xFF) return kColorBits;
-    else if constexpr (T == 0xCC) return s;
-    else if constexpr (T == 0x88) return s & d;
-    else if constexpr (T == 0x66) return s ^ d;
-    else if constexpr (T == 0xEE) return s | d;
-    else if constexpr (T == 0xC0) return s & p;
-    else if constexpr (T == 0xF0) return p;
-    else if constexpr (T == 0x5A) return p ^ d;
-    else if constexpr (T == 0x55) return ~d & kColorBits;
-    else if constexpr (T == 0x33) return ~s & kColorBits;
-    else if constexpr (T == 0x44) return s & ~d;
-    else if constexpr (T == 0x11) return ~(s | d) & kColorBits;
-    else if constexpr (T == 0xBB) return (~s | d) & kColorBits;
+    if constexpr (T == 0x00)
+        return 0;
+    else if constexpr (T == 0xFF)
+        return kColorBits;
+    else if constexpr (T == 0xCC)
+        return s;
+    else if constexpr (T == 0x88)
+        return s & d;
+    else if constexpr (T == 0x66)
+        return s ^ d;
+    else if constexpr (T == 0xEE)
+        return s | d;
+    else if constexpr (T == 0xC0)
+        return s & p;
+    else if constexpr (T == 0xF0)
+        return p;
+    else if constexpr (T == 0x5A)
+        return p ^ d;
+    else if constexpr (T == 0x55)
+        return ~d & kColorBits;
+    else if constexpr (T == 0x33)
+        return ~s & kColorBits;
+    else if constexpr (T == 0x44)
+        return s & ~d;
+    else if constexpr (T == 0x11)
+        return ~(s | d) & kColorBits;
+    else if constexpr (T == 0xBB)
+        return (~s | d) & kColorBits;
     else {
         uint32_t result = 0;
         [&]<size_t... I>(std::index_sequence<I...>) {
             ((result |= ((T >> I) & 1) ? ((I & 4 ? p : ~p) & (I & 2 ? s : ~s) & (I & 1 ? d : ~d)) : 0), ...);
-        }(std::make_index_sequence<8>{});
+        }
+        (std::make_index_sequence<8>{});
         return result & kColorBits;
     }
 }
@@ -50,8 +65,10 @@ void applyRow(uint32_t* __restrict destination, const uint32_t* __restrict sourc
     } else {
         // Blocks of a fixed size become vector instructions.
         auto at = [&](size_t i) {
-            if constexpr (usesSource) destination[i] = evaluate<T>(pattern, source[i], destination[i]);
-            else destination[i] = evaluate<T>(pattern, 0, destination[i]);
+            if constexpr (usesSource)
+                destination[i] = evaluate<T>(pattern, source[i], destination[i]);
+            else
+                destination[i] = evaluate<T>(pattern, 0, destination[i]);
         };
         size_t i = 0;
         for (; i + kPixelBlock <= n; i += kPixelBlock)
@@ -62,7 +79,8 @@ void applyRow(uint32_t* __restrict destination, const uint32_t* __restrict sourc
 
 constexpr auto kRowFunctions = []<size_t... T>(std::index_sequence<T...>) {
     return std::array<RowFunction, 256>{&applyRow<uint8_t(T)>...};
-}(std::make_index_sequence<256>{});
+}
+(std::make_index_sequence<256>{});
 
 }  // namespace
 

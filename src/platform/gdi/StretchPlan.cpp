@@ -8,10 +8,10 @@ void StretchPlan::prepare(const Rect& area, const StretchRequest& request, int s
     const bool drop = request.mode == StretchMode::ColorOnColor;
     const Key key{area, request.destination, request.source, request.mirrorX, request.mirrorY, drop, screenHeight};
     if (made_ && key == key_) return;
-    mapAxis(columns_, area.left, area.right, request.destination.left, request.destination.width(),
-            request.source.left, request.source.width(), request.mirrorX, drop);
-    mapAxis(rows_, area.top, area.bottom, request.destination.top, request.destination.height(),
-            request.source.top, request.source.height(), request.mirrorY, drop);
+    mapAxis(columns_, area.left, area.right, request.destination.left, request.destination.width(), request.source.left,
+            request.source.width(), request.mirrorX, drop);
+    mapAxis(rows_, area.top, area.bottom, request.destination.top, request.destination.height(), request.source.top,
+            request.source.height(), request.mirrorY, drop);
     relativeStart_.resize(columns_.start.size());
     for (size_t i = 0; i < relativeStart_.size(); ++i) relativeStart_[i] = columns_.start[i] - columns_.first;
     gather_.build(relativeStart_, columns_.count, columns_.first, instructions_);
@@ -21,8 +21,8 @@ void StretchPlan::prepare(const Rect& area, const StretchRequest& request, int s
     made_ = true;
 }
 
-void StretchPlan::mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent,
-                          int sourceStart, int sourceExtent, bool mirror, bool dropExtra) {
+void StretchPlan::mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent, int sourceStart,
+                          int sourceExtent, bool mirror, bool dropExtra) {
     const int n = to - from;
     map.start.resize(size_t(n));
     map.count.resize(size_t(n));

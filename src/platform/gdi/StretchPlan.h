@@ -60,8 +60,8 @@ public:
     const Order& order(unsigned turn) const { return orders_[turn % orderCount_]; }
 
 private:
-    static void mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent,
-                        int sourceStart, int sourceExtent, bool mirror, bool dropExtra);
+    static void mapAxis(AxisMap& map, int from, int to, int destinationStart, int destinationExtent, int sourceStart,
+                        int sourceExtent, bool mirror, bool dropExtra);
     void makeOrders(const Rect& area, const StretchRequest& request);
     bool makeDepthFirstOrder(const Rect& area);
     void findLastReaders(Order& order, const Rect& area, int screenHeight) const;

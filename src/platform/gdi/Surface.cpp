@@ -21,8 +21,10 @@ bool segmentNear(Point a, Point b, const Rect& area) {
     auto keep = [&](double step, double limit) {
         if (step == 0) return limit >= 0;
         const double t = limit / step;
-        if (step < 0) enters = std::max(enters, t);
-        else leaves = std::min(leaves, t);
+        if (step < 0)
+            enters = std::max(enters, t);
+        else
+            leaves = std::min(leaves, t);
         return enters <= leaves;
     };
     return keep(-dx, a.x - (area.left - 1)) && keep(dx, area.right - a.x) && keep(-dy, a.y - (area.top - 1)) &&
@@ -167,8 +169,8 @@ Surface::Changes Surface::takeChanges() {
             }
             int end = column;
             while (end < tileColumns_ && tiles[end]) ++end;
-            areas.push_back(intersect(
-                {column * kTileSize, row * kTileSize, end * kTileSize, (row + 1) * kTileSize}, bounds()));
+            areas.push_back(
+                intersect({column * kTileSize, row * kTileSize, end * kTileSize, (row + 1) * kTileSize}, bounds()));
             column = end;
         }
     }

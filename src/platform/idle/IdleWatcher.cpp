@@ -112,7 +112,8 @@ std::string planWatch(const std::vector<std::string>& words, size_t at, const Sa
 
 class IdleWatcher {
 public:
-    IdleWatcher(WatchPlan plan, std::string programName) : plan_(std::move(plan)), programName_(std::move(programName)) {}
+    IdleWatcher(WatchPlan plan, std::string programName)
+        : plan_(std::move(plan)), programName_(std::move(programName)) {}
     int run();
 
 private:

@@ -157,9 +157,7 @@ struct WNDCLASS {
 };
 
 // --- Small helpers of the time -------------------------------------------------
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
-}
+constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) { return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16); }
 constexpr BYTE GetRValue(COLORREF c) { return BYTE(c); }
 constexpr BYTE GetGValue(COLORREF c) { return BYTE(c >> 8); }
 constexpr BYTE GetBValue(COLORREF c) { return BYTE(c >> 16); }
@@ -428,8 +426,8 @@ constexpr DWORD WS_GROUP = 0x00020000;
 constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
 constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_OVERLAPPEDWINDOW =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD WS_OVERLAPPEDWINDOW = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
+                                      WS_MAXIMIZEBOX;
 constexpr DWORD WS_POPUPWINDOW = WS_POPUP | WS_BORDER | WS_SYSMENU;
 constexpr DWORD WS_EX_DLGMODALFRAME = 0x00000001;
 constexpr DWORD WS_EX_NOPARENTNOTIFY = 0x00000004;
@@ -644,9 +642,8 @@ typedef WORD(PASCAL* PROGRAMENTRY)(HINSTANCE instance, HINSTANCE previousInstanc
 
 // --- USER: windows ------------------------------------------------------------------
 ATOM RegisterClass(const WNDCLASS FAR* windowClass);
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, short x, short y,
-                    short width, short height, HWND parent, HMENU menu, HINSTANCE instance,
-                    LPVOID createParam);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, short x, short y, short width,
+                    short height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParam);
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
@@ -749,8 +746,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 BOOL Rectangle(HDC dc, short left, short top, short right, short bottom);
 BOOL Polyline(HDC dc, const POINT FAR* points, short count);
-BOOL BitBlt(HDC dc, short x, short y, short width, short height, HDC source, short sourceX, short sourceY,
-            DWORD rop);
+BOOL BitBlt(HDC dc, short x, short y, short width, short height, HDC source, short sourceX, short sourceY, DWORD rop);
 BOOL StretchBlt(HDC dc, short x, short y, short width, short height, HDC source, short sourceX, short sourceY,
                 short sourceWidth, short sourceHeight, DWORD rop);
 short SetStretchBltMode(HDC dc, short mode);
@@ -770,12 +766,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 // A write that succeeds leaves it as it is.
 WORD GetExtendedError(void);
 enum : WORD {
-    ERROR_ACCESS_DENIED = 5,        // the file or its folder may not be written
-    ERROR_INVALID_DATA = 13,        // the value cannot be stored
-    ERROR_WRITE_PROTECT = 19,       // the disk is write-protected
-    ERROR_WRITE_FAULT = 29,         // any other failure
-    ERROR_SHARING_VIOLATION = 32,   // another program uses the file
-    ERROR_HANDLE_DISK_FULL = 39,    // the disk is full
+    ERROR_ACCESS_DENIED = 5,       // the file or its folder may not be written
+    ERROR_INVALID_DATA = 13,       // the value cannot be stored
+    ERROR_WRITE_PROTECT = 19,      // the disk is write-protected
+    ERROR_WRITE_FAULT = 29,        // any other failure
+    ERROR_SHARING_VIOLATION = 32,  // another program uses the file
+    ERROR_HANDLE_DISK_FULL = 39,   // the disk is full
 };
 
 FARPROC MakeProcInstance(DLGPROC procedure, HINSTANCE instance);

@@ -5,7 +5,7 @@ namespace velquin::kernel {
 namespace {
 // From 31 December 1899 to 1 January 1970: one day, then 70 years with 17 leap days.
 constexpr int64_t kSecondsBeforeUnixEpoch = (1 + 70 * 365 + 17) * int64_t(86400);
-}
+}  // namespace
 
 LONG calendarSeconds(std::time_t unixTime) {
     std::tm local{};

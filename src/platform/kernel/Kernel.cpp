@@ -53,8 +53,8 @@ void Kernel::loadModule(const MODULEDEFINITION& module) {
 int Kernel::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const std::string& commandLine) {
     loadModule(module);
     if (platform_.config().instanceLock) {
-        std::string lockName =
-            std::string(module.moduleName ? module.moduleName : "") + platform_.config().instanceScope;
+        std::string lockName = std::string(module.moduleName ? module.moduleName : "") +
+                               platform_.config().instanceScope;
         lock_ = std::make_unique<files::InstanceLock>(platform_.config().lockDir, lockName);
         if (!lock_->error().empty())
             std::fprintf(stderr, "velquin: previous instance unknown: %s\n", lock_->error().c_str());

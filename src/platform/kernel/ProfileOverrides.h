@@ -27,8 +27,7 @@ public:
     bool empty() const { return entries_.empty(); }
     // The run's value of the key, when it has one. File, section and key
     // are matched without regard to case, as the files' own names are.
-    std::optional<std::string> find(std::string_view fileName, std::string_view section,
-                                    std::string_view key) const;
+    std::optional<std::string> find(std::string_view fileName, std::string_view section, std::string_view key) const;
     // Replaces the run's value of the key; false when the key has none, so
     // that the write belongs to the file.
     bool replace(std::string_view fileName, std::string_view section, std::string_view key, std::string_view value);

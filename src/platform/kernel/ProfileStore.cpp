@@ -29,9 +29,7 @@ namespace {
 // not seem to hang when another program keeps the lock.
 constexpr std::chrono::milliseconds kLockPatience{5000};
 
-bool isUsable(const RegularFileRead& read) {
-    return read.read() || read.state == RegularFileRead::State::Missing;
-}
+bool isUsable(const RegularFileRead& read) { return read.read() || read.state == RegularFileRead::State::Missing; }
 
 }  // namespace
 
@@ -74,7 +72,8 @@ UINT ProfileStore::parseInt(std::string_view text) {
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     uint32_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = (value * 10 + uint32_t(text[i] - '0')) & 0xFFFF;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = (value * 10 + uint32_t(text[i] - '0')) & 0xFFFF;
     return UINT(negative ? (0x10000 - value) & 0xFFFF : value);
 }
 
@@ -125,8 +124,7 @@ bool ProfileStore::tryWrite(std::string_view section, const std::optional<std::s
 
 // Problems are told under the name the program used, as when it reads.
 bool ProfileStore::writeLocked(const std::filesystem::path& named, const std::filesystem::path& file,
-                               std::string_view section,
-                               const std::optional<std::string_view>& key,
+                               std::string_view section, const std::optional<std::string_view>& key,
                                const std::optional<std::string_view>& value) {
     removeStaleTemporaries(file);
     RegularFileRead current = readRegularFile(file, kMaximumBytes);

@@ -43,8 +43,7 @@ public:
 
     // The value as 16 bits, or the default when the file, section or key is
     // missing, or the file cannot be read.
-    UINT readInt(std::string_view section, std::string_view key, short defaultValue,
-                 std::string_view fileName) const;
+    UINT readInt(std::string_view section, std::string_view key, short defaultValue, std::string_view fileName) const;
     // The value, or nullopt when the file, section or key is missing.
     std::optional<std::string> readString(std::string_view section, std::string_view key,
                                           std::string_view fileName) const;

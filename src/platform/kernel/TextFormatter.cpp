@@ -31,10 +31,14 @@ size_t readNumber(const char*& p) {
 Conversion readConversion(const char*& p) {
     Conversion c;
     for (;; ++p) {
-        if (*p == '-') c.leftAligned = true;
-        else if (*p == '0') c.zeroPadded = true;
-        else if (*p == '#') c.hexPrefix = true;
-        else break;
+        if (*p == '-')
+            c.leftAligned = true;
+        else if (*p == '0')
+            c.zeroPadded = true;
+        else if (*p == '#')
+            c.hexPrefix = true;
+        else
+            break;
     }
     c.width = readNumber(p);
     if (*p == '.') {
@@ -60,7 +64,8 @@ std::string digitsOf(uint32_t value, bool hex, bool upper) {
 
 // Sign or prefix, then zeros, then digits, padded to the width.
 std::string layOutNumber(const Conversion& c, std::string prefix, std::string digits) {
-    if (c.precision >= 0 && digits.size() < size_t(c.precision)) digits.insert(0, size_t(c.precision) - digits.size(), '0');
+    if (c.precision >= 0 && digits.size() < size_t(c.precision))
+        digits.insert(0, size_t(c.precision) - digits.size(), '0');
     size_t length = prefix.size() + digits.size();
     if (length < c.width && c.zeroPadded && !c.leftAligned) digits.insert(0, c.width - length, '0');
     return prefix + digits;
@@ -122,7 +127,7 @@ FormattedText formatText(const char* format, va_list arguments) {
                 out += pad(c, std::string(text, length));
                 break;
             }
-            case 0: break;  // a '%' at the very end
+            case 0: break;           // a '%' at the very end
             default: out += c.type;  // "%%", and what the platform did with a letter it did not know
         }
     }

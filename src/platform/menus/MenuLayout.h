@@ -16,9 +16,9 @@ class Font;
 namespace velquin::menus {
 
 struct MenuLayout {
-    Size client;               // the popup's inside, its border not counted
-    std::vector<Rect> items;   // in client coordinates, one for each item
-    int keyColumn = 0;         // where the keys' names start
+    Size client;              // the popup's inside, its border not counted
+    std::vector<Rect> items;  // in client coordinates, one for each item
+    int keyColumn = 0;        // where the keys' names start
     // The item under a client point, or -1.
     int itemAt(Point point) const;
 };

@@ -38,8 +38,9 @@ MessageBoxLayout layoutMessageBox(const text::Font& font, Size screen, const Mes
     layout.client.width = std::max({textLeft + text.width + M::kMessageBoxMargin, row + 2 * M::kMessageBoxMargin,
                                     captionWidth(font, content.caption)});
     layout.client.height = M::kMessageBoxMargin + upper + M::kMessageBoxGap + button.height + M::kMessageBoxMargin;
-    if (content.icon) layout.icon = {M::kMessageBoxMargin, M::kMessageBoxMargin, M::kMessageBoxMargin + iconSide,
-                                     M::kMessageBoxMargin + iconSide};
+    if (content.icon)
+        layout.icon = {M::kMessageBoxMargin, M::kMessageBoxMargin, M::kMessageBoxMargin + iconSide,
+                       M::kMessageBoxMargin + iconSide};
     // A text lower than the icon stands level with the icon's middle.
     int textTop = M::kMessageBoxMargin + (upper - text.height) / 2;
     layout.text = {textLeft, textTop, textLeft + text.width, textTop + text.height};

@@ -23,9 +23,8 @@ constexpr size_t kMaximumLineBytes = size_t(64) << 10;
 constexpr size_t kMaximumScriptBytes = size_t(64) << 20;
 
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return cp1252::toUpper(uint8_t(x)) == cp1252::toUpper(uint8_t(y));
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return cp1252::toUpper(uint8_t(x)) == cp1252::toUpper(uint8_t(y)); });
 }
 
 std::vector<std::string_view> splitWords(std::string_view line) {
@@ -53,7 +52,7 @@ struct NamedKey {
 };
 
 constexpr std::array kNamedKeys = {
-    NamedKey{"Enter", VK_RETURN}, NamedKey{"Escape", VK_ESCAPE}, NamedKey{"Tab", VK_TAB},
+    NamedKey{"Enter", VK_RETURN}, NamedKey{"Escape", VK_ESCAPE},  NamedKey{"Tab", VK_TAB},
     NamedKey{"Space", VK_SPACE},  NamedKey{"Backspace", VK_BACK}, NamedKey{"Delete", VK_DELETE},
     NamedKey{"Left", VK_LEFT},    NamedKey{"Right", VK_RIGHT},    NamedKey{"Up", VK_UP},
     NamedKey{"Down", VK_DOWN},    NamedKey{"Home", VK_HOME},      NamedKey{"End", VK_END},
@@ -120,8 +119,7 @@ struct BadLine {
 
 class ScriptParser {
 public:
-    explicit ScriptParser(Size screen)
-        : screen_(screen), pointer_{screen.width / 2, screen.height / 2} {}
+    explicit ScriptParser(Size screen) : screen_(screen), pointer_{screen.width / 2, screen.height / 2} {}
 
     void parseLine(std::string_view line) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -168,16 +166,15 @@ private:
     }
 
     void add(const InputEvent& event) { events_.push_back(ScheduledInput{lastTime_, event}); }
-    void addKey(WORD key, bool down) {
-        add(keyEvent(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key));
-    }
+    void addKey(WORD key, bool down) { add(keyEvent(down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, key)); }
 
     void move(const std::vector<std::string_view>& arguments) {
         expectCount(arguments, 2, "move X Y");
         auto x = parseNumber<int>(arguments[0]);
         auto y = parseNumber<int>(arguments[1]);
         if (!x || !y)
-            throw BadLine{"bad position " + quoteForMessage(std::string(arguments[0]) + " " + std::string(arguments[1])) +
+            throw BadLine{"bad position " +
+                          quoteForMessage(std::string(arguments[0]) + " " + std::string(arguments[1])) +
                           " (whole pixels)"};
         // The pointer cannot leave the screen, whatever the script asks.
         pointer_ = {std::clamp(*x, 0, screen_.width - 1), std::clamp(*y, 0, screen_.height - 1)};
@@ -189,8 +186,8 @@ private:
     }
 
     void button(InputEvent::Kind kind, const std::vector<std::string_view>& arguments) {
-        expectCount(arguments, 1, kind == InputEvent::Kind::ButtonDown ? "down left|right|middle"
-                                                                         : "up left|right|middle");
+        expectCount(arguments, 1,
+                    kind == InputEvent::Kind::ButtonDown ? "down left|right|middle" : "up left|right|middle");
         auto which = buttonNamed(arguments[0]);
         if (!which) throw BadLine{"bad button " + quoteForMessage(arguments[0]) + " (left, right or middle)"};
         InputEvent event;

@@ -156,8 +156,8 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
     // A program that sees a previous instance and makes no window has left
     // the screen to the other copy; its status alone would not tell.
     if (platform.kernel().hadPreviousInstance() && platform.user().tree().windowsMade() == 0)
-        report(programName_, std::string("another copy of the program runs") +
-                                 (hack_.window ? " in this window" : "") + ", so this one ended at once");
+        report(programName_, std::string("another copy of the program runs") + (hack_.window ? " in this window" : "") +
+                                 ", so this one ended at once");
     if (headless_ && !options_.runForMs && status == 124 && platform.now() >= kDefaultHeadlessRunMs)
         report(programName_, "the headless run ended after " + std::to_string(kDefaultHeadlessRunMs / 1000) +
                                  " s of virtual time (--run-for=MS sets another end)");
@@ -278,8 +278,7 @@ bool Launcher::paintDesktop(Platform& platform, std::string& error) const {
         if (shown.captureDesktop(screen, reason)) return true;
         // A screen saver's daemon may offer no picture of the desktop, as its
         // user chose, nor may a compositor: that is no mistake to tell about.
-        bool expected = (hack_.window || !shown.offersDesktopPicture()) &&
-                        options_.desktop == DesktopSource::Default;
+        bool expected = (hack_.window || !shown.offersDesktopPicture()) && options_.desktop == DesktopSource::Default;
         if (!expected) report(programName_, "cannot capture the desktop (" + reason + "); showing the built-in one");
     }
     gdi::drawBuiltinDesktop(screen);
@@ -360,8 +359,9 @@ int launch(int argc, char** argv, PROGRAMENTRY entry, const MODULEDEFINITION& mo
     if (parsed.options.checkDisplay) {
         // scripts/run.sh reads this line to choose how to run.
         const std::string why = whyNoWindowDisplay();
-        const std::string line = why.empty() ? "The window display is available here.\n"
-                                             : "No display can be reached here (" + why + "): a run needs --headless.\n";
+        const std::string line = why.empty()
+                                     ? "The window display is available here.\n"
+                                     : "No display can be reached here (" + why + "): a run needs --headless.\n";
         std::fputs(line.c_str(), stdout);
         std::fflush(stdout);
         return why.empty() ? 0 : 1;

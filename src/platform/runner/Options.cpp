@@ -235,7 +235,8 @@ size_t daemonSpelling(const std::vector<std::string>& words, size_t at, std::str
 // saver; anything else would open the configuration dialog where nobody
 // can use it.
 std::string takeDaemonWord(Options& options, const std::string& word) {
-    if (word.starts_with("-") && word.size() > 1 && !savesScreen(word)) return "unknown option " + quoteForMessage(word);
+    if (word.starts_with("-") && word.size() > 1 && !savesScreen(word))
+        return "unknown option " + quoteForMessage(word);
     if (!savesScreen(word))
         return quoteForMessage(word) + " is refused: in a screen saver's window the program only saves the screen (/s)";
     options.commandLine = word;

@@ -34,13 +34,12 @@ constexpr std::array kIntros = {
 };
 
 constexpr std::array kOptions = {
-    SettingOption{"interval", "MS", kFile, kOwnSection, "Speed", 0, 65535, {},
-                  "milliseconds between two steps (0 to 65535)"},
+    SettingOption{
+        "interval", "MS", kFile, kOwnSection, "Speed", 0, 65535, {}, "milliseconds between two steps (0 to 65535)"},
     SettingOption{"lines", "N", kFile, kOwnSection, "usedLines", 1, 32, {}, "polygons in the trail (1 to 32)"},
-    SettingOption{"velocity-x", "N", kFile, kOwnSection, "xVelocity", 1, 25, {},
-                  "the polygons' speed across (1 to 25)"},
-    SettingOption{"velocity-y", "N", kFile, kOwnSection, "yVelocity", 1, 25, {},
-                  "the polygons' speed down (1 to 25)"},
+    SettingOption{
+        "velocity-x", "N", kFile, kOwnSection, "xVelocity", 1, 25, {}, "the polygons' speed across (1 to 25)"},
+    SettingOption{"velocity-y", "N", kFile, kOwnSection, "yVelocity", 1, 25, {}, "the polygons' speed down (1 to 25)"},
     SettingOption{"intro", "NAME", kFile, kCollectionSection, "introType", 1, 0, kIntros,
                   "the intro: an effect's name, random, black or none"},
 };

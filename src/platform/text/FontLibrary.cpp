@@ -58,8 +58,7 @@ std::unique_ptr<Font> FontLibrary::open(std::string_view face, int pointSize, bo
         error = "FreeType cannot start";
         return nullptr;
     }
-    return FreeTypeFont::open(impl_->freeType, file.path, file.faceIndex, pixelSize(pointSize), glyphsRendered_,
-                              error);
+    return FreeTypeFont::open(impl_->freeType, file.path, file.faceIndex, pixelSize(pointSize), glyphsRendered_, error);
 }
 
 }  // namespace velquin::text

@@ -23,8 +23,8 @@ FontMatcher::~FontMatcher() = default;
 
 FontFile FontMatcher::find(std::string_view, bool bold) {
     FontFile found;
-    const std::vector<std::filesystem::path> folders =
-        onlyFolders_ ? *onlyFolders_ : std::vector<std::filesystem::path>{kFontFolder};
+    const std::vector<std::filesystem::path> folders = onlyFolders_ ? *onlyFolders_
+                                                                    : std::vector<std::filesystem::path>{kFontFolder};
     for (const std::filesystem::path& folder : folders) {
         std::error_code failure;
         const std::filesystem::path file = folder / fileName(bold);

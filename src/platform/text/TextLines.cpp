@@ -43,7 +43,8 @@ void wrapParagraph(const Font& font, std::string_view paragraph, int maxWidth, b
         if (lineWidth(font, rest.substr(0, end), mnemonics) > maxWidth) {
             end = fittingUnits(font, rest, maxWidth, mnemonics);
         } else {
-            for (size_t next = nextWordEnd(rest, end, mnemonics); next > end; next = nextWordEnd(rest, end, mnemonics)) {
+            for (size_t next = nextWordEnd(rest, end, mnemonics); next > end;
+                 next = nextWordEnd(rest, end, mnemonics)) {
                 if (lineWidth(font, rest.substr(0, next), mnemonics) > maxWidth) break;
                 end = next;
             }
@@ -76,7 +77,8 @@ std::vector<TextLine> breakIntoLines(const Font& font, std::string_view text, in
     size_t start = 0;
     while (true) {
         const size_t lineEnd = text.find('\n', start);
-        std::string_view paragraph = text.substr(start, lineEnd == std::string_view::npos ? text.npos : lineEnd - start);
+        std::string_view paragraph = text.substr(start,
+                                                 lineEnd == std::string_view::npos ? text.npos : lineEnd - start);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.remove_suffix(1);
         if (layout.wordWrap && !paragraph.empty())
             wrapParagraph(font, paragraph, maxWidth, layout.mnemonics, lines);

@@ -12,8 +12,8 @@ bool MessageFilter::passes(HWND target, UINT message) const {
 }
 
 std::optional<MSG> MessageQueue::takePosted(const MessageFilter& filter) {
-    auto it =
-        std::find_if(posted_.begin(), posted_.end(), [&](const MSG& m) { return filter.passes(m.hwnd, m.message); });
+    auto it = std::find_if(posted_.begin(), posted_.end(),
+                           [&](const MSG& m) { return filter.passes(m.hwnd, m.message); });
     if (it == posted_.end()) return std::nullopt;
     MSG message = *it;
     posted_.erase(it);

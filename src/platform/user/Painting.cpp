@@ -157,7 +157,8 @@ HDC Painting::getWindowDC(HWND handle) {
     const Window* window = user_.tree().find(handle);
     if (!window) return HDC();
     Rect onScreen = user_.tree().screenRect(*window);
-    return user_.platform().gdi().createDC({onScreen.left, onScreen.top}, user_.tree().visibleRegion(*window).rectangles());
+    return user_.platform().gdi().createDC({onScreen.left, onScreen.top},
+                                           user_.tree().visibleRegion(*window).rectangles());
 }
 
 void Painting::saveBitsUnder(Window& window) {

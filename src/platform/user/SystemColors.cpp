@@ -47,7 +47,8 @@ void frameWithSystemColor(gdi::Gdi& gdi, HDC dc, const Rect& area, int thickness
     if (thickness <= 0 || area.empty()) return;
     fillWithSystemColor(gdi, dc, {area.left, area.top, area.right, area.top + thickness}, index);
     fillWithSystemColor(gdi, dc, {area.left, area.bottom - thickness, area.right, area.bottom}, index);
-    fillWithSystemColor(gdi, dc, {area.left, area.top + thickness, area.left + thickness, area.bottom - thickness}, index);
+    fillWithSystemColor(gdi, dc, {area.left, area.top + thickness, area.left + thickness, area.bottom - thickness},
+                        index);
     fillWithSystemColor(gdi, dc, {area.right - thickness, area.top + thickness, area.right, area.bottom - thickness},
                         index);
 }

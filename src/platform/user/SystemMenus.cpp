@@ -12,14 +12,19 @@ MenuItem separator() { return {}; }
 
 std::vector<MenuItem> SystemMenus::platformItems(DWORD style) {
     const MenuItem move{SC_MOVE, "&Verschieben"};
-    const MenuItem close{SC_CLOSE, "&Schlie\xDF" "en\tAlt+F4"};
+    const MenuItem close{SC_CLOSE,
+                         "&Schlie\xDF"
+                         "en\tAlt+F4"};
     const MenuItem switchTo{SC_TASKLIST, "&Wechseln zu...\tStrg+Esc"};
     bool mainWindow = (style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
     if (!mainWindow) return {move, close, separator(), switchTo};
     // Our windows are never sized, minimized or maximized, so those items are greyed.
     return {{SC_RESTORE, "&Wiederherstellen", kGreyed},
             move,
-            {SC_SIZE, "&Gr\xF6\xDF" "e \xE4ndern", kGreyed},
+            {SC_SIZE,
+             "&Gr\xF6\xDF"
+             "e \xE4ndern",
+             kGreyed},
             {SC_MINIMIZE, "Mi&nimieren", kGreyed},
             {SC_MAXIMIZE, "Ma&ximieren", kGreyed},
             separator(),

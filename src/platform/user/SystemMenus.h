@@ -13,8 +13,8 @@
 namespace velquin::user {
 
 struct MenuItem {
-    UINT command = 0;  // 0 for a separator
-    std::string text;  // "&" before the mnemonic, "\t" before the key's name
+    UINT command = 0;         // 0 for a separator
+    std::string text;         // "&" before the mnemonic, "\t" before the key's name
     UINT state = MF_ENABLED;  // MF_GRAYED, MF_DISABLED or both
 
     bool separator() const { return command == 0; }

@@ -32,7 +32,7 @@ struct SystemMetrics {
     static constexpr int kMenuCheckWidth = 14;
     static constexpr int kMenuKeyGap = 16;
     static constexpr int kMenuSeparator = 9;
-    static constexpr int kMoveOutline = 4;   // the outline that follows a window being moved
+    static constexpr int kMoveOutline = 4;  // the outline that follows a window being moved
     // A message box: the space around its parts and between them in pixels,
     // its buttons and the space between them in dialog units of its font.
     static constexpr int kMessageBoxMargin = 12;

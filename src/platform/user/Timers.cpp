@@ -14,8 +14,8 @@ UINT Timers::set(HWND window, UINT id, UINT interval, TIMERPROC procedure, uint6
     if (!window) id = UINT(nextAnonymousId_++);
     Timer timer{window, id, std::max<uint32_t>(interval, kMinimumInterval), 0, procedure};
     timer.due = now + timer.interval;
-    auto it =
-        std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.window == window && t.id == id; });
+    auto it = std::find_if(timers_.begin(), timers_.end(),
+                           [&](const Timer& t) { return t.window == window && t.id == id; });
     if (it != timers_.end())
         *it = timer;
     else

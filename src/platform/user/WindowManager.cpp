@@ -178,7 +178,8 @@ void WindowManager::raise(HWND handle) {
         if (other->savedBits && top != handle && tree.isAbove(handle, top)) other->savedBits.reset();
     }
     Point origin = tree.clientOrigin(*window);
-    for (const Rect& r : now.rectangles()) user_.painting().invalidate(handle, r.translated(-origin.x, -origin.y), true);
+    for (const Rect& r : now.rectangles())
+        user_.painting().invalidate(handle, r.translated(-origin.x, -origin.y), true);
 }
 
 bool WindowManager::destroy(HWND handle) {

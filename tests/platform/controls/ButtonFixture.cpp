@@ -21,9 +21,8 @@ ButtonFixture::ButtonFixture(Size screen) : UserFixture(screen) {
 }
 
 HWND ButtonFixture::control(const char* className, DWORD style, Rect rect, const char* text, WORD id) {
-    HWND made = CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, short(rect.left),
-                               short(rect.top), short(rect.width()), short(rect.height()), parent, HMENU(id),
-                               HINSTANCE(1), nullptr);
+    HWND made = CreateWindowEx(0, className, text, WS_CHILD | WS_VISIBLE | style, short(rect.left), short(rect.top),
+                               short(rect.width()), short(rect.height()), parent, HMENU(id), HINSTANCE(1), nullptr);
     EXPECT_TRUE(made);
     pumpUntilIdle();
     return made;
@@ -48,8 +47,8 @@ std::string ButtonFixture::differsFromArt(Point origin, const std::vector<std::s
             const int y = origin.y + int(row);
             if (pixel(x, y) == expected->second) continue;
             char message[96];
-            std::snprintf(message, sizeof message, "pixel %d,%d (art %zu,%zu) holds %06X, not %06X", x, y, column,
-                          row, pixel(x, y), expected->second);
+            std::snprintf(message, sizeof message, "pixel %d,%d (art %zu,%zu) holds %06X, not %06X", x, y, column, row,
+                          pixel(x, y), expected->second);
             return message;
         }
     return "";

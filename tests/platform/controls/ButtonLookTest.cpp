@@ -22,13 +22,19 @@ TEST_F(ButtonLook, PushButtonsShowTheirOutlineEdgesAndPushedFace) {
         Art art;
     };
     const Case cases[] = {
-        {"plain", BS_PUSHBUTTON, false,
+        {"plain",
+         BS_PUSHBUTTON,
+         false,
          {"W########W", "#WWWWWWWs#", "#W.....ss#", "#W.....ss#", "#W.....ss#", "#Wsssssss#", "#ssssssss#",
           "W########W"}},
-        {"default, one pixel thicker", BS_DEFPUSHBUTTON, false,
+        {"default, one pixel thicker",
+         BS_DEFPUSHBUTTON,
+         false,
          {"W########W", "##########", "##WWWWWs##", "##W...ss##", "##Wsssss##", "##ssssss##", "##########",
           "W########W"}},
-        {"pushed, the shadow at the top left", BS_PUSHBUTTON, true,
+        {"pushed, the shadow at the top left",
+         BS_PUSHBUTTON,
+         true,
          {"W########W", "#ssssssss#", "#s.......#", "#s.......#", "#s.......#", "#s.......#", "#s.......#",
           "W########W"}},
     };
@@ -95,17 +101,18 @@ TEST_F(ButtonLook, TheFocusIsADottedRectangleAroundTheTextThatMovesWithThePushed
 // The 12 x 12 square: x marks the cross inside the border, X where the
 // cross meets the border's inner ring, o that ring, which a pushed box draws black.
 TEST_F(ButtonLook, ACheckBoxShowsItsMarkAndItsPushedLookInItsSquare) {
-    const Art square = {"############", "#XooooooooX#", "#oxWWWWWWxo#", "#oWxWWWWxWo#",
-                        "#oWWxWWxWWo#", "#oWWWxxWWWo#", "#oWWWxxWWWo#", "#oWWxWWxWWo#",
-                        "#oWxWWWWxWo#", "#oxWWWWWWxo#", "#XooooooooX#", "############"};
+    const Art square = {"############", "#XooooooooX#", "#oxWWWWWWxo#", "#oWxWWWWxWo#", "#oWWxWWxWWo#", "#oWWWxxWWWo#",
+                        "#oWWWxxWWWo#", "#oWWxWWxWWo#", "#oWxWWWWxWo#", "#oxWWWWWWxo#", "#XooooooooX#", "############"};
     struct Case {
         WORD check;
         bool pushed;
         char cross;  // for x and X
         char ring;
     };
-    const Case cases[] = {{BST_UNCHECKED, false, 'W', 'W'}, {BST_CHECKED, false, '#', 'W'},
-                          {BST_INDETERMINATE, false, 's', 'W'}, {BST_UNCHECKED, true, 0, '#'},
+    const Case cases[] = {{BST_UNCHECKED, false, 'W', 'W'},
+                          {BST_CHECKED, false, '#', 'W'},
+                          {BST_INDETERMINATE, false, 's', 'W'},
+                          {BST_UNCHECKED, true, 0, '#'},
                           {BST_CHECKED, true, '#', '#'}};
     HWND box = control("BUTTON", BS_AUTO3STATE, {2, 2, 40, 16});
     for (const Case& c : cases) {

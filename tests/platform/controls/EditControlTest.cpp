@@ -31,14 +31,18 @@ TEST_F(EditControl, KeysAndCharactersEditTheText) {
     } const cases[] = {
         {"typing", {{"abc", 0, 0}}, "abc", "3,3"},
         {"left and typing", {{"ac", VK_LEFT, 0}, {"b", 0, 0}}, "abc", "2,2"},
-        {"shift selects, typing replaces", {{"abcd", VK_LEFT, VK_SHIFT}, {"", VK_LEFT, VK_SHIFT}, {"X", 0, 0}},
-         "abX", "3,3"},
+        {"shift selects, typing replaces",
+         {{"abcd", VK_LEFT, VK_SHIFT}, {"", VK_LEFT, VK_SHIFT}, {"X", 0, 0}},
+         "abX",
+         "3,3"},
         {"home, end, delete", {{"abc", VK_HOME, 0}, {"", VK_DELETE, 0}, {"", VK_END, 0}}, "bc", "2,2"},
         {"shift+home", {{"abc", VK_HOME, VK_SHIFT}}, "abc", "0,3"},
         {"backspace from the keyboard", {{"abc", VK_BACK, 0}}, "ab", "2,2"},
         {"ctrl with a letter inserts nothing", {{"ab", 'V', VK_CONTROL}, {"", 'A', VK_CONTROL}}, "ab", "2,2"},
-        {"tab, enter and escape insert nothing", {{"ab", VK_TAB, 0}, {"", VK_RETURN, 0}, {"", VK_ESCAPE, 0}},
-         "ab", "2,2"},
+        {"tab, enter and escape insert nothing",
+         {{"ab", VK_TAB, 0}, {"", VK_RETURN, 0}, {"", VK_ESCAPE, 0}},
+         "ab",
+         "2,2"},
     };
     for (const auto& c : cases) {
         createField(ES_AUTOHSCROLL);
@@ -124,7 +128,7 @@ TEST_F(EditControl, SelectionMessages) {
     struct {
         WORD start, end;
         const char* selection;
-    } const cases[] = {{0, 0xFFFF, "0,5"}, {1, 3, "1,3"}, {4, 2, "2,4"}, {2, 99, "2,5"},
+    } const cases[] = {{0, 0xFFFF, "0,5"}, {1, 3, "1,3"},           {4, 2, "2,4"}, {2, 99, "2,5"},
                        {0xFFFF, 0, "3,3"}, {0xFFFF, 0xFFFF, "3,3"}, {9, 9, "5,5"}};
     for (const auto& c : cases) {
         SendMessage(field, EM_SETSEL, 0, MAKELONG(1, 3));

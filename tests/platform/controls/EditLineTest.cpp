@@ -51,8 +51,8 @@ std::string written(const EditLine& line) {
 
 // Steps: plain characters are typed; "{Name}" presses a key, "{S-Name}" with Shift.
 int perform(EditLine& line, std::string_view steps) {
-    static const std::pair<std::string_view, Key> keys[] = {{"Left", Key::Left}, {"Right", Key::Right},
-                                                            {"Home", Key::Home}, {"End", Key::End},
+    static const std::pair<std::string_view, Key> keys[] = {{"Left", Key::Left},    {"Right", Key::Right},
+                                                            {"Home", Key::Home},    {"End", Key::End},
                                                             {"BS", Key::Backspace}, {"Del", Key::Delete}};
     int refusals = 0;
     while (!steps.empty()) {
@@ -184,8 +184,8 @@ TEST(EditLine, ThePointerFindsBoundariesAndCharacters) {
         int x;
         size_t boundary;
         size_t character;
-    } const cases[] = {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {5, 1, 1}, {9, 1, 1}, {10, 2, 1}, {14, 2, 1},
-                       {15, 2, 2}, {17, 2, 2}, {18, 3, 2}, {40, 3, 2}, {-3, 0, 0}};
+    } const cases[] = {{0, 0, 0},  {2, 0, 0},  {3, 1, 0},  {5, 1, 1},  {9, 1, 1},  {10, 2, 1},
+                       {14, 2, 1}, {15, 2, 2}, {17, 2, 2}, {18, 3, 2}, {40, 3, 2}, {-3, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(line.boundaryAt(c.x), c.boundary) << "x " << c.x;
         EXPECT_EQ(line.characterAt(c.x), c.character) << "x " << c.x;
@@ -201,7 +201,7 @@ TEST(EditLine, ADoubleClickSelectsAWordOrItsBlanks) {
     struct {
         size_t character;
         const char* after;
-    } const cases[] = {{1, "<one|  two three"}, {3, "one<  |two three"}, {4, "one<  |two three"},
+    } const cases[] = {{1, "<one|  two three"}, {3, "one<  |two three"},  {4, "one<  |two three"},
                        {5, "one  <two| three"}, {13, "one  two <three|"}, {40, "one  two <three|"}};
     for (const auto& c : cases) {
         EditLine line = lineFrom("|one  two three");

@@ -61,9 +61,9 @@ TEST_F(Static, AnIconControlTakesTheIconsSizeAndSettingAnIconAnswersThePreviousO
 
 TEST_F(Static, ATextIsRepaintedWhenItChangesOrItsControlIsEnabledOrDisabled) {
     HWND label = control("STATIC", SS_LEFT, {0, 0, 40, 10}, "Ab");
-    for (const auto& change : std::vector<std::function<void()>>{[&] { SetWindowText(label, "Cd"); },
-                                                                [&] { EnableWindow(label, FALSE); },
-                                                                [&] { EnableWindow(label, TRUE); }}) {
+    for (const auto& change :
+         std::vector<std::function<void()>>{[&] { SetWindowText(label, "Cd"); }, [&] { EnableWindow(label, FALSE); },
+                                            [&] { EnableWindow(label, TRUE); }}) {
         paintNow();
         change();
         EXPECT_FALSE(platform().user().painting().updateRegion(label).empty());

@@ -13,10 +13,9 @@ TEST(Faults, ParsesNamesAndCallNumbers) {
         int nth;
     };
     const Case cases[] = {
-        {"SetTimer", true, "SetTimer", 0},      {"GetDC:3", true, "GetDC", 3},
-        {"DialogBox:1", true, "DialogBox", 1},  {"Polyline", false, "", 0},
-        {"GetDC:0", false, "", 0},              {"GetDC:x", false, "", 0},
-        {"GetDC:", false, "", 0},               {"GetDC:2x", false, "", 0},
+        {"SetTimer", true, "SetTimer", 0}, {"GetDC:3", true, "GetDC", 3}, {"DialogBox:1", true, "DialogBox", 1},
+        {"Polyline", false, "", 0},        {"GetDC:0", false, "", 0},     {"GetDC:x", false, "", 0},
+        {"GetDC:", false, "", 0},          {"GetDC:2x", false, "", 0},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -19,8 +19,7 @@ TEST(Trace, WritesCallsWhenTheyReturnWithTheirArgumentsInOrder) {
     trace.call("DialogBox", short(-1), HINSTANCE(1), json::ResourceName{MAKEINTRESOURCE(2003)}, HWND(), FARPROC());
     trace.call("lstrcmpi", short(0), json::Text{"/s"}, json::Text{nullptr});
     trace.call("GetDlgItemText", short(3), json::MaskedText{"abc"});
-    trace.call("GetPrivateProfileInt", UINT(0xFFFF), json::Text{"Screen Saver.Velquin"}, WORD(65535),
-               short(-1));
+    trace.call("GetPrivateProfileInt", UINT(0xFFFF), json::Text{"Screen Saver.Velquin"}, WORD(65535), short(-1));
 
     const auto& lines = trace.lines();
     ASSERT_EQ(lines.size(), 6u);
@@ -42,8 +41,9 @@ TEST(Trace, WritesProcedureCallsAndCodePageTextAsUnicode) {
     ASSERT_EQ(trace.lines().size(), 3u);
     EXPECT_EQ(trace.lines()[0], R"({"t":5,"enter":"SCREENSAVERPROC","args":[2,275,200,0]})");
     EXPECT_EQ(trace.lines()[1], R"({"t":5,"leave":"SCREENSAVERPROC","result":0})");
-    EXPECT_EQ(trace.lines()[2], "{\"t\":5,\"call\":\"SetWindowText\",\"args\":[\"\xC3\x84ndere \\\"x\\\"\\n\"],"
-                                "\"result\":null}");
+    EXPECT_EQ(trace.lines()[2],
+              "{\"t\":5,\"call\":\"SetWindowText\",\"args\":[\"\xC3\x84ndere \\\"x\\\"\\n\"],"
+              "\"result\":null}");
 }
 
 TEST(Trace, CostsNothingWhenOff) {

@@ -50,16 +50,28 @@ const DIALOGTEMPLATE kDialogs[] = {
 const EXPORTENTRY kExports[] = {
     {"TESTDIALOG", reinterpret_cast<void (*)()>(DialogFixture::TESTDIALOG)},
 };
-const MODULEDEFINITION kModule = {"DIALOGTEST", "Dialog test", 0x030A, 4000, 5000, kExports, 1, nullptr, 0,
-                                  nullptr, 0, kDialogs, short(sizeof kDialogs / sizeof kDialogs[0])};
+const MODULEDEFINITION kModule = {"DIALOGTEST",
+                                  "Dialog test",
+                                  0x030A,
+                                  4000,
+                                  5000,
+                                  kExports,
+                                  1,
+                                  nullptr,
+                                  0,
+                                  nullptr,
+                                  0,
+                                  kDialogs,
+                                  short(sizeof kDialogs / sizeof kDialogs[0])};
 
 }  // namespace
 
 DialogFixture::DialogFixture(PlatformConfig config)
-    : test_({640, 480}, [&] {
-          config.runForMs = 600000;
-          return std::move(config);
-      }()),
+    : test_({640, 480},
+            [&] {
+                config.runForMs = 600000;
+                return std::move(config);
+            }()),
       previous_(currentFixture) {
     currentFixture = this;
     platform().kernel().loadModule(kModule);
@@ -117,8 +129,8 @@ HWND DialogFixture::owner(Rect rect) {
     c.hInstance = instance();
     c.lpszClassName = "OWNER";
     RegisterClass(&c);
-    return CreateWindowEx(0, "OWNER", "", WS_POPUP | WS_VISIBLE, short(rect.left), short(rect.top),
-                          short(rect.width()), short(rect.height()), HWND(), HMENU(), instance(), nullptr);
+    return CreateWindowEx(0, "OWNER", "", WS_POPUP | WS_VISIBLE, short(rect.left), short(rect.top), short(rect.width()),
+                          short(rect.height()), HWND(), HMENU(), instance(), nullptr);
 }
 
 std::vector<UINT> DialogFixture::commandsHeard() const {
@@ -162,7 +174,8 @@ LRESULT CALLBACK DialogFixture::probeProcedure(HWND window, UINT message, WPARAM
             }
         case BM_SETSTYLE: looksDefault->second = (wParam & 0x0F) == BS_DEFPUSHBUTTON; return 0;
         case 0x00F5:
-            SendMessage(GetParent(window), WM_COMMAND, GetWindowWord(window, GWW_ID), MAKELONG(window.value, BN_CLICKED));
+            SendMessage(GetParent(window), WM_COMMAND, GetWindowWord(window, GWW_ID),
+                        MAKELONG(window.value, BN_CLICKED));
             return 0;
         default: return DefWindowProc(window, message, wParam, lParam);
     }

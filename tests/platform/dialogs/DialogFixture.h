@@ -18,7 +18,14 @@
 namespace velquin::testing {
 
 // Template ids.
-enum : UINT { kProbeDialog = 1, kHiddenDialog = 2, kFarDialog = 3, kInnerDialog = 4, kTwoFieldDialog = 5, kEditDialog = 6 };
+enum : UINT {
+    kProbeDialog = 1,
+    kHiddenDialog = 2,
+    kFarDialog = 3,
+    kInnerDialog = 4,
+    kTwoFieldDialog = 5,
+    kEditDialog = 6
+};
 // Control ids of the probe dialog.
 enum : short { kLabel = 10, kField = 11, kTick = 12, kOther = 13, kSecret = 21, kPlain = 22 };
 

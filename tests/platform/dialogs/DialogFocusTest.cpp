@@ -30,7 +30,8 @@ TEST_F(DialogFocus, APushButtonWithTheFocusHoldsTheDefaultLookAndGivesItBackWhen
     press(VK_TAB, {VK_SHIFT});  // onto Cancel
     press(VK_TAB);              // back to the field
     run(kProbeDialog);
-    EXPECT_EQ(changes, (std::vector<std::pair<short, bool>>{{IDOK, false}, {IDCANCEL, true}, {IDCANCEL, false}, {IDOK, true}}));
+    EXPECT_EQ(changes,
+              (std::vector<std::pair<short, bool>>{{IDOK, false}, {IDCANCEL, true}, {IDCANCEL, false}, {IDOK, true}}));
 }
 
 TEST_F(DialogFocus, DmSetDefIdMovesTheLookUnlessAPushButtonHoldsItForNow) {

@@ -14,12 +14,18 @@ struct IntegerCase {
 
 TEST(DialogIntegers, ParseByThePlatformsRules) {
     const IntegerCase cases[] = {
-        {"0", true, 0},         {"100", false, 100},      {"  42", true, 42},      {"42  ", true, 42},
-        {"\t7\t", false, 7},    {"-10", true, 0xFFF6},    {"-0", true, 0},         {"-32768", true, 0x8000},
-        {"32767", true, 32767}, {"32768", true, {}},      {"-32769", true, {}},    {"65535", false, 65535},
-        {"65536", false, {}},   {"-1", false, {}},        {"", true, {}},          {"   ", true, {}},
-        {"-", true, {}},        {"+5", true, {}},         {"12a", true, {}},       {"1 2", true, {}},
-        {"--1", true, {}},      {"99999999999999", false, {}}, {"007", false, 7},
+        {"0", true, 0},         {"100", false, 100},
+        {"  42", true, 42},     {"42  ", true, 42},
+        {"\t7\t", false, 7},    {"-10", true, 0xFFF6},
+        {"-0", true, 0},        {"-32768", true, 0x8000},
+        {"32767", true, 32767}, {"32768", true, {}},
+        {"-32769", true, {}},   {"65535", false, 65535},
+        {"65536", false, {}},   {"-1", false, {}},
+        {"", true, {}},         {"   ", true, {}},
+        {"-", true, {}},        {"+5", true, {}},
+        {"12a", true, {}},      {"1 2", true, {}},
+        {"--1", true, {}},      {"99999999999999", false, {}},
+        {"007", false, 7},
     };
     for (const IntegerCase& c : cases)
         EXPECT_EQ(dialogs::parseDialogInteger(c.text, c.isSigned), c.value) << '"' << c.text << "\" " << c.isSigned;
@@ -33,7 +39,8 @@ TEST_F(DialogItems, IntegersGoThroughTheFieldsText) {
     onMessage = [&](HWND dialog, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
         if (message != WM_INITDIALOG) return std::nullopt;
         char buffer[16];
-        for (auto [value, isSigned] : std::vector<std::pair<UINT, BOOL>>{{UINT(-10), TRUE}, {UINT(-10), FALSE}, {7, TRUE}}) {
+        for (auto [value, isSigned] :
+             std::vector<std::pair<UINT, BOOL>>{{UINT(-10), TRUE}, {UINT(-10), FALSE}, {7, TRUE}}) {
             SetDlgItemInt(dialog, kPlain, value, isSigned);
             GetDlgItemText(dialog, kPlain, buffer, sizeof buffer);
             texts.push_back(buffer);
@@ -99,7 +106,8 @@ TEST_F(DialogItems, APasswordFieldsTextShowsAsAsterisksInTheTrace) {
     }
     EXPECT_EQ(masked, 5);  // SetDlgItemText, GetDlgItemText, AnsiUpper, lstrlen, lstrcmpi
     bool plainShown = false;
-    for (const std::string& line : platform().trace().lines()) plainShown |= line.find("\"offen\"") != std::string::npos;
+    for (const std::string& line : platform().trace().lines())
+        plainShown |= line.find("\"offen\"") != std::string::npos;
     EXPECT_TRUE(plainShown);
 }
 

@@ -24,7 +24,8 @@ TEST_F(DialogRuns, FailuresReturnMinusOneAndLeaveNothingBehind) {
         {"missing template", [&] { return DialogBox(instance(), MAKEINTRESOURCE(99), parent, procedure()); }},
         {"named template", [&] { return DialogBox(instance(), "NOSUCH", parent, procedure()); }},
         {"null procedure", [&] { return DialogBox(instance(), MAKEINTRESOURCE(kProbeDialog), parent, FARPROC()); }},
-        {"procedure freed", [&] {
+        {"procedure freed",
+         [&] {
              FARPROC freed = procedure();
              FreeProcInstance(freed);
              return DialogBox(instance(), MAKEINTRESOURCE(kProbeDialog), parent, freed);
@@ -304,7 +305,6 @@ TEST_F(DialogRuns, ThePointerShowsAsTheArrowOverADialogAboveAWindowThatHidesIt) 
     };
     run(kProbeDialog, saver);
     EXPECT_EQ(shown, (std::vector<bool>{true, false})) << "over the dialog, then over the window that hides it";
-
 }
 
 }  // namespace

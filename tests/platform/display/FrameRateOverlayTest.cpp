@@ -22,9 +22,9 @@ constexpr Rect kCorner{0, kScreen.height - 100, 200, kScreen.height};
 
 gdi::Surface screenAtTheEnd(const fs::path& folder, const std::string& intro, bool fps) {
     fs::path shot = folder / (intro + (fps ? "-fps.png" : ".png"));
-    std::vector<std::string> arguments = {"--headless", "--run-for=2500", "--clock=3900000000",
-                                          "--settings-dir=" + folder.string(), "--intro=" + intro,
-                                          "--screenshot=" + shot.string()};
+    std::vector<std::string> arguments = {"--headless",         "--run-for=2500",
+                                          "--clock=3900000000", "--settings-dir=" + folder.string(),
+                                          "--intro=" + intro,   "--screenshot=" + shot.string()};
     if (fps) arguments.push_back("--fps");
     arguments.push_back("/s");
     testing::ExecutableRun run = testing::runExecutable(arguments);

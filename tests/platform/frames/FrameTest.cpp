@@ -60,9 +60,12 @@ const std::vector<std::string> kDialog = {
 
 std::map<char, uint32_t> dialogColors(bool active) {
     uint32_t caption = color(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-    return {{'k', color(COLOR_WINDOWFRAME)}, {'b', caption},
-            {'c', caption},                  {'g', color(COLOR_BTNFACE)},
-            {'w', color(COLOR_BTNHIGHLIGHT)}, {'s', color(COLOR_BTNSHADOW)},
+    return {{'k', color(COLOR_WINDOWFRAME)},
+            {'b', caption},
+            {'c', caption},
+            {'g', color(COLOR_BTNFACE)},
+            {'w', color(COLOR_BTNHIGHLIGHT)},
+            {'s', color(COLOR_BTNSHADOW)},
             {'W', 0xFFFFFF}};
 }
 
@@ -97,8 +100,10 @@ TEST_F(Frame, PointerInputOverTheFrameArrivesAsNonClientMessagesWithTheHitCode) 
         short hit;
         UINT press;
     } cases[] = {
-        {{12, 12}, HTSYSMENU, WM_NCLBUTTONDOWN}, {{28, 10}, HTCAPTION, WM_NCLBUTTONDOWN},
-        {{5, 20}, HTBORDER, WM_NCLBUTTONDOWN},   {{10, 28}, HTCLIENT, WM_LBUTTONDOWN},
+        {{12, 12}, HTSYSMENU, WM_NCLBUTTONDOWN},
+        {{28, 10}, HTCAPTION, WM_NCLBUTTONDOWN},
+        {{5, 20}, HTBORDER, WM_NCLBUTTONDOWN},
+        {{10, 28}, HTCLIENT, WM_LBUTTONDOWN},
         {{3, 3}, HTNOWHERE, 0},
     };
     answer = [&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {

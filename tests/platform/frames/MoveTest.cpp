@@ -45,10 +45,20 @@ TEST_F(Move, TheCaptionDragsAnOutlineAndTheArrowKeysMoveItTheWindowFollowsOnRele
         std::function<void(HWND)> act;
         Point moved;
     } cases[] = {
-        {"a drag of the caption", [this](HWND) { drag({{40, 14}, {50, 20}, {55, 30}}); }, {15, 16}},
-        {"a drag that Escape ends", [this](HWND) { drag({{40, 14}, {45, 20}}, "Escape"); }, {0, 0}},
+        {"a drag of the caption",
+         [this](HWND) {
+             drag({{40, 14}, {50, 20}, {55, 30}});
+         },
+         {15, 16}},
+        {"a drag that Escape ends",
+         [this](HWND) {
+             drag({{40, 14}, {45, 20}}, "Escape");
+         },
+         {0, 0}},
         {"a drag off the screen's edge",
-         [this](HWND) { drag({{40, 14}, {-20, -30}}); },
+         [this](HWND) {
+             drag({{40, 14}, {-20, -30}});
+         },
          {-40, -14}},
         {"SC_MOVE and the keys",
          [this](HWND w) {

@@ -19,10 +19,22 @@ uint32_t byTable(DWORD rop, uint32_t p, uint32_t s, uint32_t d) {
 }
 
 TEST_F(BitBltTest, EveryRasterOperationIsItsTruthTableOverPatternSourceAndDestination) {
-    const DWORD operations[] = {SRCCOPY,    SRCAND,     SRCINVERT,  MERGECOPY,  SRCPAINT,   PATCOPY,
-                                BLACKNESS,  WHITENESS,  0x00550009 /* DSTINVERT */, 0x00330008 /* NOTSRCCOPY */,
-                                0x005A0049 /* PATINVERT */, 0x00BB0226 /* MERGEPAINT */, 0x00B8074A, 0x00E20746,
-                                0x00010289, 0x006900C5};
+    const DWORD operations[] = {SRCCOPY,
+                                SRCAND,
+                                SRCINVERT,
+                                MERGECOPY,
+                                SRCPAINT,
+                                PATCOPY,
+                                BLACKNESS,
+                                WHITENESS,
+                                0x00550009 /* DSTINVERT */,
+                                0x00330008 /* NOTSRCCOPY */,
+                                0x005A0049 /* PATINVERT */,
+                                0x00BB0226 /* MERGEPAINT */,
+                                0x00B8074A,
+                                0x00E20746,
+                                0x00010289,
+                                0x006900C5};
     const uint32_t brush = 0x5AC30F;
     useBrush(brush);
     for (DWORD rop : operations) {
@@ -30,7 +42,8 @@ TEST_F(BitBltTest, EveryRasterOperationIsItsTruthTableOverPatternSourceAndDestin
         fillPattern();
         // The destination gets a different pattern than the source below it.
         for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x) screen().at(8 + x, y) = (0xF0F0F0u ^ (uint32_t(x * 37 + y * 91) * 0x010305u)) & 0xFFFFFF;
+            for (int x = 0; x < 4; ++x)
+                screen().at(8 + x, y) = (0xF0F0F0u ^ (uint32_t(x * 37 + y * 91) * 0x010305u)) & 0xFFFFFF;
         const Pixels before = snapshot();
         Pixels expected = before;
         for (int y = 0; y < 4; ++y)
@@ -60,8 +73,8 @@ TEST_F(BitBltTest, AnOverlappingCopyReadsEverySourcePixelBeforeItIsOverwritten) 
     for (DWORD rop : operations)
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
-                SCOPED_TRACE(::testing::Message() << "rop 0x" << std::hex << rop << std::dec << " shifted by " << dx
-                                                  << ", " << dy);
+                SCOPED_TRACE(::testing::Message()
+                             << "rop 0x" << std::hex << rop << std::dec << " shifted by " << dx << ", " << dy);
                 fillPattern();
                 const Pixels before = snapshot();
                 // Source 2..13 moved by dx, dy: destination and source overlap.
@@ -96,8 +109,8 @@ TEST_F(BitBltTest, FullWidthSlidesMoveTheWholeImage) {
         SCOPED_TRACE(slide.name);
         fillPattern();
         const Pixels before = snapshot();
-        EXPECT_TRUE(BitBlt(dc, short(slide.x), short(slide.y), short(slide.w), short(slide.h), dc,
-                           short(slide.sourceX), short(slide.sourceY), SRCCOPY));
+        EXPECT_TRUE(BitBlt(dc, short(slide.x), short(slide.y), short(slide.w), short(slide.h), dc, short(slide.sourceX),
+                           short(slide.sourceY), SRCCOPY));
         Pixels expected = before;
         for (int y = 0; y < slide.h; ++y)
             for (int x = 0; x < slide.w; ++x)

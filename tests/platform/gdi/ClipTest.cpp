@@ -35,19 +35,39 @@ gdi::InkMask testInk() {
 TEST_F(ClipTest, InsideTheRegionAsUnclippedOutsideNothingChanges) {
     const POINT outline[] = {{-4, 1}, {17, 3}, {9, 19}, {2, 7}, {30, 12}, {-4, 1}};
     const std::pair<const char*, std::function<void(HDC)>> operations[] = {
-        {"FillRect", [](HDC c) { const RECT r{-1, 1, 15, 30}; FillRect(c, &r, HBRUSH(GetStockObject(GRAY_BRUSH))); }},
+        {"FillRect",
+         [](HDC c) {
+             const RECT r{-1, 1, 15, 30};
+             FillRect(c, &r, HBRUSH(GetStockObject(GRAY_BRUSH)));
+         }},
         {"Rectangle", [](HDC c) { Rectangle(c, 1, 0, 17, 13); }},
-        {"Polyline", [&](HDC c) { SelectObject(c, GetStockObject(WHITE_PEN)); Polyline(c, outline, 6); }},
+        {"Polyline",
+         [&](HDC c) {
+             SelectObject(c, GetStockObject(WHITE_PEN));
+             Polyline(c, outline, 6);
+         }},
         {"BitBlt overlapping, XOR", [](HDC c) { BitBlt(c, 2, 1, 14, 12, c, 0, 0, SRCINVERT); }},
         {"BitBlt sideways", [](HDC c) { BitBlt(c, 0, 3, 18, 6, c, 3, 3, SRCCOPY); }},
         {"BitBlt from off the DC", [](HDC c) { BitBlt(c, 0, 0, 20, 20, c, -5, -5, SRCAND); }},
         {"StretchBlt zoom", [](HDC c) { StretchBlt(c, 3, 3, 12, 10, c, 0, 0, 19, 17, SRCCOPY); }},
         {"StretchBlt mirror", [](HDC c) { StretchBlt(c, 18, 0, -18, 16, c, 0, 0, 18, 16, SRCCOPY); }},
-        {"SetPixel", [](HDC c) { for (short i = -2; i < 22; ++i) SetPixel(c, i, short(i / 2), RGB(1, 2, 3)); }},
+        {"SetPixel",
+         [](HDC c) {
+             for (short i = -2; i < 22; ++i) SetPixel(c, i, short(i / 2), RGB(1, 2, 3));
+         }},
         {"drawIcon", [this](HDC c) { gdi().drawIcon(c, -3, -5, testIcon()); }},
-        {"drawInk", [this](HDC c) { gdi().drawInk(c, {-2, -1}, testInk(), RGB(9, 8, 7)); }},
-        {"drawInk within a limit", [this](HDC c) { gdi().drawInk(c, {-2, -1}, testInk(), RGB(9, 8, 7), Rect{1, 2, 14, 11}); }},
-        {"fillColor", [this](HDC c) { gdi().fillColor(c, {-1, 3, 30, 9}, RGB(7, 7, 7)); }},
+        {"drawInk",
+         [this](HDC c) {
+             gdi().drawInk(c, {-2, -1}, testInk(), RGB(9, 8, 7));
+         }},
+        {"drawInk within a limit",
+         [this](HDC c) {
+             gdi().drawInk(c, {-2, -1}, testInk(), RGB(9, 8, 7), Rect{1, 2, 14, 11});
+         }},
+        {"fillColor",
+         [this](HDC c) {
+             gdi().fillColor(c, {-1, 3, 30, 9}, RGB(7, 7, 7));
+         }},
     };
     const Point origin{3, 2};
     const std::pair<const char*, std::vector<Rect>> regions[] = {
@@ -70,7 +90,8 @@ TEST_F(ClipTest, InsideTheRegionAsUnclippedOutsideNothingChanges) {
             Pixels expected = ground;
             for (const Rect& r : region)
                 for (int y = r.top; y < r.bottom; ++y)
-                    for (int x = r.left; x < r.right; ++x) expected[size_t(y * width() + x)] = unclipped[size_t(y * width() + x)];
+                    for (int x = r.left; x < r.right; ++x)
+                        expected[size_t(y * width() + x)] = unclipped[size_t(y * width() + x)];
             EXPECT_NE(unclipped, ground) << "the operation draws nothing at all";
             EXPECT_TRUE(screenIs(expected));
         }

@@ -19,7 +19,8 @@ Surface makeSurface(Size size, Content content) {
     std::mt19937 random(7);
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) {
-            const bool noise = content == Content::Noise || (content == Content::PlainAboveNoise && y >= size.height / 2);
+            const bool noise = content == Content::Noise ||
+                               (content == Content::PlainAboveNoise && y >= size.height / 2);
             surface.at(x, y) = noise ? uint32_t(random()) & 0xFFFFFFu : 0x008080u;
         }
     return surface;

@@ -28,8 +28,8 @@ void GdiTest::restore(const Pixels& pixels) { std::copy(pixels.begin(), pixels.e
             const uint32_t wanted = expected[size_t(y * width() + x)];
             if (actual != wanted) {
                 char text[120];
-                std::snprintf(text, sizeof text, "first wrong pixel at (%d, %d) holds 0x%06X, expected 0x%06X", x,
-                              y, actual, wanted);
+                std::snprintf(text, sizeof text, "first wrong pixel at (%d, %d) holds 0x%06X, expected 0x%06X", x, y,
+                              actual, wanted);
                 return ::testing::AssertionFailure() << text;
             }
         }

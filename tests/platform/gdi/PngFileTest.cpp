@@ -94,11 +94,8 @@ TEST_F(PngFileTest, ABadFileNamesItselfAndWhatIsWrongAndLeavesTheScreen) {
     std::filesystem::create_directory(file("folder.png"));
 
     const std::pair<std::string, std::string> cases[] = {
-        {"missing.png", "No such file"},
-        {"truncated.png", "cut short"},
-        {"text.png", "not a PNG file"},
-        {"short.png", "not a PNG file"},
-        {"folder.png", "directory"},
+        {"missing.png", "No such file"}, {"truncated.png", "cut short"}, {"text.png", "not a PNG file"},
+        {"short.png", "not a PNG file"}, {"folder.png", "directory"},
     };
     const Pixels before = snapshot();
     for (const auto& [name, reason] : cases) {

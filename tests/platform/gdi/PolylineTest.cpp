@@ -21,8 +21,10 @@ protected:
         std::set<std::pair<int, int>> lit;
         for (int y = 0; y < height(); ++y)
             for (int x = 0; x < width(); ++x)
-                if (screen().at(x, y) == kLine) lit.insert({x, y});
-                else EXPECT_EQ(screen().at(x, y), 0u) << x << ", " << y;
+                if (screen().at(x, y) == kLine)
+                    lit.insert({x, y});
+                else
+                    EXPECT_EQ(screen().at(x, y), 0u) << x << ", " << y;
         return lit;
     }
 };
@@ -119,12 +121,12 @@ TEST_F(PolylineTest, ClippedSegmentsLightTheRulesPixelsInsideTheRegionOnly) {
         Polyline(clipped, points, 2);
         gdi().releaseDC(clipped);
         Pixels expected(size_t(width() * height()), 0);
-        for (const auto& [x, y] : ruleLine({short(a.x + origin.x), short(a.y + origin.y)},
-                                           {short(b.x + origin.x), short(b.y + origin.y)}))
+        for (const auto& [x, y] :
+             ruleLine({short(a.x + origin.x), short(a.y + origin.y)}, {short(b.x + origin.x), short(b.y + origin.y)}))
             for (const Rect& r : region)
                 if (r.contains({x, y}) && x < width() && y < height()) expected[size_t(y * width() + x)] = 0xFFFFFF;
-        ASSERT_TRUE(screenIs(expected)) << "round " << round << ": from " << a.x << "," << a.y << " to " << b.x
-                                        << "," << b.y;
+        ASSERT_TRUE(screenIs(expected)) << "round " << round << ": from " << a.x << "," << a.y << " to " << b.x << ","
+                                        << b.y;
     }
 }
 

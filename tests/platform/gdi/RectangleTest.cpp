@@ -26,27 +26,93 @@ struct RectangleCase {
 
 TEST_F(RectangleTest, OutlineWithThePenInsideWithTheBrush) {
     const RectangleCase cases[] = {
-        {"outline and inside", 1, 1, 6, 5, PenKind::Solid, BrushKind::Solid,
+        {"outline and inside",
+         1,
+         1,
+         6,
+         5,
+         PenKind::Solid,
+         BrushKind::Solid,
          {"........", ".ppppp..", ".pbbbp..", ".pbbbp..", ".ppppp..", "........"}},
-        {"corners in reverse order", 6, 5, 1, 1, PenKind::Solid, BrushKind::Solid,
+        {"corners in reverse order",
+         6,
+         5,
+         1,
+         1,
+         PenKind::Solid,
+         BrushKind::Solid,
          {"........", ".ppppp..", ".pbbbp..", ".pbbbp..", ".ppppp..", "........"}},
-        {"hollow brush leaves the inside", 1, 1, 6, 5, PenKind::Solid, BrushKind::Hollow,
+        {"hollow brush leaves the inside",
+         1,
+         1,
+         6,
+         5,
+         PenKind::Solid,
+         BrushKind::Hollow,
          {"........", ".ppppp..", ".p...p..", ".p...p..", ".ppppp..", "........"}},
-        {"null pen: one smaller, all brush", 1, 1, 6, 5, PenKind::Null, BrushKind::Solid,
+        {"null pen: one smaller, all brush",
+         1,
+         1,
+         6,
+         5,
+         PenKind::Null,
+         BrushKind::Solid,
          {"........", ".bbbb...", ".bbbb...", ".bbbb...", "........", "........"}},
-        {"null pen and hollow brush draw nothing", 1, 1, 6, 5, PenKind::Null, BrushKind::Hollow,
+        {"null pen and hollow brush draw nothing",
+         1,
+         1,
+         6,
+         5,
+         PenKind::Null,
+         BrushKind::Hollow,
          {"........", "........", "........", "........", "........", "........"}},
-        {"one column wide", 2, 1, 3, 4, PenKind::Solid, BrushKind::Solid,
+        {"one column wide",
+         2,
+         1,
+         3,
+         4,
+         PenKind::Solid,
+         BrushKind::Solid,
          {"........", "..p.....", "..p.....", "..p.....", "........", "........"}},
-        {"two by two is all outline", 2, 2, 4, 4, PenKind::Solid, BrushKind::Solid,
+        {"two by two is all outline",
+         2,
+         2,
+         4,
+         4,
+         PenKind::Solid,
+         BrushKind::Solid,
          {"........", "........", "..pp....", "..pp....", "........", "........"}},
-        {"width zero draws nothing", 3, 1, 3, 5, PenKind::Solid, BrushKind::Solid,
+        {"width zero draws nothing",
+         3,
+         1,
+         3,
+         5,
+         PenKind::Solid,
+         BrushKind::Solid,
          {"........", "........", "........", "........", "........", "........"}},
-        {"height zero draws nothing", 1, 2, 6, 2, PenKind::Solid, BrushKind::Solid,
+        {"height zero draws nothing",
+         1,
+         2,
+         6,
+         2,
+         PenKind::Solid,
+         BrushKind::Solid,
          {"........", "........", "........", "........", "........", "........"}},
-        {"partly off the screen", -2, 3, 3, 9, PenKind::Solid, BrushKind::Solid,
+        {"partly off the screen",
+         -2,
+         3,
+         3,
+         9,
+         PenKind::Solid,
+         BrushKind::Solid,
          {"........", "........", "........", "ppp.....", "bbp.....", "bbp....."}},
-        {"wholly off the screen", 9, 0, 12, 4, PenKind::Solid, BrushKind::Solid,
+        {"wholly off the screen",
+         9,
+         0,
+         12,
+         4,
+         PenKind::Solid,
+         BrushKind::Solid,
          {"........", "........", "........", "........", "........", "........"}},
     };
     for (const RectangleCase& c : cases) {
@@ -54,7 +120,7 @@ TEST_F(RectangleTest, OutlineWithThePenInsideWithTheBrush) {
         fill(kGround);
         HDC context = gdi().createDC({0, 0}, {screen().bounds()});
         HPEN pen = c.pen == PenKind::Solid ? CreatePen(PS_SOLID, 1, gdi::Surface::toColorRef(kPen))
-                                            : CreatePen(PS_NULL, 1, 0);
+                                           : CreatePen(PS_NULL, 1, 0);
         const LOGBRUSH description{c.brush == BrushKind::Solid ? UINT(BS_SOLID) : UINT(BS_HOLLOW),
                                    gdi::Surface::toColorRef(kBrush), HS_CROSS};
         HBRUSH brush = CreateBrushIndirect(&description);
@@ -77,7 +143,9 @@ TEST_F(RectangleTest, FillRectExcludesRightAndBottomAndSkipsEmptyOrInvertedRecta
     };
     const FillCase cases[] = {
         {"ordinary", {1, 1, 4, 3}, false, {"........", ".bbb....", ".bbb....", "........", "........", "........"}},
-        {"whole screen and beyond", {-5, -5, 30, 30}, false,
+        {"whole screen and beyond",
+         {-5, -5, 30, 30},
+         false,
          {"bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb", "bbbbbbbb"}},
         {"inverted", {4, 3, 1, 1}, false, {"........", "........", "........", "........", "........", "........"}},
         {"empty", {2, 2, 2, 5}, false, {"........", "........", "........", "........", "........", "........"}},
@@ -86,7 +154,8 @@ TEST_F(RectangleTest, FillRectExcludesRightAndBottomAndSkipsEmptyOrInvertedRecta
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
         fill(kGround);
-        HBRUSH brush = c.hollow ? HBRUSH(GetStockObject(NULL_BRUSH)) : CreateSolidBrush(gdi::Surface::toColorRef(kBrush));
+        HBRUSH brush = c.hollow ? HBRUSH(GetStockObject(NULL_BRUSH))
+                                : CreateSolidBrush(gdi::Surface::toColorRef(kBrush));
         EXPECT_EQ(FillRect(dc, &c.rect, brush), 1);
         EXPECT_TRUE(screenIs(art(c.expected, legend)));
         DeleteObject(brush);
@@ -96,8 +165,10 @@ TEST_F(RectangleTest, FillRectExcludesRightAndBottomAndSkipsEmptyOrInvertedRecta
 }
 
 TEST_F(RectangleTest, StockBrushesHaveTheirGreys) {
-    const std::pair<short, COLORREF> stock[] = {{WHITE_BRUSH, RGB(255, 255, 255)}, {LTGRAY_BRUSH, RGB(192, 192, 192)},
-                                                {GRAY_BRUSH, RGB(128, 128, 128)},  {DKGRAY_BRUSH, RGB(64, 64, 64)},
+    const std::pair<short, COLORREF> stock[] = {{WHITE_BRUSH, RGB(255, 255, 255)},
+                                                {LTGRAY_BRUSH, RGB(192, 192, 192)},
+                                                {GRAY_BRUSH, RGB(128, 128, 128)},
+                                                {DKGRAY_BRUSH, RGB(64, 64, 64)},
                                                 {BLACK_BRUSH, RGB(0, 0, 0)}};
     for (auto [index, color] : stock) {
         const RECT all{0, 0, 8, 6};

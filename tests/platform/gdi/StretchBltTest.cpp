@@ -117,8 +117,7 @@ protected:
     WideStretchBltTest() : StretchBltTest({150, 40}, withInstructions(GetParam())) {}
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, WideStretchBltTest,
-                         ::testing::ValuesIn(gdi::supportedInstructionSets()),
+INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, WideStretchBltTest, ::testing::ValuesIn(gdi::supportedInstructionSets()),
                          [](const auto& info) { return std::string(gdi::nameOf(info.param)); });
 
 TEST_P(WideStretchBltTest, ZoomingOutInPlaceFollowsTheRule) {

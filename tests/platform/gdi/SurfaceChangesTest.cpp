@@ -37,8 +37,8 @@ TEST(SurfaceChanges, ALineBeyondTheLastKeptMarksTheTilesAlongItNotItsWholeBox) {
     struct Case {
         Point a, b;
     };
-    const Case cases[] = {{{0, 0}, {255, 191}}, {{250, 3}, {5, 190}}, {{10, 100}, {240, 101}},
-                          {{100, 5}, {101, 180}}, {{7, 7}, {7, 7}},    {{-40, -10}, {300, 200}},
+    const Case cases[] = {{{0, 0}, {255, 191}},   {{250, 3}, {5, 190}}, {{10, 100}, {240, 101}},
+                          {{100, 5}, {101, 180}}, {{7, 7}, {7, 7}},     {{-40, -10}, {300, 200}},
                           {{42, 115}, {160, 111}}};  // shallow, with a long run of a row past a band's edge
     for (const auto& c : cases) {
         Surface screen(256, 192);
@@ -51,11 +51,13 @@ TEST(SurfaceChanges, ALineBeyondTheLastKeptMarksTheTilesAlongItNotItsWholeBox) {
         // Every pixel of the ideal line lies in a changed area.
         int steps = std::max(std::abs(c.b.x - c.a.x), std::abs(c.b.y - c.a.y));
         for (int i = 0; i <= steps; ++i) {
-            auto along = [&](int from, int to) { return steps ? from + int(std::lround(double(to - from) * i / steps)) : from; };
+            auto along = [&](int from, int to) {
+                return steps ? from + int(std::lround(double(to - from) * i / steps)) : from;
+            };
             Point p{along(c.a.x, c.b.x), along(c.a.y, c.b.y)};
             if (!screen.bounds().contains(p)) continue;
-            EXPECT_TRUE(covered(areas, p)) << "(" << p.x << "," << p.y << ") of the line from (" << c.a.x << ","
-                                           << c.a.y << ")";
+            EXPECT_TRUE(covered(areas, p))
+                << "(" << p.x << "," << p.y << ") of the line from (" << c.a.x << "," << c.a.y << ")";
         }
         for (const Rect& r : areas) EXPECT_EQ(intersect(r, screen.bounds()), r);
         EXPECT_LE(totalArea(areas), 256 * 192 / 2) << "a diagonal marks far less than its box";
@@ -117,11 +119,11 @@ TEST(SurfaceChanges, ChangesInsideAnAreaAreFoundAndItsLinesTilesMarkedThere) {
         Point a, b;
         bool inside;
     };
-    for (const Case& c : {Case{"through the box", {0, 63}, {127, 0}, true},
-                          Case{"ending in it", {100, 10}, {20, 50}, true},
-                          Case{"its bounding box over the box, the line above it", {0, 0}, {127, 40}, false},
-                          Case{"the column beside it", {48, 20}, {48, 63}, false},
-                          Case{"well clear of it", {60, 0}, {127, 63}, false}}) {
+    for (const Case& c :
+         {Case{"through the box", {0, 63}, {127, 0}, true}, Case{"ending in it", {100, 10}, {20, 50}, true},
+          Case{"its bounding box over the box, the line above it", {0, 0}, {127, 40}, false},
+          Case{"the column beside it", {48, 20}, {48, 63}, false},
+          Case{"well clear of it", {60, 0}, {127, 63}, false}}) {
         SCOPED_TRACE(c.what);
         Surface screen(128, 64);
         (void)screen.takeChanges();

@@ -84,8 +84,8 @@ public:
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command) const override {
         // Nothing but the X server: no compositor and no session bus to find first.
         return std::make_unique<ChildProcess>(
-            command, std::vector<std::string>{server_.environment(), "WAYLAND_DISPLAY=",
-                                              "DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + home().string()});
+            command, std::vector<std::string>{server_.environment(), "WAYLAND_DISPLAY=", "DBUS_SESSION_BUS_ADDRESS=",
+                                              "XDG_RUNTIME_DIR=" + home().string()});
     }
     bool pressKey() const override {
         server_.xdotool({"key", "x"});
@@ -148,8 +148,9 @@ struct IdleSourceRow {
 };
 
 // GNOME keeps its inhibitors in its session manager, which a bare Mutter does not have.
-constexpr const char* kMutterInhibitors = "a bare Mutter has no GNOME session manager, which holds GNOME's idle "
-                                          "inhibitors, and Mutter 43 offers no Wayland idle inhibitor";
+constexpr const char* kMutterInhibitors =
+    "a bare Mutter has no GNOME session manager, which holds GNOME's idle "
+    "inhibitors, and Mutter 43 offers no Wayland idle inhibitor";
 
 std::string xvfbUnavailable() {
     for (const char* program : {"Xvfb", "xdotool", "xset"})
@@ -164,13 +165,11 @@ const IdleSourceRow kRows[] = {
     {"Sway", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Sway); },
      [] { return std::make_unique<SwaySession>(); }},
     {"KWin", "ext-idle-notify-v1", [] { return CompositorSession::unavailable(Compositor::KWin); },
-     [] { return std::make_unique<DesktopSession>(Compositor::KWin); },
-     CompositorSession::whyNoKeys(Compositor::KWin)},
+     [] { return std::make_unique<DesktopSession>(Compositor::KWin); }, CompositorSession::whyNoKeys(Compositor::KWin)},
     {"Mutter", "org.gnome.Mutter.IdleMonitor", [] { return CompositorSession::unavailable(Compositor::Mutter); },
      [] { return std::make_unique<DesktopSession>(Compositor::Mutter); }, "", kMutterInhibitors},
     {"Cage", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Cage); },
-     [] { return std::make_unique<DesktopSession>(Compositor::Cage); },
-     CompositorSession::whyNoKeys(Compositor::Cage)},
+     [] { return std::make_unique<DesktopSession>(Compositor::Cage); }, CompositorSession::whyNoKeys(Compositor::Cage)},
 };
 
 constexpr auto kDelay = 2s;

@@ -21,8 +21,10 @@ public:
         ::tzset();
     }
     ~TimeZone() {
-        if (old_) ::setenv("TZ", old_->c_str(), 1);
-        else ::unsetenv("TZ");
+        if (old_)
+            ::setenv("TZ", old_->c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 
@@ -41,7 +43,7 @@ TEST(CalendarTime, CountsLocalSecondsFromTheLastDayOf1899) {
     };
     const Case cases[] = {
         {"UTC", k1900, 86400},
-        {"UTC", 0, 2209075200u},                   // past 2^31: kept as the low 32 bits
+        {"UTC", 0, 2209075200u},  // past 2^31: kept as the low 32 bits
         {"UTC", k2024, 3913142400u},
         {"CET-1CEST,M3.5.0,M10.5.0/3", k2024, 3913142400u + 3600},
         {"CET-1CEST,M3.5.0,M10.5.0/3", k2024 + 182 * 86400, 3913142400u + 182 * 86400 + 7200},  // summer

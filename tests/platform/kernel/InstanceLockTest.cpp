@@ -11,8 +11,8 @@
 namespace velquin {
 namespace {
 
-const MODULEDEFINITION kModule = {"LOCKTEST", "lock test", 0x030A, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0,
-                                  nullptr, 0};
+const MODULEDEFINITION kModule = {"LOCKTEST", "lock test", 0x030A,  0, 0,       nullptr, 0,
+                                  nullptr,    0,           nullptr, 0, nullptr, 0};
 
 // The child's ends of its two pipes, for the entry, which takes no context.
 int reportFd = -1;

@@ -23,8 +23,8 @@ const EXPORTENTRY kExports[] = {
 const STRINGRESOURCE kStrings[] = {{1007, "Screen Saver.Velquin Zar4 Olv"}, {1005, "\xC4ndere Kennwort..."}};
 const ICONRESOURCE kIcon = {100, {}};
 const DIALOGTEMPLATE kDialogs[] = {{2003, 0, 0, 0, 100, 50, "Setup", "Arial", 8, nullptr, 0}};
-const MODULEDEFINITION kModule = {"KERNELTEST", "SCRNSAVE :Kernel test", 0x030A, 4000, 5000, kExports, 2, kStrings, 2,
-                                  &kIcon, 1, kDialogs, 1};
+const MODULEDEFINITION kModule = {
+    "KERNELTEST", "SCRNSAVE :Kernel test", 0x030A, 4000, 5000, kExports, 2, kStrings, 2, &kIcon, 1, kDialogs, 1};
 
 struct Task : ::testing::Test {
     explicit Task(PlatformConfig config = {}) : test({64, 48}, std::move(config)) {
@@ -73,9 +73,12 @@ TEST_F(Task, LoadStringCutsAndAlwaysTerminates) {
         const char* text;
     };
     const Case cases[] = {
-        {1007, 40, 29, "Screen Saver.Velquin Zar4 Olv"}, {1007, 30, 29, "Screen Saver.Velquin Zar4 Olv"},
-        {1007, 29, 28, "Screen Saver.Velquin Zar4 Ol"},  {1007, 10, 9, "Screen Sa"},
-        {1007, 1, 0, ""},                                {1005, 30, 18, "\xC4ndere Kennwort..."},
+        {1007, 40, 29, "Screen Saver.Velquin Zar4 Olv"},
+        {1007, 30, 29, "Screen Saver.Velquin Zar4 Olv"},
+        {1007, 29, 28, "Screen Saver.Velquin Zar4 Ol"},
+        {1007, 10, 9, "Screen Sa"},
+        {1007, 1, 0, ""},
+        {1005, 30, 18, "\xC4ndere Kennwort..."},
         {999, 40, 0, ""},
     };
     for (const auto& c : cases) {
@@ -121,20 +124,18 @@ TEST_F(Task, LoadsTheProgramsIconAndTheSystemsOwn) {
         int colour;
     };
     const Pixel pixels[] = {
-        {exclamation, 0, 0, 16}, {exclamation, 31, 31, 16}, {exclamation, 16, 15, 0},  {exclamation, 16, 24, 0},
-        {exclamation, 16, 22, 11}, {exclamation, 6, 27, 11}, {exclamation, 16, 30, 0}, {exclamation, 4, 4, 16},
-        {hand, 0, 0, 16},        {hand, 31, 31, 16},        {hand, 16, 16, 15},        {hand, 16, 4, 9},
-        {hand, 4, 16, 9},        {hand, 0, 16, 0},
-        {question, 0, 0, 16},    {question, 16, 2, 0},      {question, 16, 4, 15},     {question, 16, 21, 4},
-        {question, 8, 16, 15},   {question, 31, 16, 16},
-        {asterisk, 31, 31, 16},  {asterisk, 15, 8, 4},      {asterisk, 15, 16, 4},     {asterisk, 20, 16, 15},
-        {application, 0, 0, 16}, {application, 1, 16, 0},   {application, 16, 6, 4},   {application, 16, 20, 15},
+        {exclamation, 0, 0, 16},   {exclamation, 31, 31, 16}, {exclamation, 16, 15, 0}, {exclamation, 16, 24, 0},
+        {exclamation, 16, 22, 11}, {exclamation, 6, 27, 11},  {exclamation, 16, 30, 0}, {exclamation, 4, 4, 16},
+        {hand, 0, 0, 16},          {hand, 31, 31, 16},        {hand, 16, 16, 15},       {hand, 16, 4, 9},
+        {hand, 4, 16, 9},          {hand, 0, 16, 0},          {question, 0, 0, 16},     {question, 16, 2, 0},
+        {question, 16, 4, 15},     {question, 16, 21, 4},     {question, 8, 16, 15},    {question, 31, 16, 16},
+        {asterisk, 31, 31, 16},    {asterisk, 15, 8, 4},      {asterisk, 15, 16, 4},    {asterisk, 20, 16, 15},
+        {application, 0, 0, 16},   {application, 1, 16, 0},   {application, 16, 6, 4},  {application, 16, 20, 15},
     };
     for (const auto& p : pixels) {
         const ICONRESOURCE* image = kernel().icon(p.icon);
         ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->pixels[p.y][p.x], p.colour)
-            << "icon " << p.icon.value << " at " << p.x << "," << p.y;
+        EXPECT_EQ(image->pixels[p.y][p.x], p.colour) << "icon " << p.icon.value << " at " << p.x << "," << p.y;
     }
 }
 

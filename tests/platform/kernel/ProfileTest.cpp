@@ -18,9 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string readBytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -57,10 +55,9 @@ TEST(Profile, ReadsIntegersAsTheirLow16Bits) {
         UINT expected;
     };
     const Case cases[] = {
-        {"minusOne", 0xFFFF}, {"max", 0xFFFF},   {"wrapped", 0},      {"big", 99999 - 65536},
-        {"lowest", 0x8000},   {"junk", 12},      {"blanks", 42},      {"plus", 7},
-        {"twoSigns", 0},      {"letters", 0},    {"empty", 0},        {"quoted", 0xFFFB},
-        {"longDigits", 123},  {"missing", 0xFFFF},
+        {"minusOne", 0xFFFF}, {"max", 0xFFFF},    {"wrapped", 0},      {"big", 99999 - 65536}, {"lowest", 0x8000},
+        {"junk", 12},         {"blanks", 42},     {"plus", 7},         {"twoSigns", 0},        {"letters", 0},
+        {"empty", 0},         {"quoted", 0xFFFB}, {"longDigits", 123}, {"missing", 0xFFFF},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPrivateProfileInt("Numbers", c.key, -1, "control.ini"), c.expected) << c.key;
@@ -70,12 +67,20 @@ TEST(Profile, ReadsIntegersAsTheirLow16Bits) {
 
 TEST(Profile, MatchesSectionsAndKeysWithoutRegardToCase) {
     testing::TestPlatform test;
-    writeBytes(test.settingsFile(), "[Screen Saver.Velquin]\nintroType=3\n[\xC4nderung]\n\xDC" "ber=1\n");
+    writeBytes(test.settingsFile(),
+               "[Screen Saver.Velquin]\nintroType=3\n[\xC4nderung]\n\xDC"
+               "ber=1\n");
     EXPECT_EQ(GetPrivateProfileInt("SCREEN SAVER.velquin", "INTROTYPE", -1, "control.ini"), 3u);
-    EXPECT_EQ(GetPrivateProfileInt("\xE4nderung", "\xFC" "BER", 0, "control.ini"), 1u);
+    EXPECT_EQ(GetPrivateProfileInt("\xE4nderung",
+                                   "\xFC"
+                                   "BER",
+                                   0, "control.ini"),
+              1u);
 
     ASSERT_TRUE(WritePrivateProfileString("screen saver.VELQUIN", "IntroType", "-1", "control.ini"));
-    EXPECT_EQ(readBytes(test.settingsFile()), "[Screen Saver.Velquin]\nintroType=-1\n[\xC4nderung]\n\xDC" "ber=1\n");
+    EXPECT_EQ(readBytes(test.settingsFile()),
+              "[Screen Saver.Velquin]\nintroType=-1\n[\xC4nderung]\n\xDC"
+              "ber=1\n");
 }
 
 TEST(Profile, ReadsTextsTrimmedUnquotedAndCut) {
@@ -120,10 +125,18 @@ TEST(Profile, WritesAValueTheReaderWouldChangeInsideOneMorePairOfQuotes) {
         std::string value;
         std::string line;  // as written
     } cases[] = {
-        {"'|'", "\"'|'\""},         {"\"n\"", "\"\"n\"\""},   {"''", "\"''\""},
-        {" lead", "\" lead\""},     {"trail\t", "\"trail\t\""}, {"\" x \"", "\"\" x \"\""},
-        {"'", "'"},                 {"'a\"", "'a\""},           {"a'b'", "a'b'"},
-        {"-1", "-1"},               {";x=y", ";x=y"},           {"", ""},
+        {"'|'", "\"'|'\""},
+        {"\"n\"", "\"\"n\"\""},
+        {"''", "\"''\""},
+        {" lead", "\" lead\""},
+        {"trail\t", "\"trail\t\""},
+        {"\" x \"", "\"\" x \"\""},
+        {"'", "'"},
+        {"'a\"", "'a\""},
+        {"a'b'", "a'b'"},
+        {"-1", "-1"},
+        {";x=y", ";x=y"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -191,7 +204,8 @@ TEST(Profile, WritesKeepEveryOtherByte) {
     };
     const Write writes[] = {
         {"SCREEN SAVER.velquin zar4 olv", "Speed", "250", replaced("  speed = 100\n", "speed=250\n")},
-        {"Screen Saver.Velquin Zar4 Olv", "usedLines", "7", replaced("Unknown=keep me\n", "Unknown=keep me\nusedLines=7\n")},
+        {"Screen Saver.Velquin Zar4 Olv", "usedLines", "7",
+         replaced("Unknown=keep me\n", "Unknown=keep me\nusedLines=7\n")},
         {"Empty", "first", "1", replaced("[Empty]\n", "[Empty]\nfirst=1\n")},
         {"New", "k", "v", original + "\n[New]\nk=v\n"},
     };
@@ -200,8 +214,10 @@ TEST(Profile, WritesKeepEveryOtherByte) {
         const char* ending;
         const char* start;
     };
-    const Style styles[] = {
-        {"LF", "\n", ""}, {"CR LF", "\r\n", ""}, {"CR", "\r", ""}, {"byte-order mark and CR LF", "\r\n", "\xEF\xBB\xBF"}};
+    const Style styles[] = {{"LF", "\n", ""},
+                            {"CR LF", "\r\n", ""},
+                            {"CR", "\r", ""},
+                            {"byte-order mark and CR LF", "\r\n", "\xEF\xBB\xBF"}};
     for (const Style& style : styles) {
         auto withEnding = [&](std::string text) {
             std::string out = style.start;
@@ -391,8 +407,9 @@ TEST(Profile, TracesWhatItReadsAndWrites) {
     GetPrivateProfileInt("S", "n", -1, "control.ini");
     const auto& lines = test.platform().trace().lines();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0],
-              R"({"t":0,"call":"GetPrivateProfileString","args":["S","k","",null,4,"control.ini"],"result":3,"out":"val"})");
+    EXPECT_EQ(
+        lines[0],
+        R"({"t":0,"call":"GetPrivateProfileString","args":["S","k","",null,4,"control.ini"],"result":3,"out":"val"})");
     EXPECT_EQ(lines[1], R"({"t":0,"call":"GetPrivateProfileInt","args":["S","n",-1,"control.ini"],"result":65535})");
 }
 

@@ -43,60 +43,93 @@ struct Case {
 TEST(SettingsFilesOnDisk, AWriteChangesOnlyARegularFileItMayWriteAndNothingElse) {
     const std::string big = kSaverSection + std::string(2 << 20, ';');
     const Case cases[] = {
-        {"a plain file", false, [](const fs::path& d) { writeFile(d / "control.ini", kSaverSection); },
-         {{"control.ini", describeFile(kSaverSection + kIntroAdded, 0644)}}, ""},
-        {"no file: a new one only its owner may read", false, [](const fs::path&) {},
-         {{"control.ini", describeFile("[Screen Saver.Velquin]\r\nintroType=-1\r\n", 0600)}}, ""},
-        {"a chain of links", false,
+        {"a plain file",
+         false,
+         [](const fs::path& d) { writeFile(d / "control.ini", kSaverSection); },
+         {{"control.ini", describeFile(kSaverSection + kIntroAdded, 0644)}},
+         ""},
+        {"no file: a new one only its owner may read",
+         false,
+         [](const fs::path&) {},
+         {{"control.ini", describeFile("[Screen Saver.Velquin]\r\nintroType=-1\r\n", 0600)}},
+         ""},
+        {"a chain of links",
+         false,
          [](const fs::path& d) {
              fs::create_directory(d / "real");
              writeFile(d / "real" / "settings.ini", kSaverSection, fs::perms(0640));
              fs::create_symlink("real/settings.ini", d / "middle.ini");
              fs::create_symlink("middle.ini", d / "control.ini");
          },
-         {{"real/settings.ini", describeFile(kSaverSection + kIntroAdded, 0640)}}, ""},
-        {"a link to nothing yet", false, [](const fs::path& d) { fs::create_symlink("later.ini", d / "control.ini"); },
-         {{"later.ini", describeFile("[Screen Saver.Velquin]\r\nintroType=-1\r\n", 0600)}}, ""},
-        {"a link to a device", true,
+         {{"real/settings.ini", describeFile(kSaverSection + kIntroAdded, 0640)}},
+         ""},
+        {"a link to nothing yet",
+         false,
+         [](const fs::path& d) { fs::create_symlink("later.ini", d / "control.ini"); },
+         {{"later.ini", describeFile("[Screen Saver.Velquin]\r\nintroType=-1\r\n", 0600)}},
+         ""},
+        {"a link to a device",
+         true,
          [](const fs::path& d) {
              ASSERT_TRUE(testing::makeCharacterDevice(d / "null", 1, 3));
              fs::create_symlink("null", d / "control.ini");
          },
-         {}, "control.ini: a device, not a regular file"},
-        {"a link to an endless device", true,
+         {},
+         "control.ini: a device, not a regular file"},
+        {"a link to an endless device",
+         true,
          [](const fs::path& d) {
              ASSERT_TRUE(testing::makeCharacterDevice(d / "zero", 1, 5));
              fs::create_symlink(d / "zero", d / "control.ini");
          },
-         {}, "control.ini: a device, not a regular file"},
-        {"a FIFO", false, [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "control.ini").c_str(), 0600), 0); }, {},
+         {},
+         "control.ini: a device, not a regular file"},
+        {"a FIFO",
+         false,
+         [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "control.ini").c_str(), 0600), 0); },
+         {},
          "control.ini: a FIFO, not a regular file"},
-        {"a folder", false, [](const fs::path& d) { fs::create_directory(d / "control.ini"); }, {},
+        {"a folder",
+         false,
+         [](const fs::path& d) { fs::create_directory(d / "control.ini"); },
+         {},
          "control.ini: a directory, not a regular file"},
-        {"a file beyond 1 MiB", false, [&](const fs::path& d) { writeFile(d / "control.ini", big); }, {},
+        {"a file beyond 1 MiB",
+         false,
+         [&](const fs::path& d) { writeFile(d / "control.ini", big); },
+         {},
          "control.ini: larger than 1 MiB"},
-        {"a read-only file", false,
-         [](const fs::path& d) { writeFile(d / "control.ini", kSaverSection, fs::perms(0444)); }, {},
+        {"a read-only file",
+         false,
+         [](const fs::path& d) { writeFile(d / "control.ini", kSaverSection, fs::perms(0444)); },
+         {},
          "control.ini: read-only"},
-        {"a byte-order mark before the first section", false,
+        {"a byte-order mark before the first section",
+         false,
          [](const fs::path& d) { writeFile(d / "control.ini", "\xEF\xBB\xBF[Screen Saver.Velquin]\r\n; intro\r\n"); },
          {{"control.ini", describeFile("\xEF\xBB\xBF[Screen Saver.Velquin]\r\nintroType=-1\r\n; intro\r\n", 0644)}},
          ""},
-        {"CR alone ending lines", false,
+        {"CR alone ending lines",
+         false,
          [](const fs::path& d) { writeFile(d / "control.ini", "[Other]\rx=1\r[Screen Saver.Velquin]\r; intro\r"); },
-         {{"control.ini", describeFile("[Other]\rx=1\r[Screen Saver.Velquin]\rintroType=-1\r; intro\r", 0644)}}, ""},
-        {"a file with a second name", false,
+         {{"control.ini", describeFile("[Other]\rx=1\r[Screen Saver.Velquin]\rintroType=-1\r; intro\r", 0644)}},
+         ""},
+        {"a file with a second name",
+         false,
          [](const fs::path& d) {
              writeFile(d / "control.ini", kSaverSection);
              fs::create_hard_link(d / "control.ini", d / "other-name.ini");
          },
-         {{"control.ini", describeFile(kSaverSection + kIntroAdded, 0644)}}, "control.ini: its other names"},
-        {"a temporary file of a writer killed before", false,
+         {{"control.ini", describeFile(kSaverSection + kIntroAdded, 0644)}},
+         "control.ini: its other names"},
+        {"a temporary file of a writer killed before",
+         false,
          [](const fs::path& d) {
              writeFile(d / "control.ini", kSaverSection);
              writeFile(d / ".control.ini.4242-7.tmp", "[Screen Saver.Velquin Zar4");
          },
-         {{"control.ini", describeFile(kSaverSection + kIntroAdded, 0644)}, {".control.ini.4242-7.tmp", ""}}, ""},
+         {{"control.ini", describeFile(kSaverSection + kIntroAdded, 0644)}, {".control.ini.4242-7.tmp", ""}},
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,8 +138,10 @@ TEST(SettingsFilesOnDisk, AWriteChangesOnlyARegularFileItMayWriteAndNothingElse)
         c.make(folder.path());
         FolderSnapshot expected = testing::snapshotFolder(folder.path());
         for (const auto& [entry, after] : c.changed) {
-            if (after.empty()) expected.erase(entry);
-            else expected[entry] = after;
+            if (after.empty())
+                expected.erase(entry);
+            else
+                expected[entry] = after;
         }
         testing::ExecutableEnvironment environment;
         environment.variables = {{"VELQUIN_SETTINGS_DIR", folder.path().string()}};

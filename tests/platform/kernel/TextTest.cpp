@@ -25,10 +25,9 @@ TEST(Text, LstrcmpiComparesBytesAfterUpperCasing) {
         int sign;
     };
     const Case cases[] = {
-        {"/s", "/S", 0},   {"/C", "/c", 0},          {"", "", 0},         {"/s ", "/s", 1},
-        {"/s", "/s ", -1}, {"a", "b", -1},           {"B", "a", 1},       {"\xE4", "\xC4", 0},
-        {"\xFF", "\x9F", 0}, {"\x9A", "\x8A", 0},    {"\xDF", "SS", 1},   {"\xE4", "z", 1},
-        {"\xF7", "\xD7", 1}, {"_", "a", 1},
+        {"/s", "/S", 0},   {"/C", "/c", 0},  {"", "", 0},         {"/s ", "/s", 1},    {"/s", "/s ", -1},
+        {"a", "b", -1},    {"B", "a", 1},    {"\xE4", "\xC4", 0}, {"\xFF", "\x9F", 0}, {"\x9A", "\x8A", 0},
+        {"\xDF", "SS", 1}, {"\xE4", "z", 1}, {"\xF7", "\xD7", 1}, {"_", "a", 1},
     };
     for (const auto& c : cases) {
         short result = lstrcmpi(c.first, c.second);
@@ -52,7 +51,8 @@ TEST(Text, WsprintfFormats) {
         {"-32768 32767", [](LPSTR b) { return wsprintf(b, "%d %i", short(-32768), short(32767)); }},
         {"ff FF 0xff", [](LPSTR b) { return wsprintf(b, "%x %X %#x", 255, 255, 255); }},
         {"   42|42   |-0042|007", [](LPSTR b) { return wsprintf(b, "%5d|%-5d|%05d|%.3u", 42, 42, -42, 7); }},
-        {"100000 4000000000 -2", [](LPSTR b) { return wsprintf(b, "%ld %lu %ld", LONG(100000), DWORD(4000000000u), LONG(-2)); }},
+        {"100000 4000000000 -2",
+         [](LPSTR b) { return wsprintf(b, "%ld %lu %ld", LONG(100000), DWORD(4000000000u), LONG(-2)); }},
         {"12345678", [](LPSTR b) { return wsprintf(b, "%lx", DWORD(0x12345678)); }},
         {"A%\xE4", [](LPSTR b) { return wsprintf(b, "%c%%%c", 'A', char('\xE4')); }},
         {"[  abc|abc  |ab]", [](LPSTR b) { return wsprintf(b, "[%5s|%-5s|%.2s]", "abc", "abc", "abc"); }},

@@ -60,8 +60,10 @@ TEST_F(SystemMenu, ADialogsMenuHasTheGermanItemsAndGreysThemByCommandOrPosition)
             out.push_back(item.text + (item.state ? " (grey)" : ""));
         return out;
     };
-    const std::vector<std::string> platformMenu = {"&Verschieben", "&Schlie\xDF" "en\tAlt+F4", "",
-                                                   "&Wechseln zu...\tStrg+Esc"};
+    const std::vector<std::string> platformMenu = {"&Verschieben",
+                                                   "&Schlie\xDF"
+                                                   "en\tAlt+F4",
+                                                   "", "&Wechseln zu...\tStrg+Esc"};
     EXPECT_EQ(texts(), platformMenu);
     HMENU menu = GetSystemMenu(window, FALSE);
     ASSERT_TRUE(menu);
@@ -81,8 +83,10 @@ TEST_F(SystemMenu, ADialogsMenuHasTheGermanItemsAndGreysThemByCommandOrPosition)
     };
     for (const Case& c : cases)
         EXPECT_EQ(EnableMenuItem(menu, c.item, c.flags), c.previous) << c.item << " " << c.flags;
-    EXPECT_EQ(texts(), (std::vector<std::string>{"&Verschieben", "&Schlie\xDF" "en\tAlt+F4 (grey)", "",
-                                                 "&Wechseln zu...\tStrg+Esc (grey)"}));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"&Verschieben",
+                                                 "&Schlie\xDF"
+                                                 "en\tAlt+F4 (grey)",
+                                                 "", "&Wechseln zu...\tStrg+Esc (grey)"}));
     EXPECT_EQ(GetSystemMenu(window, TRUE), HMENU());
     EXPECT_EQ(texts(), platformMenu) << "the platform's menu is back";
     EXPECT_EQ(EnableMenuItem(menu, SC_CLOSE, MF_GRAYED), -1) << "the copy is gone";
@@ -90,7 +94,9 @@ TEST_F(SystemMenu, ADialogsMenuHasTheGermanItemsAndGreysThemByCommandOrPosition)
     HWND main = dialog({120, 10, 190, 70}, "", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     auto items = platform().user().menus().itemsOf(main, WS_OVERLAPPEDWINDOW);
     ASSERT_EQ(items.size(), 9u) << "a main window's menu is the long one";
-    EXPECT_EQ(items[2].text, "&Gr\xF6\xDF" "e \xE4ndern");
+    EXPECT_EQ(items[2].text,
+              "&Gr\xF6\xDF"
+              "e \xE4ndern");
     EXPECT_EQ(EnableMenuItem(GetSystemMenu(main, FALSE), SC_SIZE, MF_ENABLED), MF_DISABLED | MF_GRAYED)
         << "our windows are never sized";
 }
@@ -134,11 +140,31 @@ TEST_F(SystemMenu, AClickOnTheBoxOpensItAndAClickChoosesOrCloses) {
         std::function<void()> act;
         std::vector<WPARAM> chosen;
     } cases[] = {
-        {"click the box, click Close", [&] { click(kBox); click(itemCentre(1)); }, {SC_CLOSE}},
-        {"click the box, click outside", [&] { click(kBox); click({390, 290}); }, {}},
+        {"click the box, click Close",
+         [&] {
+             click(kBox);
+             click(itemCentre(1));
+         },
+         {SC_CLOSE}},
+        {"click the box, click outside",
+         [&] {
+             click(kBox);
+             click({390, 290});
+         },
+         {}},
         {"click the box, click the separator, press Escape",
-         [&] { click(kBox); click(itemCentre(2)); press("Escape"); }, {}},
-        {"click the box twice", [&] { click(kBox); click(kBox); }, {}},
+         [&] {
+             click(kBox);
+             click(itemCentre(2));
+             press("Escape");
+         },
+         {}},
+        {"click the box twice",
+         [&] {
+             click(kBox);
+             click(kBox);
+         },
+         {}},
         {"press on the box, release on Move",
          [&] {
              display().schedule(display().now() + 10, buttonEvent(MouseButton::Left, true, kBox.x, kBox.y));

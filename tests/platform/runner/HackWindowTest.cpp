@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace velquin::runner {
 namespace {
 
@@ -29,8 +28,8 @@ TEST(HackWindow, TheWindowComesFromTheOptionsThenFromTheDaemonsVariable) {
         {{}, "6291464", ForeignWindow{false, 6291464}},
     };
     for (const Case& c : cases) {
-        std::string what = ::testing::PrintToString(c.words) + " XSCREENSAVER_WINDOW=" +
-                           (c.daemonWindow ? c.daemonWindow : "(unset)");
+        std::string what = ::testing::PrintToString(c.words) +
+                           " XSCREENSAVER_WINDOW=" + (c.daemonWindow ? c.daemonWindow : "(unset)");
         OptionsResult parsed = parseOptions(c.words);
         ASSERT_TRUE(parsed.ok()) << what << ": " << parsed.error;
         EnvironmentLookup environment = [&](const char* name) -> std::optional<std::string> {
@@ -59,8 +58,7 @@ TEST(HackWindow, AWindowIdIsAWholeNumberOfAnXWindow) {
         {{"--window-id"}, "--window-id needs a value: --window-id=ID"},
         {{"--root=1"}, "--root takes no value"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(parseOptions(c.words).error, c.error) << ::testing::PrintToString(c.words);
+    for (const auto& c : cases) EXPECT_EQ(parseOptions(c.words).error, c.error) << ::testing::PrintToString(c.words);
 
     Options none;
     HackWindowChoice bad = chooseHackWindow(none, [](const char*) { return std::optional<std::string>("window"); });

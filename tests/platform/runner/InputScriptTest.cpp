@@ -22,8 +22,7 @@ std::string describe(const ScheduledInput& input) {
     };
     switch (e.kind) {
         case Kind::PointerMove: return at + "move " + std::to_string(e.x) + "," + std::to_string(e.y);
-        case Kind::ButtonDown:
-            return at + "down " + button() + " " + std::to_string(e.x) + "," + std::to_string(e.y);
+        case Kind::ButtonDown: return at + "down " + button() + " " + std::to_string(e.x) + "," + std::to_string(e.y);
         case Kind::ButtonUp: return at + "up " + button() + " " + std::to_string(e.x) + "," + std::to_string(e.y);
         case Kind::KeyDown: return at + "keydown " + std::to_string(e.virtualKey);
         case Kind::KeyUp: return at + "keyup " + std::to_string(e.virtualKey);
@@ -65,16 +64,18 @@ TEST(InputScript, EachLineBecomesItsEvents) {
          {key(50, "down", VK_CONTROL), key(50, "down", VK_SHIFT), key(50, "down", VK_TAB), key(50, "up", VK_TAB),
           key(50, "up", VK_SHIFT), key(50, "up", VK_CONTROL)}},
         {"9 type aB 1!",
-         {key(9, "down", 'A'), key(9, "up", 'A'), key(9, "down", VK_SHIFT), key(9, "down", 'B'),
-          key(9, "up", 'B'), key(9, "up", VK_SHIFT), key(9, "down", VK_SPACE), key(9, "up", VK_SPACE),
-          key(9, "down", '1'), key(9, "up", '1'), "9 char 33"}},
+         {key(9, "down", 'A'), key(9, "up", 'A'), key(9, "down", VK_SHIFT), key(9, "down", 'B'), key(9, "up", 'B'),
+          key(9, "up", VK_SHIFT), key(9, "down", VK_SPACE), key(9, "up", VK_SPACE), key(9, "down", '1'),
+          key(9, "up", '1'), "9 char 33"}},
         // UTF-8 in the file arrives as code page 1252; the blank after the verb
         // is the only one taken away, so the text's own blanks stay.
         {"3 type \xC3\xBC\xE2\x82\xAC \r\n",
          {"3 char 252", "3 char 128", key(3, "down", VK_SPACE), key(3, "up", VK_SPACE)}},
         {"3 type  #", {key(3, "down", VK_SPACE), key(3, "up", VK_SPACE), "3 char 35"}},
         // An editor's byte-order mark is not part of the first line.
-        {"\xEF\xBB\xBF" "7 key a down", {key(7, "down", 'A')}},
+        {"\xEF\xBB\xBF"
+         "7 key a down",
+         {key(7, "down", 'A')}},
     };
     for (const auto& c : cases) EXPECT_EQ(events(c.script), c.expected) << "script: " << c.script;
 }
@@ -110,13 +111,15 @@ TEST(InputScript, AMalformedLineIsReportedWithItsNumberAndReason) {
         {"10 up", 1, "expected up left|right|middle"},
         {"10 type", 1, "expected type TEXT"},
         {"10 type \xE4\xB8\xAD", 1, "the text has characters that code page 1252 lacks"},
-        {"10 type caf\xE9", 1, "the text is not UTF-8"},                // Latin-1
-        {"10 type \xC0\xAF", 1, "the text is not UTF-8"},               // an overlong '/'
-        {"10 type \xE0\x80\xAF", 1, "the text is not UTF-8"},           // the same in three bytes
-        {"10 type \xED\xA0\x80", 1, "the text is not UTF-8"},           // a surrogate
-        {"10 type \xF4\x90\x80\x80", 1, "the text is not UTF-8"},       // beyond U+10FFFF
-        {"10 type ab\xC3", 1, "the text is not UTF-8"},                 // cut short
-        {"10 key \xC2\x9B" "1m\x7F\xFF", 1, "unknown key name '\\xC2\\x9B1m\\x7F\\xFF' (--help lists all names)"},
+        {"10 type caf\xE9", 1, "the text is not UTF-8"},           // Latin-1
+        {"10 type \xC0\xAF", 1, "the text is not UTF-8"},          // an overlong '/'
+        {"10 type \xE0\x80\xAF", 1, "the text is not UTF-8"},      // the same in three bytes
+        {"10 type \xED\xA0\x80", 1, "the text is not UTF-8"},      // a surrogate
+        {"10 type \xF4\x90\x80\x80", 1, "the text is not UTF-8"},  // beyond U+10FFFF
+        {"10 type ab\xC3", 1, "the text is not UTF-8"},            // cut short
+        {"10 key \xC2\x9B"
+         "1m\x7F\xFF",
+         1, "unknown key name '\\xC2\\x9B1m\\x7F\\xFF' (--help lists all names)"},
         {"10 key " + std::string(41, 'x'), 1,
          "unknown key name '" + std::string(40, 'x') + "...' (--help lists all names)"},
         {"10 key " + repeated("\xC3\xA4", 41), 1,
@@ -140,9 +143,14 @@ TEST(InputScript, AnUnknownKeyNameIsAnsweredWithTheNearestNames) {
         const char* name;
         const char* nearest;
     } cases[] = {
-        {"Return", "Enter, Ctrl"}, {"Esc", "Escape, End, Left"}, {"Del", "Delete, Left, Down"},
-        {"Control", "Ctrl"},       {"ente", "Enter, End, Delete"}, {"BackSpce", "Backspace, Escape, Space"},
-        {"PgUp", "Up"},            {"F0", "F1, F2, F3"},
+        {"Return", "Enter, Ctrl"},
+        {"Esc", "Escape, End, Left"},
+        {"Del", "Delete, Left, Down"},
+        {"Control", "Ctrl"},
+        {"ente", "Enter, End, Delete"},
+        {"BackSpce", "Backspace, Escape, Space"},
+        {"PgUp", "Up"},
+        {"F0", "F1, F2, F3"},
     };
     for (const auto& c : cases) {
         auto result = parseInputScript(std::string("10 key ") + c.name, {640, 480});
@@ -158,8 +166,7 @@ TEST(InputScript, AFileIsReadWholeAndItsProblemsNameIt) {
     std::ofstream(file, std::ios::binary) << "0 move 10 10\n20 key q\n15 key q\n";
     auto result = readInputScript(file, {64, 64});
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(describeProblem(file, *result.problem),
-              file.string() + ":3: time 15 is before the previous event's 20");
+    EXPECT_EQ(describeProblem(file, *result.problem), file.string() + ":3: time 15 is before the previous event's 20");
 
     auto missing = readInputScript(folder.path() / "absent.txt", {64, 64});
     ASSERT_FALSE(missing.ok());

@@ -74,8 +74,8 @@ WORD PASCAL TinyMain(HINSTANCE instance, HINSTANCE, LPSTR text, short) {
 }
 
 const EXPORTENTRY exports[] = {{"TINYWINDOWPROC", reinterpret_cast<void (*)()>(TINYWINDOWPROC)}};
-const MODULEDEFINITION module = {"TINY", "TINY :A test program", 0x030A, 1024, 4096, exports, 1,
-                                 nullptr,  0, nullptr, 0, nullptr, 0};
+const MODULEDEFINITION module = {
+    "TINY", "TINY :A test program", 0x030A, 1024, 4096, exports, 1, nullptr, 0, nullptr, 0, nullptr, 0};
 
 }  // namespace tiny
 
@@ -84,8 +84,8 @@ namespace {
 
 using velquin::testing::ExecutableEnvironment;
 using velquin::testing::ExecutableRun;
-using velquin::testing::TemporaryFolder;
 using velquin::testing::runExecutable;
+using velquin::testing::TemporaryFolder;
 
 class LaunchTest : public ::testing::Test {
 protected:
@@ -113,7 +113,9 @@ Size pngSize(const std::filesystem::path& file) {
     unsigned char header[24] = {};
     stream.read(reinterpret_cast<char*>(header), sizeof header);
     if (!stream || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {};
-    auto word = [&](int at) { return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | header[at + 3]; };
+    auto word = [&](int at) {
+        return int(header[at]) << 24 | int(header[at + 1]) << 16 | int(header[at + 2]) << 8 | header[at + 3];
+    };
     return {word(16), word(20)};
 }
 
@@ -127,8 +129,8 @@ gdi::Surface readScreenshot(const std::filesystem::path& file) {
 TEST_F(LaunchTest, ScriptedInputEndsTheProgramAndTheScreenshotFollows) {
     auto script = write("input.txt", "# the program quits on Q\n120 key q\n");
     auto shot = folder.path() / "shot.png";
-    int status = launchTiny({"--headless", "--screen=40x30", "--input=" + script.string(),
-                             "--screenshot=" + shot.string(), "--", "0"});
+    int status = launchTiny(
+        {"--headless", "--screen=40x30", "--input=" + script.string(), "--screenshot=" + shot.string(), "--", "0"});
     EXPECT_EQ(status, 7) << "the program's own exit value";
     EXPECT_EQ(tiny::commandLine, "0");
     EXPECT_EQ(tiny::ticks, 2) << "ticks at 50 and 100 ms, the key at 120";
@@ -197,8 +199,7 @@ TEST_F(LaunchTest, TheDesktopPictureIsWhatTheScreenShowsBeforeTheProgramStarts) 
     EXPECT_EQ(tiny::commandLine, "no window");
     gdi::Surface screen = readScreenshot(shot);
     for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 24; ++x)
-            ASSERT_EQ(screen.at(x, y), 0xC00000u) << "first wrong pixel at " << x << "," << y;
+        for (int x = 0; x < 24; ++x) ASSERT_EQ(screen.at(x, y), 0xC00000u) << "first wrong pixel at " << x << "," << y;
 
     EXPECT_EQ(launchTiny({"--headless", "--screen=24x16", "--screenshot=" + shot.string(), "none"}), 3);
     gdi::Surface builtin = readScreenshot(shot);
@@ -427,7 +428,9 @@ TEST(Executable, HeadlessRunsAreMachinesOfTheirOwnUnlessTheyAskForTheInstanceLoc
         std::string secondErrors;
     } cases[] = {
         {"two headless runs", {}, 124, ""},
-        {"with --instance-lock", {"--instance-lock"}, 0,
+        {"with --instance-lock",
+         {"--instance-lock"},
+         0,
          "zarn4olv: another copy of the program runs, so this one ended at once\n"},
     };
     for (const Case& c : cases) {

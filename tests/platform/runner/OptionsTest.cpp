@@ -36,8 +36,8 @@ TEST(Options, TheWordsAfterTheOptionsAreTheCommandLineExactly) {
 TEST(Options, EachOptionLandsInItsField) {
     auto result = parse({"--headless", "--screen=800x600", "--desktop=picture.png", "--display=1",
                          "--settings-dir=/tmp/s", "--clock=3900000000", "--run-for=20000", "--input=in.txt",
-                         "--screenshot=shot.png", "--frames=out", "--every=10", "--trace=t.jsonl",
-                         "--fault=SetTimer", "--fault=GetDC:3", "--pen-extension", "/s"});
+                         "--screenshot=shot.png", "--frames=out", "--every=10", "--trace=t.jsonl", "--fault=SetTimer",
+                         "--fault=GetDC:3", "--pen-extension", "/s"});
     ASSERT_TRUE(result.ok()) << result.error;
     const Options& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -152,10 +152,10 @@ TEST(Options, TheDaemonsAndTheUsualShortSpellingsMeanTheOptions) {
         bool Options::*field;
     };
     const Case cases[] = {
-        {{"-h"}, &Options::help},         {{"-help"}, &Options::help},       {{"--help"}, &Options::help},
-        {{"-V"}, &Options::version},      {{"-v"}, &Options::version},       {{"-version"}, &Options::version},
-        {{"--version"}, &Options::version}, {{"-fps"}, &Options::fps},       {{"--fps"}, &Options::fps},
-        {{"-root"}, &Options::root},      {{"--root"}, &Options::root},
+        {{"-h"}, &Options::help},           {{"-help"}, &Options::help},  {{"--help"}, &Options::help},
+        {{"-V"}, &Options::version},        {{"-v"}, &Options::version},  {{"-version"}, &Options::version},
+        {{"--version"}, &Options::version}, {{"-fps"}, &Options::fps},    {{"--fps"}, &Options::fps},
+        {{"-root"}, &Options::root},        {{"--root"}, &Options::root},
     };
     for (const Case& c : cases) {
         for (auto rules : {CommandLineRules::Platform, CommandLineRules::Daemon}) {

@@ -79,13 +79,17 @@ TEST(RunFiles, BadOutputsEndTheRunWith1AndBadInputsStopItWith2LeavingEveryFileAs
          [](const fs::path& d) { return std::vector<std::string>{"--input=" + (d / "absent").string()}; }, 2,
          "/absent: cannot read the input script: No such file or directory"},
         {"a desktop picture that is a FIFO", false,
-         [](const fs::path& d) { return std::vector<std::string>{"--desktop=" + fifo(d, "picture.png").string()}; },
-         2, "cannot show the desktop picture: PNG file /picture.png: a FIFO, not a regular file"},
+         [](const fs::path& d) { return std::vector<std::string>{"--desktop=" + fifo(d, "picture.png").string()}; }, 2,
+         "cannot show the desktop picture: PNG file /picture.png: a FIFO, not a regular file"},
         {"Latin-1 in a typed text", false, [](const fs::path& d) { return withScript(d, "10 type caf\xE9\n"); }, 2,
          "/input.txt:1: the text is not UTF-8"},
         {"an overlong slash in a typed text", false,
-         [](const fs::path& d) { return withScript(d, "# fine\n10 type a\xC0\xAF" "b\n"); }, 2,
-         "/input.txt:2: the text is not UTF-8"},
+         [](const fs::path& d) {
+             return withScript(d,
+                               "# fine\n10 type a\xC0\xAF"
+                               "b\n");
+         },
+         2, "/input.txt:2: the text is not UTF-8"},
         {"a NUL and an escape in a token", false,
          [](const fs::path& d) { return withScript(d, std::string("10 key \0\x1B[2J", 12) + "\n"); }, 2,
          "/input.txt:1: unknown key name '\\x00\\x1B[2J' (--help lists all names)"},
@@ -96,7 +100,12 @@ TEST(RunFiles, BadOutputsEndTheRunWith1AndBadInputsStopItWith2LeavingEveryFileAs
          [](const fs::path& d) { return withScript(d, "10 type " + std::string(70000, 'a') + "\n"); }, 2,
          "/input.txt:1: the line is longer than 64 KiB"},
         {"a byte-order mark before the first event, a move that ends the saver", false,
-         [](const fs::path& d) { return withScript(d, "\xEF\xBB\xBF" "10 move 5 5\n"); }, 0, ""},
+         [](const fs::path& d) {
+             return withScript(d,
+                               "\xEF\xBB\xBF"
+                               "10 move 5 5\n");
+         },
+         0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +127,8 @@ TEST(RunFiles, BadOutputsEndTheRunWith1AndBadInputsStopItWith2LeavingEveryFileAs
             EXPECT_EQ(run.err, "");
         } else {
             std::string message = c.message;
-            if (message.starts_with('/')) message = folder.path().string() + message;
+            if (message.starts_with('/'))
+                message = folder.path().string() + message;
             else if (auto slash = message.find(" /"); slash != std::string::npos)
                 message.insert(slash + 1, folder.path().string());
             EXPECT_EQ(run.err, "zarn4olv: " + message + "\n");

@@ -28,7 +28,8 @@ TEST_F(FontLibraryTest, TheBaseWidthIsTheRoundedMeanOfTheLettersAndTheHeightAsce
         SCOPED_TRACE(::testing::Message() << points << " pt" << (bold ? " bold" : ""));
         const text::Font& face = *fonts().find("Arial", points, bold);
         int letters = 0;
-        for (int c = 'A'; c <= 'Z'; ++c) letters += face.glyph(uint8_t(c)).advance + face.glyph(uint8_t(c + 32)).advance;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            letters += face.glyph(uint8_t(c)).advance + face.glyph(uint8_t(c + 32)).advance;
         EXPECT_EQ(face.averageWidth(), (letters + 26) / 52);
         EXPECT_GE(face.height(), text::FontLibrary::pixelSize(points));
         EXPECT_LT(face.ascent(), face.height());

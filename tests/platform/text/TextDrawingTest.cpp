@@ -50,14 +50,18 @@ TEST_F(TextDrawingTest, OnlyInkIsSetAndTheDcClipAndTheRectangleBoundIt) {
         for (const Rect& piece : clip) {
             const Rect open = intersect(intersect(piece, box), {0, 3, width(), 3 + font().height()});
             for (int y = open.top; y < open.bottom; ++y)
-                for (int x = open.left; x < open.right; ++x) expected[size_t(y * width() + x)] = unclipped[size_t(y * width() + x)];
+                for (int x = open.left; x < open.right; ++x)
+                    expected[size_t(y * width() + x)] = unclipped[size_t(y * width() + x)];
         }
         // The second line only where it lies inside both, compared by its own drawing below.
-        const Pixels second = drawn([&] { text::drawLine(gdi(), dc, font(), {4, 3 + font().height()}, "Oy_", kInk, true); });
+        const Pixels second = drawn([&] {
+            text::drawLine(gdi(), dc, font(), {4, 3 + font().height()}, "Oy_", kInk, true);
+        });
         for (const Rect& piece : clip) {
             const Rect open = intersect(intersect(piece, box), {0, 3 + font().height(), width(), height()});
             for (int y = open.top; y < open.bottom; ++y)
-                for (int x = open.left; x < open.right; ++x) expected[size_t(y * width() + x)] = second[size_t(y * width() + x)];
+                for (int x = open.left; x < open.right; ++x)
+                    expected[size_t(y * width() + x)] = second[size_t(y * width() + x)];
         }
         EXPECT_TRUE(same(picture, expected));
     }
@@ -78,14 +82,17 @@ TEST_F(TextDrawingTest, AMnemonicUnderlinesItsCharacterOnTheRowBelowTheBaseline)
         const Pixels picture = drawn([&] { text::drawLine(gdi(), dc, font(), {3, 2}, c.text, kInk, true); });
         const int from = 3 + text::lineWidth(font(), c.before, false);
         const int to = from + text::lineWidth(font(), c.marked, false);
-        for (int x = 0; x < width(); ++x)
-            EXPECT_EQ(inked(picture, x, row), x >= from && x < to) << "column " << x;
+        for (int x = 0; x < width(); ++x) EXPECT_EQ(inked(picture, x, row), x >= from && x < to) << "column " << x;
     }
 }
 
 TEST_F(TextDrawingTest, DoubledAmpersandsDrawOneAndMnemonicsOffDrawThemAll) {
-    EXPECT_TRUE(same(drawn([&] { text::drawLine(gdi(), dc, font(), {1, 1}, "a&&b", kInk, true); }),
-                     drawn([&] { text::drawLine(gdi(), dc, font(), {1, 1}, "a&b", kInk, false); })));
+    EXPECT_TRUE(same(drawn([&] {
+                         text::drawLine(gdi(), dc, font(), {1, 1}, "a&&b", kInk, true);
+                     }),
+                     drawn([&] {
+                         text::drawLine(gdi(), dc, font(), {1, 1}, "a&b", kInk, false);
+                     })));
     EXPECT_TRUE(same(textIn({1, 1, 60, 40}, "a&&b&"), textIn({1, 1, 60, 40}, "a&b&", {Align::Left, true, false})));
     EXPECT_EQ(widthOf("a&&b"), text::lineWidth(font(), "a&b", false));
     EXPECT_EQ(widthOf("&ab"), text::lineWidth(font(), "ab", false));

@@ -14,7 +14,8 @@ const text::Font& TextTest::font() {
 
 void TextTest::fillPattern() {
     for (int y = 0; y < height(); ++y)
-        for (int x = 0; x < width(); ++x) screen().at(x, y) = 0x204060u + uint32_t(x) * 0x0301u + uint32_t(y) * 0x050000u;
+        for (int x = 0; x < width(); ++x)
+            screen().at(x, y) = 0x204060u + uint32_t(x) * 0x0301u + uint32_t(y) * 0x050000u;
 }
 
 Pixels TextTest::snapshot() { return Pixels(screen().data(), screen().data() + width() * height()); }
@@ -46,8 +47,8 @@ Pixels TextTest::pattern() {
             const size_t i = size_t(y * width() + x);
             if (picture[i] != ground[i] && picture[i] != ink) {
                 char text[120];
-                std::snprintf(text, sizeof text, "pixel (%d, %d) holds 0x%06X, neither the ink nor the background",
-                              x, y, picture[i]);
+                std::snprintf(text, sizeof text, "pixel (%d, %d) holds 0x%06X, neither the ink nor the background", x,
+                              y, picture[i]);
                 return ::testing::AssertionFailure() << text;
             }
         }

@@ -81,16 +81,22 @@ void CompositorSession::startWithOutputs() {
     std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + user_.runtime().string()};
     if (kind_ == Compositor::Sway) {
         std::string config = writeConfig();
-        environment.insert(environment.end(), {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
-                                               "WLR_LIBINPUT_NO_DEVICES=1",
-                                               "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs_.size())});
+        environment.insert(environment.end(),
+                           {"WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
+                            "WLR_HEADLESS_OUTPUTS=" + std::to_string(outputs_.size())});
         command = {"sway", "--config", config};
     } else {
         // Its software renderer, so that the screenshooter has pixels to read
         // (the default renders nothing), which --debug lets any client use.
         const OutputPlan& output = outputs_.front();
-        command = {"weston", "--backend=headless-backend.so", "--use-pixman", "--debug", "--socket=wayland-velquin",
-                   "--idle-time=0", "--config=" + writeConfig(), "--width=" + std::to_string(output.size.width),
+        command = {"weston",
+                   "--backend=headless-backend.so",
+                   "--use-pixman",
+                   "--debug",
+                   "--socket=wayland-velquin",
+                   "--idle-time=0",
+                   "--config=" + writeConfig(),
+                   "--width=" + std::to_string(output.size.width),
                    "--height=" + std::to_string(output.size.height)};
     }
     // setsid makes the compositor the leader of a process group of its own:
@@ -123,15 +129,23 @@ void CompositorSession::startDesktop() {
         // A plain copy carries no file capability.
         std::filesystem::path copy = home() / "kwin_wayland";
         std::filesystem::copy_file(ChildProcess::run({"sh", "-c", "command -v kwin_wayland | tr -d '\\n'"}, {}), copy);
-        compositor = {copy.string(), "--virtual", "--no-lockscreen", "--no-global-shortcuts", "--socket", kDesktopSocket,
-                      "--width", width, "--height", height};
+        compositor = {copy.string(), "--virtual",    "--no-lockscreen", "--no-global-shortcuts",
+                      "--socket",    kDesktopSocket, "--width",         width,
+                      "--height",    height};
     } else if (kind_ == Compositor::Mutter) {
-        compositor = {"mutter", "--headless", "--virtual-monitor", width + "x" + height, "--wayland", "--no-x11",
-                      "--wayland-display", kDesktopSocket};
+        compositor = {"mutter",    "--headless", "--virtual-monitor", width + "x" + height,
+                      "--wayland", "--no-x11",   "--wayland-display", kDesktopSocket};
     } else {
         // A kiosk runs one program and ends with it: one that waits, so that the tests start theirs beside it.
-        compositor = {"env", "WLR_BACKENDS=headless", "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1",
-                      "WLR_HEADLESS_OUTPUTS=1", "cage", "--", "sleep", "3600"};
+        compositor = {"env",
+                      "WLR_BACKENDS=headless",
+                      "WLR_RENDERER=pixman",
+                      "WLR_LIBINPUT_NO_DEVICES=1",
+                      "WLR_HEADLESS_OUTPUTS=1",
+                      "cage",
+                      "--",
+                      "sleep",
+                      "3600"};
     }
     // The bus's address goes to a file that the test reads; the compositor
     // leads a process group of its own, which is killed whole at the end.
@@ -225,7 +239,8 @@ void CompositorSession::own(const std::filesystem::path& path) const { user_.own
 
 void CompositorSession::writeFile(const std::filesystem::path& file, const std::string& text) const {
     std::filesystem::create_directories(file.parent_path());
-    for (auto folder = file.parent_path(); folder != home() && folder.has_relative_path(); folder = folder.parent_path())
+    for (auto folder = file.parent_path(); folder != home() && folder.has_relative_path();
+         folder = folder.parent_path())
         own(folder);
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
     std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -284,13 +299,15 @@ bool CompositorSession::waitForOutputs(std::chrono::milliseconds timeout) {
         std::string listed = kind_ == Compositor::Sway ? swaymsg({"-t", "get_outputs"}) : "";
         bool all = true;
         for (const OutputPlan& output : outputs_)
-            all = all && (kind_ != Compositor::Sway ||
-                          listed.find("\"name\": \"" + output.name + "\"") != std::string::npos);
+            all = all &&
+                  (kind_ != Compositor::Sway || listed.find("\"name\": \"" + output.name + "\"") != std::string::npos);
         // The background comes from swaybg a moment after the output.
-        if (all && waitForPictures([](const OutputPlan& output, const Picture& picture) {
-                return picture.width == output.size.width && picture.height == output.size.height &&
-                       picture.share(output.background) == 1.0;
-            }, 0ms))
+        if (all && waitForPictures(
+                       [](const OutputPlan& output, const Picture& picture) {
+                           return picture.width == output.size.width && picture.height == output.size.height &&
+                                  picture.share(output.background) == 1.0;
+                       },
+                       0ms))
             return true;
         std::this_thread::sleep_for(50ms);
     }

@@ -20,8 +20,8 @@ namespace {
 const wl_interface* takeShotArguments[] = {&wl_output_interface, &wl_buffer_interface};
 const wl_message screenshooterRequests[] = {{"take_shot", "oo", takeShotArguments}};
 const wl_message screenshooterEvents[] = {{"done", "", nullptr}};
-const wl_interface screenshooterInterface = {"weston_screenshooter", 1, 1, screenshooterRequests, 1,
-                                             screenshooterEvents};
+const wl_interface screenshooterInterface = {"weston_screenshooter", 1, 1,
+                                             screenshooterRequests,  1, screenshooterEvents};
 
 struct Shot {
     wl_shm* shm = nullptr;
@@ -107,14 +107,13 @@ Picture westonScreenshot(const std::filesystem::path& socket) {
     }
     if (mapped != MAP_FAILED) {
         pool = wl_shm_create_pool(shot.shm, fd, int32_t(bytes));
-        buffer = wl_shm_pool_create_buffer(pool, 0, shot.width, shot.height, shot.width * 4,
-                                           WL_SHM_FORMAT_XRGB8888);
-        wl_proxy_add_listener(shot.shooter, reinterpret_cast<void (**)(void)>(
-                                                const_cast<ScreenshooterListener*>(&screenshooterListener)),
-                              &shot);
-        wl_proxy_marshal_flags(shot.shooter, 0, nullptr, wl_proxy_get_version(shot.shooter), 0, shot.output,
-                               buffer);
-        if (wayland::dispatchUntil(display, [&] { return shot.done; }, kShotTimeoutMs)) {
+        buffer = wl_shm_pool_create_buffer(pool, 0, shot.width, shot.height, shot.width * 4, WL_SHM_FORMAT_XRGB8888);
+        wl_proxy_add_listener(
+            shot.shooter, reinterpret_cast<void (**)(void)>(const_cast<ScreenshooterListener*>(&screenshooterListener)),
+            &shot);
+        wl_proxy_marshal_flags(shot.shooter, 0, nullptr, wl_proxy_get_version(shot.shooter), 0, shot.output, buffer);
+        if (wayland::dispatchUntil(
+                display, [&] { return shot.done; }, kShotTimeoutMs)) {
             picture.width = shot.width;
             picture.height = shot.height;
             picture.pixels.resize(size_t(shot.width) * size_t(shot.height));

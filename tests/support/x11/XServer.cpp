@@ -56,9 +56,7 @@ void XServer::paintRoot(uint32_t (*pattern)(int x, int y)) {
     XSync(connection_, False);
 }
 
-Picture XServer::screenshot() const {
-    return readXwd(ChildProcess::run({"xwd", "-root", "-silent"}, {environment()}));
-}
+Picture XServer::screenshot() const { return readXwd(ChildProcess::run({"xwd", "-root", "-silent"}, {environment()})); }
 
 void XServer::xdotool(const std::vector<std::string>& arguments) const {
     std::vector<std::string> command{"xdotool"};

@@ -19,17 +19,38 @@ struct NamedKey {
 // a keymap that puts it elsewhere (a virtual keyboard's, made for the
 // characters it types).
 constexpr NamedKey namedKeys[] = {
-    {XKB_KEY_Return, VK_RETURN},       {XKB_KEY_KP_Enter, VK_RETURN},      {XKB_KEY_Escape, VK_ESCAPE},
-    {XKB_KEY_BackSpace, VK_BACK},      {XKB_KEY_Tab, VK_TAB},              {XKB_KEY_ISO_Left_Tab, VK_TAB},
-    {XKB_KEY_space, VK_SPACE},         {XKB_KEY_Shift_L, VK_SHIFT},        {XKB_KEY_Shift_R, VK_SHIFT},
-    {XKB_KEY_Control_L, VK_CONTROL},   {XKB_KEY_Control_R, VK_CONTROL},    {XKB_KEY_Alt_L, VK_MENU},
-    {XKB_KEY_Alt_R, VK_MENU},          {XKB_KEY_ISO_Level3_Shift, VK_MENU}, {XKB_KEY_Mode_switch, VK_MENU},
-    {XKB_KEY_Meta_L, VK_MENU},         {XKB_KEY_Home, VK_HOME},            {XKB_KEY_End, VK_END},
-    {XKB_KEY_Left, VK_LEFT},           {XKB_KEY_Right, VK_RIGHT},          {XKB_KEY_Up, VK_UP},
-    {XKB_KEY_Down, VK_DOWN},           {XKB_KEY_Delete, VK_DELETE},        {XKB_KEY_Insert, VK_INSERT},
-    {XKB_KEY_Prior, VK_PRIOR},         {XKB_KEY_Next, VK_NEXT},            {XKB_KEY_Pause, VK_PAUSE},
-    {XKB_KEY_Caps_Lock, VK_CAPITAL},   {XKB_KEY_Print, VK_SNAPSHOT},       {XKB_KEY_Num_Lock, VK_NUMLOCK},
-    {XKB_KEY_Scroll_Lock, VK_SCROLL},  {XKB_KEY_Clear, VK_CLEAR},
+    {XKB_KEY_Return, VK_RETURN},
+    {XKB_KEY_KP_Enter, VK_RETURN},
+    {XKB_KEY_Escape, VK_ESCAPE},
+    {XKB_KEY_BackSpace, VK_BACK},
+    {XKB_KEY_Tab, VK_TAB},
+    {XKB_KEY_ISO_Left_Tab, VK_TAB},
+    {XKB_KEY_space, VK_SPACE},
+    {XKB_KEY_Shift_L, VK_SHIFT},
+    {XKB_KEY_Shift_R, VK_SHIFT},
+    {XKB_KEY_Control_L, VK_CONTROL},
+    {XKB_KEY_Control_R, VK_CONTROL},
+    {XKB_KEY_Alt_L, VK_MENU},
+    {XKB_KEY_Alt_R, VK_MENU},
+    {XKB_KEY_ISO_Level3_Shift, VK_MENU},
+    {XKB_KEY_Mode_switch, VK_MENU},
+    {XKB_KEY_Meta_L, VK_MENU},
+    {XKB_KEY_Home, VK_HOME},
+    {XKB_KEY_End, VK_END},
+    {XKB_KEY_Left, VK_LEFT},
+    {XKB_KEY_Right, VK_RIGHT},
+    {XKB_KEY_Up, VK_UP},
+    {XKB_KEY_Down, VK_DOWN},
+    {XKB_KEY_Delete, VK_DELETE},
+    {XKB_KEY_Insert, VK_INSERT},
+    {XKB_KEY_Prior, VK_PRIOR},
+    {XKB_KEY_Next, VK_NEXT},
+    {XKB_KEY_Pause, VK_PAUSE},
+    {XKB_KEY_Caps_Lock, VK_CAPITAL},
+    {XKB_KEY_Print, VK_SNAPSHOT},
+    {XKB_KEY_Num_Lock, VK_NUMLOCK},
+    {XKB_KEY_Scroll_Lock, VK_SCROLL},
+    {XKB_KEY_Clear, VK_CLEAR},
 };
 
 struct PositionKey {
@@ -41,15 +62,20 @@ struct PositionKey {
 // punctuation, and the keypad's: these keys mean the same whatever the
 // layout prints on them.
 constexpr PositionKey positionKeys[] = {
-    {KEY_SEMICOLON, keySemicolon},   {KEY_EQUAL, keyPlus},           {KEY_COMMA, keyComma},
-    {KEY_MINUS, keyMinus},           {KEY_DOT, keyPeriod},           {KEY_SLASH, keySlash},
-    {KEY_GRAVE, keyBackQuote},       {KEY_LEFTBRACE, keyOpenBracket}, {KEY_BACKSLASH, keyBackslash},
-    {KEY_RIGHTBRACE, keyCloseBracket}, {KEY_APOSTROPHE, keyQuote},   {KEY_102ND, keyLessThan},
-    {KEY_KPASTERISK, VK_MULTIPLY},   {KEY_KPPLUS, VK_ADD},           {KEY_KPMINUS, VK_SUBTRACT},
-    {KEY_KPDOT, VK_DECIMAL},         {KEY_KPSLASH, VK_DIVIDE},       {KEY_KP0, VK_NUMPAD0},
-    {KEY_KP1, VK_NUMPAD0 + 1},       {KEY_KP2, VK_NUMPAD0 + 2},      {KEY_KP3, VK_NUMPAD0 + 3},
-    {KEY_KP4, VK_NUMPAD0 + 4},       {KEY_KP5, VK_NUMPAD0 + 5},      {KEY_KP6, VK_NUMPAD0 + 6},
-    {KEY_KP7, VK_NUMPAD0 + 7},       {KEY_KP8, VK_NUMPAD0 + 8},      {KEY_KP9, VK_NUMPAD0 + 9},
+    {KEY_SEMICOLON, keySemicolon}, {KEY_EQUAL, keyPlus},
+    {KEY_COMMA, keyComma},         {KEY_MINUS, keyMinus},
+    {KEY_DOT, keyPeriod},          {KEY_SLASH, keySlash},
+    {KEY_GRAVE, keyBackQuote},     {KEY_LEFTBRACE, keyOpenBracket},
+    {KEY_BACKSLASH, keyBackslash}, {KEY_RIGHTBRACE, keyCloseBracket},
+    {KEY_APOSTROPHE, keyQuote},    {KEY_102ND, keyLessThan},
+    {KEY_KPASTERISK, VK_MULTIPLY}, {KEY_KPPLUS, VK_ADD},
+    {KEY_KPMINUS, VK_SUBTRACT},    {KEY_KPDOT, VK_DECIMAL},
+    {KEY_KPSLASH, VK_DIVIDE},      {KEY_KP0, VK_NUMPAD0},
+    {KEY_KP1, VK_NUMPAD0 + 1},     {KEY_KP2, VK_NUMPAD0 + 2},
+    {KEY_KP3, VK_NUMPAD0 + 3},     {KEY_KP4, VK_NUMPAD0 + 4},
+    {KEY_KP5, VK_NUMPAD0 + 5},     {KEY_KP6, VK_NUMPAD0 + 6},
+    {KEY_KP7, VK_NUMPAD0 + 7},     {KEY_KP8, VK_NUMPAD0 + 8},
+    {KEY_KP9, VK_NUMPAD0 + 9},
 };
 
 // xkb's keycodes are the kernel's plus 8.
@@ -84,11 +110,11 @@ WORD virtualKeyOf(xkb_keymap* keymap, xkb_layout_index_t layout, xkb_keycode_t c
     // layout puts it (the French one, where a US keyboard has its M).
     for (xkb_level_index_t level = 0; level < 2; ++level) {
         switch (symbolAt(keymap, layout, code, level)) {
-        case XKB_KEY_plus: return keyPlus;
-        case XKB_KEY_comma: return keyComma;
-        case XKB_KEY_minus: return keyMinus;
-        case XKB_KEY_period: return keyPeriod;
-        default: break;
+            case XKB_KEY_plus: return keyPlus;
+            case XKB_KEY_comma: return keyComma;
+            case XKB_KEY_minus: return keyMinus;
+            case XKB_KEY_period: return keyPeriod;
+            default: break;
         }
     }
     const unsigned evdev = code - kEvdevOffset;

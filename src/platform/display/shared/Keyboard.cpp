@@ -140,14 +140,14 @@ void Keyboard::press(xkb_keycode_t code) {
     if (symbol != XKB_KEY_NoSymbol && compose() &&
         xkb_compose_state_feed(compose_, symbol) == XKB_COMPOSE_FEED_ACCEPTED) {
         switch (xkb_compose_state_get_status(compose_)) {
-        case XKB_COMPOSE_COMPOSING: return;
-        case XKB_COMPOSE_CANCELLED: xkb_compose_state_reset(compose_); return;
-        case XKB_COMPOSE_COMPOSED:
-            xkb_compose_state_get_utf8(compose_, utf8, sizeof utf8);
-            xkb_compose_state_reset(compose_);
-            typeText(utf8);
-            return;
-        case XKB_COMPOSE_NOTHING: break;
+            case XKB_COMPOSE_COMPOSING: return;
+            case XKB_COMPOSE_CANCELLED: xkb_compose_state_reset(compose_); return;
+            case XKB_COMPOSE_COMPOSED:
+                xkb_compose_state_get_utf8(compose_, utf8, sizeof utf8);
+                xkb_compose_state_reset(compose_);
+                typeText(utf8);
+                return;
+            case XKB_COMPOSE_NOTHING: break;
         }
     }
     if (xkb_state_key_get_utf8(state_, code, utf8, sizeof utf8) <= 0) return;

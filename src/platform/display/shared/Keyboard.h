@@ -83,8 +83,9 @@ private:
         int keysDown = 0;       // its keys held, from their own events
         bool fromMask = false;  // pressed for the platform from the modifiers alone
     };
-    Modifier modifiers_[3] = {
-        {XKB_MOD_NAME_SHIFT, VK_SHIFT}, {XKB_MOD_NAME_CTRL, VK_CONTROL}, {XKB_MOD_NAME_ALT, VK_MENU}};
+    Modifier modifiers_[3] = {{XKB_MOD_NAME_SHIFT, VK_SHIFT},
+                              {XKB_MOD_NAME_CTRL, VK_CONTROL},
+                              {XKB_MOD_NAME_ALT, VK_MENU}};
     void queueKey(InputEvent::Kind kind, WORD key);
 };
 

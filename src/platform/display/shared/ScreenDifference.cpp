@@ -29,14 +29,17 @@ void ScreenDifference::update(const gdi::Surface& screen, const gdi::Surface::Ch
     const bool inPlace = shown.pixels == screen.data();
     for (const Rect& area : changes.areas) {
         // An area is a row of tiles, which is a band.
-        if (inPlace) pieces_.push_back(area);
+        if (inPlace)
+            pieces_.push_back(area);
         else
             for (int y = area.top; y < area.bottom; ++y)
                 compareRow(screen.row(y), shown.pixels + size_t(y) * shown.pitch, y, area.left, area.right, everything);
     }
     for (const gdi::Surface::Line& line : changes.lines) {
-        if (inPlace) takeLine(screen, line);
-        else compareLine(screen, line, shown);
+        if (inPlace)
+            takeLine(screen, line);
+        else
+            compareLine(screen, line, shown);
     }
     coverBands(screen.height());
 }
@@ -66,9 +69,8 @@ void ScreenDifference::compareRow(const uint32_t* source, uint32_t* shown, int y
 void ScreenDifference::compareLine(const gdi::Surface& screen, const gdi::Surface::Line& line, Shown shown) {
     const gdi::LineRasterizer path(line.from, line.to);
     const gdi::LineRasterizer::Steps steps = path.stepsInside(screen.bounds());
-    path.forEachPixel(steps, [&](int x, int y) {
-        __builtin_prefetch(shown.pixels + size_t(y) * shown.pitch + size_t(x), 1);
-    });
+    path.forEachPixel(steps,
+                      [&](int x, int y) { __builtin_prefetch(shown.pixels + size_t(y) * shown.pitch + size_t(x), 1); });
     path.forEachPixel(steps, [&](int x, int y) {
         uint32_t& to = shown.pixels[size_t(y) * shown.pitch + size_t(x)];
         const uint32_t pixel = screen.row(y)[x];
@@ -105,9 +107,12 @@ void ScreenDifference::takeLine(const gdi::Surface& screen, const gdi::Surface::
 // distance, so that the runs of a line along a band need no sorting.
 void ScreenDifference::addRun(int y, int left, int right) {
     Run* last = runs_.empty() ? nullptr : &runs_.back();
-    if (last && last->y == y && last->right == left) last->right = right;
-    else if (last && last->y == y && last->left == right) last->left = left;
-    else runs_.push_back({y, left, right});
+    if (last && last->y == y && last->right == left)
+        last->right = right;
+    else if (last && last->y == y && last->left == right)
+        last->left = left;
+    else
+        runs_.push_back({y, left, right});
     const Rect run{left, y, right, y + 1};
     if (!pieces_.empty()) {
         Rect& piece = pieces_.back();

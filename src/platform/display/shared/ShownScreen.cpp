@@ -15,8 +15,8 @@ void ShownScreen::takeAll(const gdi::Surface& screen) {
     for (int y = 0; y < program_.height; ++y) std::memcpy(row(y), screen.row(y), size_t(program_.width) * 4);
 }
 
-void ShownScreen::update(const gdi::Surface& screen, const gdi::Surface::Changes& changes,
-                         const ScreenScaling& scaling, PixelRows picture, std::vector<Rect>& sent) {
+void ShownScreen::update(const gdi::Surface& screen, const gdi::Surface::Changes& changes, const ScreenScaling& scaling,
+                         PixelRows picture, std::vector<Rect>& sent) {
     difference_.update(screen, changes, {pixels_.data(), size_t(program_.width)}, false);
     for (const ScreenDifference::Run& run : difference_.runs())
         drawScaled({run.left, run.y, run.right, run.y + 1}, scaling, picture);

@@ -16,8 +16,9 @@ bool Connection::open(std::string& error) {
         return false;
     }
     if (lacksRuntimeDir()) {
-        error = "cannot reach the Wayland compositor: WAYLAND_DISPLAY names a socket in XDG_RUNTIME_DIR, "
-                "which is not set";
+        error =
+            "cannot reach the Wayland compositor: WAYLAND_DISPLAY names a socket in XDG_RUNTIME_DIR, "
+            "which is not set";
         return false;
     }
     display_ = wl_display_connect(nullptr);

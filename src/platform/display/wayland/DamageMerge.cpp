@@ -77,9 +77,7 @@ std::vector<Rect> mergeDamage(std::vector<Rect> rectangles, size_t most, int64_t
         int64_t cost;
         size_t left;  // joins with the one after it; ties go to the earlier in the list, as listed
         unsigned leftVersion, rightVersion;
-        bool operator>(const Join& other) const {
-            return cost != other.cost ? cost > other.cost : left > other.left;
-        }
+        bool operator>(const Join& other) const { return cost != other.cost ? cost > other.cost : left > other.left; }
     };
     std::priority_queue<Join, std::vector<Join>, std::greater<>> joins;
     auto queue = [&](size_t left) {

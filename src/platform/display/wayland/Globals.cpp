@@ -101,8 +101,8 @@ void Globals::announce(uint32_t name, const char* interface, uint32_t version) {
     } else if (is(wp_viewporter_interface)) {
         viewporter = static_cast<wp_viewporter*>(take(wp_viewporter_interface, 1));
     } else if (is(wp_fractional_scale_manager_v1_interface)) {
-        fractionalScale =
-            static_cast<wp_fractional_scale_manager_v1*>(take(wp_fractional_scale_manager_v1_interface, 1));
+        fractionalScale = static_cast<wp_fractional_scale_manager_v1*>(
+            take(wp_fractional_scale_manager_v1_interface, 1));
     } else if (is(zxdg_output_manager_v1_interface)) {
         outputManager = static_cast<zxdg_output_manager_v1*>(take(zxdg_output_manager_v1_interface, 3));
     } else if (is(zwp_keyboard_shortcuts_inhibit_manager_v1_interface)) {
@@ -121,8 +121,8 @@ void Globals::announce(uint32_t name, const char* interface, uint32_t version) {
 }
 
 void Globals::addOutput(uint32_t name, uint32_t version) {
-    auto* output =
-        static_cast<wl_output*>(wl_registry_bind(registry_, name, &wl_output_interface, std::min(version, 4u)));
+    auto* output = static_cast<wl_output*>(
+        wl_registry_bind(registry_, name, &wl_output_interface, std::min(version, 4u)));
     outputs.push_back(std::make_unique<Output>(output, name, outputManager, [this] {
         if (outputsChanged) outputsChanged();
     }));

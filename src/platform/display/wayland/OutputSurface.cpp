@@ -179,8 +179,10 @@ void OutputSurface::setSecondBuffer(wl_buffer* buffer) {
 // commit) or undefined.
 void OutputSurface::retire(int picture) {
     if (buffers_[picture]) {
-        if (held_[picture]) retired_.push_back(buffers_[picture]);
-        else wl_buffer_destroy(buffers_[picture]);
+        if (held_[picture])
+            retired_.push_back(buffers_[picture]);
+        else
+            wl_buffer_destroy(buffers_[picture]);
     }
     buffers_[picture] = nullptr;
     held_[picture] = false;

@@ -38,8 +38,8 @@ struct Frame {
 // The formats whose pixels are 32-bit words with red, green and blue bytes,
 // in one order or the other.
 bool readable(uint32_t format) {
-    return format == WL_SHM_FORMAT_XRGB8888 || format == WL_SHM_FORMAT_ARGB8888 ||
-           format == WL_SHM_FORMAT_XBGR8888 || format == WL_SHM_FORMAT_ABGR8888;
+    return format == WL_SHM_FORMAT_XRGB8888 || format == WL_SHM_FORMAT_ARGB8888 || format == WL_SHM_FORMAT_XBGR8888 ||
+           format == WL_SHM_FORMAT_ABGR8888;
 }
 
 Frame* frameOf(void* data) { return static_cast<Frame*>(data); }
@@ -80,8 +80,8 @@ public:
         pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
         if (pixels == MAP_FAILED) return false;
         wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(bytes));
-        buffer = wl_shm_pool_create_buffer(pool, 0, int32_t(frame.width), int32_t(frame.height),
-                                           int32_t(frame.stride), frame.format);
+        buffer = wl_shm_pool_create_buffer(pool, 0, int32_t(frame.width), int32_t(frame.height), int32_t(frame.stride),
+                                           frame.format);
         wl_shm_pool_destroy(pool);
         return true;
     }
@@ -112,7 +112,9 @@ bool copyBand(wl_display* display, Globals& globals, Output& output, const Rect&
     std::unique_ptr<zwlr_screencopy_frame_v1, FrameDeleter> request(zwlr_screencopy_manager_v1_capture_output_region(
         globals.screencopy, 0, output.object(), 0, top, part.width(), bottom - top));
     zwlr_screencopy_frame_v1_add_listener(request.get(), &frameListener, &frame);
-    if (!dispatchUntil(display, [&] { return frame.described || frame.failed; }, kCopyTimeoutMs) || frame.failed) {
+    if (!dispatchUntil(
+            display, [&] { return frame.described || frame.failed; }, kCopyTimeoutMs) ||
+        frame.failed) {
         reason = "the compositor did not offer its picture";
         return false;
     }
@@ -126,7 +128,9 @@ bool copyBand(wl_display* display, Globals& globals, Output& output, const Rect&
         return false;
     }
     zwlr_screencopy_frame_v1_copy(request.get(), memory.buffer);
-    if (!dispatchUntil(display, [&] { return frame.ready || frame.failed; }, kCopyTimeoutMs) || frame.failed) {
+    if (!dispatchUntil(
+            display, [&] { return frame.ready || frame.failed; }, kCopyTimeoutMs) ||
+        frame.failed) {
         reason = "the compositor did not copy its picture";
         return false;
     }
@@ -151,9 +155,8 @@ bool copyBand(wl_display* display, Globals& globals, Output& output, const Rect&
 
 }  // namespace
 
-bool copyOutputs(wl_display* display, Globals& globals, const std::vector<Output*>& outputs,
-                 const OutputLayout& layout, const shared::ScreenScaling& scaling, gdi::Surface& screen,
-                 std::string& reason) {
+bool copyOutputs(wl_display* display, Globals& globals, const std::vector<Output*>& outputs, const OutputLayout& layout,
+                 const shared::ScreenScaling& scaling, gdi::Surface& screen, std::string& reason) {
     if (!globals.screencopy) {
         reason = "the compositor lets no client copy its picture";
         return false;

@@ -22,8 +22,7 @@ namespace velquin::wayland {
 
 // `outputs[i]` lies at layout.logicalPart(i); `scaling` maps the program's
 // screen onto the layout's box in logical pixels.
-bool copyOutputs(wl_display* display, Globals& globals, const std::vector<Output*>& outputs,
-                 const OutputLayout& layout, const shared::ScreenScaling& scaling, gdi::Surface& screen,
-                 std::string& reason);
+bool copyOutputs(wl_display* display, Globals& globals, const std::vector<Output*>& outputs, const OutputLayout& layout,
+                 const shared::ScreenScaling& scaling, gdi::Surface& screen, std::string& reason);
 
 }  // namespace velquin::wayland

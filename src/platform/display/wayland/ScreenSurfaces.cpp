@@ -68,14 +68,14 @@ std::vector<OutputPlace> ScreenSurfaces::arrange() {
         OutputPlace place;
         if (role_ == SurfaceRole::Ordinary) {
             Size size = surface->suggested().width > 0 && surface->suggested().height > 0 ? surface->suggested()
-                                                                                            : windowSize_;
+                                                                                          : windowSize_;
             place.logical = {0, 0, size.width, size.height};
         } else {
             place.logical = surface->output()->logical();
         }
         place.scale = surface->preferredScale();
-        if (place.scale <= 0) place.scale = scaleOf(surface->output() ? surface->output()->object()
-                                                                       : surface->enteredOutput());
+        if (place.scale <= 0)
+            place.scale = scaleOf(surface->output() ? surface->output()->object() : surface->enteredOutput());
         // A whole buffer scale is all a compositor without viewports can take.
         if (!globals_.viewporter) place.scale = std::ceil(place.scale);
         places.push_back(place);

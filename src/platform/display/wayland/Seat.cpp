@@ -33,9 +33,9 @@ void onPointerAxisSource(void*, wl_pointer*, uint32_t) {}
 void onPointerAxisStop(void*, wl_pointer*, uint32_t, uint32_t) {}
 void onPointerAxisDiscrete(void*, wl_pointer*, uint32_t, int32_t) {}
 void onPointerAxisValue120(void*, wl_pointer*, uint32_t, int32_t) {}
-const wl_pointer_listener pointerListener = {onPointerEnter,        onPointerLeave,    onPointerMotion,
-                                             onPointerButton,       onPointerAxis,     onPointerFrame,
-                                             onPointerAxisSource,   onPointerAxisStop, onPointerAxisDiscrete,
+const wl_pointer_listener pointerListener = {onPointerEnter,       onPointerLeave,    onPointerMotion,
+                                             onPointerButton,      onPointerAxis,     onPointerFrame,
+                                             onPointerAxisSource,  onPointerAxisStop, onPointerAxisDiscrete,
                                              onPointerAxisValue120};
 
 void onKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
@@ -106,14 +106,18 @@ void Seat::releaseDevices(bool pointer, bool keyboard) {
     // Releasing is the seat's third version; before, the objects could only be forgotten.
     const bool canRelease = globals_.seat && wl_seat_get_version(globals_.seat) >= WL_POINTER_RELEASE_SINCE_VERSION;
     if (pointer && pointer_) {
-        if (canRelease) wl_pointer_release(pointer_);
-        else wl_pointer_destroy(pointer_);
+        if (canRelease)
+            wl_pointer_release(pointer_);
+        else
+            wl_pointer_destroy(pointer_);
         pointer_ = nullptr;
         pointerOver_ = nullptr;
     }
     if (keyboard && keyboard_) {
-        if (canRelease) wl_keyboard_release(keyboard_);
-        else wl_keyboard_destroy(keyboard_);
+        if (canRelease)
+            wl_keyboard_release(keyboard_);
+        else
+            wl_keyboard_destroy(keyboard_);
         keyboard_ = nullptr;
         keys_.leave();
     }
@@ -121,8 +125,8 @@ void Seat::releaseDevices(bool pointer, bool keyboard) {
 
 void Seat::setCursor() {
     if (!pointer_) return;
-    wl_cursor* cursor =
-        pointerVisible_ && cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr") : nullptr;
+    wl_cursor* cursor = pointerVisible_ && cursorTheme_ ? wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr")
+                                                        : nullptr;
     if (!cursor || cursor->image_count == 0) {
         // No image at all: the pointer is not seen over our surfaces.
         wl_pointer_set_cursor(pointer_, pointerSerial_, nullptr, 0, 0);
@@ -174,10 +178,10 @@ void Seat::queuePointerMove(Point at) {
 void Seat::pointerButton(uint32_t button, bool pressed) {
     InputEvent press;
     switch (button) {
-    case BTN_LEFT: press.button = MouseButton::Left; break;
-    case BTN_RIGHT: press.button = MouseButton::Right; break;
-    case BTN_MIDDLE: press.button = MouseButton::Middle; break;
-    default: return;
+        case BTN_LEFT: press.button = MouseButton::Left; break;
+        case BTN_RIGHT: press.button = MouseButton::Right; break;
+        case BTN_MIDDLE: press.button = MouseButton::Middle; break;
+        default: return;
     }
     press.kind = pressed ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
     press.x = pointerAt_.x;

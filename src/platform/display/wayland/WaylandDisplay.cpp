@@ -55,7 +55,8 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
     };
     surfaces_.makeAll();
     outputsChanged_ = false;
-    if (!dispatchUntil(display_, [this] { return surfaces_.allConfigured(); }, kConfigureTimeoutMs)) {
+    if (!dispatchUntil(
+            display_, [this] { return surfaces_.allConfigured(); }, kConfigureTimeoutMs)) {
         error = "the compositor did not configure the screen's surfaces";
         return false;
     }

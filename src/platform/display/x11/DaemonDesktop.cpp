@@ -64,7 +64,8 @@ bool runHelper(const std::filesystem::path& helper, const std::vector<std::strin
     argv.push_back(nullptr);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    for (int fd : {0, 1, 2}) posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&files, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
     pid_t child = -1;
     int started = posix_spawn(&child, helper.c_str(), &files, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&files);
@@ -91,8 +92,8 @@ std::string stringProperty(::Display* connection, ::Window window, Atom name) {
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
     std::string value;
-    if (XGetWindowProperty(connection, window, name, 0, 256, False, XA_STRING, &type, &format, &count, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(connection, window, name, 0, 256, False, XA_STRING, &type, &format, &count, &after, &data) ==
+            Success &&
         type == XA_STRING && format == 8 && data) {
         value.assign(reinterpret_cast<const char*>(data), count);
     }

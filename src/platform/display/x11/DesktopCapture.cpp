@@ -76,7 +76,8 @@ bool capture(::Display* connection, Drawable source, const Visual* visual, Point
         const VisualChannel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
         for (int y = first; y <= last; ++y) {
             const int sourceY = scaling.toDisplay(Point{0, y}).y - area.top - top;
-            auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(sourceY) * size_t(image->bytes_per_line));
+            auto* row = reinterpret_cast<const uint32_t*>(image->data +
+                                                          size_t(sourceY) * size_t(image->bytes_per_line));
             uint32_t* out = screen.row(y);
             for (int x = 0; x < screen.width(); ++x) {
                 const int sourceX = sourceColumns[size_t(x)];
@@ -95,13 +96,13 @@ bool capture(::Display* connection, Drawable source, const Visual* visual, Point
 
 }  // namespace
 
-bool captureRootWindow(::Display* connection, Point origin, const shared::ScreenScaling& scaling,
-                       gdi::Surface& screen, std::string& reason) {
+bool captureRootWindow(::Display* connection, Point origin, const shared::ScreenScaling& scaling, gdi::Surface& screen,
+                       std::string& reason) {
     return capture(connection, DefaultRootWindow(connection), nullptr, origin, scaling, screen, reason);
 }
 
-bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual,
-                   const shared::ScreenScaling& scaling, gdi::Surface& screen, std::string& reason) {
+bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual, const shared::ScreenScaling& scaling,
+                   gdi::Surface& screen, std::string& reason) {
     return capture(connection, source, visual, {0, 0}, scaling, screen, reason);
 }
 

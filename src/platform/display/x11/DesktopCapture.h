@@ -18,12 +18,12 @@ namespace velquin::x11 {
 // (`origin` is where the display's area starts on the root window) and puts
 // it into the screen, taking each program pixel from the first display pixel
 // that will show it. False with the reason when X refuses.
-bool captureRootWindow(::Display* connection, Point origin, const shared::ScreenScaling& scaling,
-                       gdi::Surface& screen, std::string& reason);
+bool captureRootWindow(::Display* connection, Point origin, const shared::ScreenScaling& scaling, gdi::Surface& screen,
+                       std::string& reason);
 
 // The same from a pixmap that holds the display's pixels from (0, 0), in the
 // pixel format of `visual`.
-bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual,
-                   const shared::ScreenScaling& scaling, gdi::Surface& screen, std::string& reason);
+bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual, const shared::ScreenScaling& scaling,
+                   gdi::Surface& screen, std::string& reason);
 
 }  // namespace velquin::x11

@@ -127,8 +127,10 @@ void ForeignWindowDisplay::readEvents() {
 // What was uncovered or resized since the last present, sent from the
 // program's screen as it stands during this one.
 void ForeignWindowDisplay::showPending() {
-    if (showAllPending_) picture_->showAll();
-    else if (!exposed_.empty()) picture_->show(exposed_);
+    if (showAllPending_)
+        picture_->showAll();
+    else if (!exposed_.empty())
+        picture_->show(exposed_);
     showAllPending_ = false;
     exposed_.clear();
     exposeAnnounced_ = false;
@@ -136,20 +138,19 @@ void ForeignWindowDisplay::showPending() {
 
 void ForeignWindowDisplay::handle(const XEvent& event) {
     switch (event.type) {
-    case ConfigureNotify:
-        if (event.xconfigure.window == window_) newSize_ = Size{event.xconfigure.width, event.xconfigure.height};
-        break;
-    case Expose:
-        if (event.xexpose.window == window_) {
-            const XExposeEvent& e = event.xexpose;
-            exposed_.push_back({e.x, e.y, e.x + e.width, e.y + e.height});
-        }
-        break;
-    case DestroyNotify:
-        if (event.xdestroywindow.window == window_) x_->windowDestroyed();
-        break;
-    default:
-        break;
+        case ConfigureNotify:
+            if (event.xconfigure.window == window_) newSize_ = Size{event.xconfigure.width, event.xconfigure.height};
+            break;
+        case Expose:
+            if (event.xexpose.window == window_) {
+                const XExposeEvent& e = event.xexpose;
+                exposed_.push_back({e.x, e.y, e.x + e.width, e.y + e.height});
+            }
+            break;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == window_) x_->windowDestroyed();
+            break;
+        default: break;
     }
 }
 

@@ -79,8 +79,8 @@ private:
     XWindowAttributes attributes_{};
     // The program's screen and what the window shows of it.
     std::unique_ptr<ScaledWindow> picture_;
-    bool presented_ = false;     // the window shows the program's screen
-    bool goneAnnounced_ = false;  // the window was destroyed, and the run was told to end
+    bool presented_ = false;       // the window shows the program's screen
+    bool goneAnnounced_ = false;   // the window was destroyed, and the run was told to end
     std::optional<Size> newSize_;  // of the window, seen in events not yet acted on
     // Sent by the next present, which an Exposed event brings about at once.
     std::vector<Rect> exposed_;

@@ -175,60 +175,60 @@ void OwnWindowDisplay::handle(const XEvent& event) {
     if (keyboard_->handle(event, now())) return;
     if (follower_ && follower_->notices(event)) return;
     switch (event.type) {
-    case MotionNotify:
-        if (event.xmotion.window == window_) pointerAt(event.xmotion.x, event.xmotion.y);
-        break;
-    case ButtonPress:
-    case ButtonRelease: {
-        if (event.xbutton.window != window_) break;
-        MouseButton button;
-        switch (event.xbutton.button) {
-        case Button1: button = MouseButton::Left; break;
-        case Button2: button = MouseButton::Middle; break;
-        case Button3: button = MouseButton::Right; break;
-        default: return;  // the wheel's steps, and buttons the platform has no name for
+        case MotionNotify:
+            if (event.xmotion.window == window_) pointerAt(event.xmotion.x, event.xmotion.y);
+            break;
+        case ButtonPress:
+        case ButtonRelease: {
+            if (event.xbutton.window != window_) break;
+            MouseButton button;
+            switch (event.xbutton.button) {
+                case Button1: button = MouseButton::Left; break;
+                case Button2: button = MouseButton::Middle; break;
+                case Button3: button = MouseButton::Right; break;
+                default: return;  // the wheel's steps, and buttons the platform has no name for
+            }
+            pointerAt(event.xbutton.x, event.xbutton.y);
+            InputEvent press = eventOf(event.type == ButtonPress ? InputEvent::Kind::ButtonDown
+                                                                 : InputEvent::Kind::ButtonUp);
+            press.button = button;
+            press.x = pointer_.x;
+            press.y = pointer_.y;
+            pending_.push(press);
+            break;
         }
-        pointerAt(event.xbutton.x, event.xbutton.y);
-        InputEvent press = eventOf(event.type == ButtonPress ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp);
-        press.button = button;
-        press.x = pointer_.x;
-        press.y = pointer_.y;
-        pending_.push(press);
-        break;
-    }
-    case Expose:
-        if (event.xexpose.window == window_ && event.xexpose.count == 0 && shown_) exposed();
-        break;
-    case DestroyNotify:
-        if (event.xdestroywindow.window == window_) x_->windowDestroyed();
-        break;
-    case UnmapNotify:
-        // Only the program takes its window away: another client's unmap is
-        // undone at once, and the grabs, which the server let go with it, taken again.
-        if (event.xunmap.window == window_ && overEverything() && shown_) {
-            XMapRaised(connection_, window_);
-            grabs_->forget();
-            if (wantsInput_) grabs_->take();
-            XFlush(connection_);
-        }
-        break;
-    case VisibilityNotify:
-        if (overEverything() && event.xvisibility.window == window_ &&
-            event.xvisibility.state != VisibilityUnobscured) {
-            XRaiseWindow(connection_, window_);
-            XFlush(connection_);
-        }
-        break;
-    case ClientMessage:
-        // The window manager's close button: the active window is asked to close.
-        // Over everything no protocol is offered, and nobody's message counts.
-        if (role_ == WindowRole::Ordinary && event.xclient.window == window_ &&
-            event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
-            Atom(event.xclient.data.l[0]) == wmDeleteWindow_)
-            pending_.push(InputEvent::Kind::CloseRequested);
-        break;
-    default:
-        break;
+        case Expose:
+            if (event.xexpose.window == window_ && event.xexpose.count == 0 && shown_) exposed();
+            break;
+        case DestroyNotify:
+            if (event.xdestroywindow.window == window_) x_->windowDestroyed();
+            break;
+        case UnmapNotify:
+            // Only the program takes its window away: another client's unmap is
+            // undone at once, and the grabs, which the server let go with it, taken again.
+            if (event.xunmap.window == window_ && overEverything() && shown_) {
+                XMapRaised(connection_, window_);
+                grabs_->forget();
+                if (wantsInput_) grabs_->take();
+                XFlush(connection_);
+            }
+            break;
+        case VisibilityNotify:
+            if (overEverything() && event.xvisibility.window == window_ &&
+                event.xvisibility.state != VisibilityUnobscured) {
+                XRaiseWindow(connection_, window_);
+                XFlush(connection_);
+            }
+            break;
+        case ClientMessage:
+            // The window manager's close button: the active window is asked to close.
+            // Over everything no protocol is offered, and nobody's message counts.
+            if (role_ == WindowRole::Ordinary && event.xclient.window == window_ &&
+                event.xclient.message_type == wmProtocols_ && event.xclient.format == 32 &&
+                Atom(event.xclient.data.l[0]) == wmDeleteWindow_)
+                pending_.push(InputEvent::Kind::CloseRequested);
+            break;
+        default: break;
     }
 }
 

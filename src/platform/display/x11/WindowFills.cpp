@@ -45,9 +45,9 @@ namespace {
 // Lines from the centre of a cell to these offsets, and back: every octant,
 // slopes with and without ties, a pixel long and a cell long.
 constexpr int kProbeCell = 32;
-constexpr Point kProbeOffsets[] = {{13, 0}, {0, 13}, {13, 13}, {7, 3}, {3, 7}, {10, 4}, {4, 10}, {9, 2},
-                                   {2, 9},  {6, 4},  {4, 6},   {8, 1}, {1, 8}, {12, 5}, {5, 12}, {1, 1},
-                                   {2, 1},  {1, 2},  {11, 6},  {6, 11}};
+constexpr Point kProbeOffsets[] = {{13, 0}, {0, 13}, {13, 13}, {7, 3}, {3, 7},  {10, 4}, {4, 10},
+                                   {9, 2},  {2, 9},  {6, 4},   {4, 6}, {8, 1},  {1, 8},  {12, 5},
+                                   {5, 12}, {1, 1},  {2, 1},   {1, 2}, {11, 6}, {6, 11}};
 constexpr int kProbeDirections = 4;  // the offset's signs
 constexpr int kProbeLines = int(std::size(kProbeOffsets)) * kProbeDirections * 2;
 constexpr int kProbeColumns = 16;
@@ -235,13 +235,12 @@ void forEachColorRun(const uint32_t* row, int left, int right, Visit&& visit) {
 bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surface::Changes& changes,
                  const shared::ScreenScaling& scaling, double budget) {
     const bool identity = scaling.identity();
-    auto add = [&](uint32_t color, const Rect& area) {
-        fills.add(color, identity ? area : scaling.toDisplay(area));
-    };
+    auto add = [&](uint32_t color, const Rect& area) { fills.add(color, identity ? area : scaling.toDisplay(area)); };
     for (const Rect& area : changes.areas) {
         for (int y = area.top; y < area.bottom; ++y) {
-            forEachColorRun(screen.row(y), area.left, area.right,
-                            [&](uint32_t color, int from, int to) { add(color, {from, y, to, y + 1}); });
+            forEachColorRun(screen.row(y), area.left, area.right, [&](uint32_t color, int from, int to) {
+                add(color, {from, y, to, y + 1});
+            });
             if (fills.cost() > budget) return false;
         }
     }
@@ -272,8 +271,10 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
             }
             const gdi::LineRasterizer path(line.from, line.to);
             path.forEachRun(path.stepsInside(screen.bounds()), [&](const Rect& run) {
-                if (identity) fills.addRunInOrder(*line.color, run.left, run.top, run.right - 1, run.bottom - 1);
-                else fills.addInOrder(*line.color, scaling.toDisplay(run));
+                if (identity)
+                    fills.addRunInOrder(*line.color, run.left, run.top, run.right - 1, run.bottom - 1);
+                else
+                    fills.addInOrder(*line.color, scaling.toDisplay(run));
             });
             if (fills.cost() > budget) return false;
         }
@@ -286,8 +287,10 @@ bool fillChanges(WindowFills& fills, const gdi::Surface& screen, const gdi::Surf
         path.forEachRun(path.stepsInside(screen.bounds()), [&](const Rect& run) {
             // Unscaled, a run of one colour is a thin line or a point as it stands.
             auto addPiece = [&](uint32_t color, const Rect& piece) {
-                if (identity) fills.addRun(color, piece.left, piece.top, piece.right - 1, piece.bottom - 1);
-                else fills.add(color, scaling.toDisplay(piece));
+                if (identity)
+                    fills.addRun(color, piece.left, piece.top, piece.right - 1, piece.bottom - 1);
+                else
+                    fills.add(color, scaling.toDisplay(piece));
             };
             if (run.height() == 1) {
                 const uint32_t* row = screen.row(run.top);
@@ -339,8 +342,8 @@ double estimatedImageCost(const gdi::Surface::Changes& changes, const shared::Sc
         areas += size_t(bands);
     }
     const Size program = scaling.program();
-    const double scale =
-        double(scaling.area().width()) * scaling.area().height() / (double(program.width) * program.height);
+    const double scale = double(scaling.area().width()) * scaling.area().height() /
+                         (double(program.width) * program.height);
     return WindowFills::imageCost(uint64_t(double(pixels) * scale), areas);
 }
 

@@ -45,9 +45,7 @@ public:
     void addRun(uint32_t color, int x1, int y1, int x2, int y2) { addRun(groupOf(color), x1, y1, x2, y2); }
     // The same, sent after everything added so far: the runs of lines that
     // may cross in other colours, in the order they were drawn.
-    void addRunInOrder(uint32_t color, int x1, int y1, int x2, int y2) {
-        addRun(groupInOrder(color), x1, y1, x2, y2);
-    }
+    void addRunInOrder(uint32_t color, int x1, int y1, int x2, int y2) { addRun(groupInOrder(color), x1, y1, x2, y2); }
     // Whether the server's own thin lines light exactly the pixels of the
     // platform's (LineRasterizer), found once by drawing a set of lines of
     // every direction and tie into a pixmap and reading it back: the X
@@ -115,8 +113,10 @@ private:
         return used_ > 0 && groups_[used_ - 1].color == color ? groups_[used_ - 1] : newGroup(color);
     }
     void addRun(Group& group, int x1, int y1, int x2, int y2) {
-        if (x1 == x2 && y1 == y2) group.points.push_back({short(x1), short(y1)});
-        else group.segments.push_back({short(x1), short(y1), short(x2), short(y2)});
+        if (x1 == x2 && y1 == y2)
+            group.points.push_back({short(x1), short(y1)});
+        else
+            group.segments.push_back({short(x1), short(y1), short(x2), short(y2)});
         ++rectangles_;
     }
     unsigned long pixelOf(uint32_t color) const;
@@ -133,9 +133,9 @@ private:
     Visual* visual_;
     int depth_;
     GC gc_;
-    GC lineGc_;  // thin lines that leave out their last pixel, as the platform's do
+    GC lineGc_;                     // thin lines that leave out their last pixel, as the platform's do
     unsigned agreeingOctants_ = 0;  // a bit for each octantOf()
-    std::vector<Group> groups_;  // the first used_ hold this frame's colours
+    std::vector<Group> groups_;     // the first used_ hold this frame's colours
     size_t used_ = 0;
     size_t last_ = 0;  // the group added to last, looked at first
     size_t rectangles_ = 0;

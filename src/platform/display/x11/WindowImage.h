@@ -67,13 +67,13 @@ private:
     bool shareable_;
     Size size_;
     uint32_t* pixels_ = nullptr;
-    size_t stride_ = 0;               // pixels from one row to the next
+    size_t stride_ = 0;                // pixels from one row to the next
     std::vector<uint32_t> ownPixels_;  // the pixels when they are not shared
-    XImage* image_ = nullptr;  // holds the pixels when direct_, else the converted ones
+    XImage* image_ = nullptr;          // holds the pixels when direct_, else the converted ones
     XShmSegmentInfo segment_{};
     bool shared_ = false;
     bool direct_ = false;
-    bool unread_ = false;  // a put from shared memory may not have been read yet
+    bool unread_ = false;           // a put from shared memory may not have been read yet
     std::vector<XRectangle> clip_;  // the areas of the last put of several
 };
 

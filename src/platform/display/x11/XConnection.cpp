@@ -87,8 +87,8 @@ void XConnection::onLost(::Display*, void* self) {
 }
 
 bool XConnection::takes(const XErrorEvent& error) {
-    const bool aboutTheWindow =
-        window_ && error.resourceid == window_ && (error.error_code == BadWindow || error.error_code == BadDrawable);
+    const bool aboutTheWindow = window_ && error.resourceid == window_ &&
+                                (error.error_code == BadWindow || error.error_code == BadDrawable);
     if (aboutTheWindow) gone_ = true;
     return gone_;
 }

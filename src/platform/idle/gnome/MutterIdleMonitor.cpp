@@ -56,26 +56,28 @@ std::unique_ptr<IdleSource> openMutterIdleMonitor(uint32_t delayMs, std::string&
     int hasOwner = 0;
     {
         CallResult call(*sd);
-        int code = sd->callMethod(source->bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                      "org.freedesktop.DBus", "NameHasOwner", &call.error, &call.reply, "s",
-                                      kMonitorName);
+        int code = sd->callMethod(source->bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                  "NameHasOwner", &call.error, &call.reply, "s", kMonitorName);
         if (code < 0 || sd->messageRead(call.reply, "b", &hasOwner) < 0) hasOwner = 0;
     }
     if (!hasOwner) {
         whyNot = std::string("nothing on the session bus is ") + kMonitorName;
         return nullptr;
     }
-    std::string ownerMatch = std::string("type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',"
-                                         "arg0='") + kMonitorName + "'";
-    if (sd->addMatch(source->bus_, &source->owner_, ownerMatch.c_str(), MutterIdleMonitor::ownerChanged, source.get()) < 0 ||
+    std::string ownerMatch = std::string(
+                                 "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',"
+                                 "arg0='") +
+                             kMonitorName + "'";
+    if (sd->addMatch(source->bus_, &source->owner_, ownerMatch.c_str(), MutterIdleMonitor::ownerChanged, source.get()) <
+            0 ||
         sd->matchSignal(source->bus_, &source->fired_, kMonitorName, kMonitorPath, kMonitorName, "WatchFired",
-                            MutterIdleMonitor::watchFired, source.get()) < 0) {
+                        MutterIdleMonitor::watchFired, source.get()) < 0) {
         whyNot = std::string("the session bus does not pass on ") + kMonitorName + "'s signals";
         return nullptr;
     }
     CallResult call(*sd);
-    int code = sd->callMethod(source->bus_, kMonitorName, kMonitorPath, kMonitorName, "AddIdleWatch",
-                                  &call.error, &call.reply, "t", uint64_t(delayMs));
+    int code = sd->callMethod(source->bus_, kMonitorName, kMonitorPath, kMonitorName, "AddIdleWatch", &call.error,
+                              &call.reply, "t", uint64_t(delayMs));
     source->idleWatch_ = source->watchId(code, call.reply, call.error, "AddIdleWatch", whyNot);
     if (!source->idleWatch_) return nullptr;
     return source;
@@ -130,8 +132,8 @@ bool MutterIdleMonitor::processQueued() {
         // It fires once, at the next input. Signals that come with the answer are handled in the next round.
         watchWanted_ = false;
         CallResult call(sd_);
-        int answer = sd_.callMethod(bus_, kMonitorName, kMonitorPath, kMonitorName, "AddUserActiveWatch",
-                                        &call.error, &call.reply, "");
+        int answer = sd_.callMethod(bus_, kMonitorName, kMonitorPath, kMonitorName, "AddUserActiveWatch", &call.error,
+                                    &call.reply, "");
         activeWatch_ = watchId(answer, call.reply, call.error, "AddUserActiveWatch", ended_);
         if (!activeWatch_) return false;
     }
@@ -155,9 +157,8 @@ bool MutterIdleMonitor::inhibited() {
     // Without GNOME's session manager (a bare Mutter) nothing is inhibited.
     CallResult call(sd_);
     int answer = 0;
-    int code = sd_.callMethod(bus_, "org.gnome.SessionManager", "/org/gnome/SessionManager",
-                                  "org.gnome.SessionManager", "IsInhibited", &call.error, &call.reply, "u",
-                                  kInhibitIdle);
+    int code = sd_.callMethod(bus_, "org.gnome.SessionManager", "/org/gnome/SessionManager", "org.gnome.SessionManager",
+                              "IsInhibited", &call.error, &call.reply, "u", kInhibitIdle);
     if (code < 0 || sd_.messageRead(call.reply, "b", &answer) < 0) return false;
     return answer != 0;
 }

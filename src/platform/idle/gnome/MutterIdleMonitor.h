@@ -36,8 +36,7 @@ private:
     // Handles every message that came; false, with ended_ set, when the connection or Mutter is gone.
     bool processQueued();
     // The watch's id from Mutter's answer; 0, with the reason, when it refused.
-    uint32_t watchId(int code, sd_bus_message* reply, sd_bus_error& error, const char* method,
-                     std::string& why) const;
+    uint32_t watchId(int code, sd_bus_message* reply, sd_bus_error& error, const char* method, std::string& why) const;
 
     const SystemdBus& sd_;
     sd_bus* bus_ = nullptr;

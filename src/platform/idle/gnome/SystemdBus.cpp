@@ -34,16 +34,11 @@ std::string SystemdBus::resolve() {
     if (!library) return dlerror();
     bool found = find(library, "sd_bus_open_user", openUser) &&
                  find(library, "sd_bus_flush_close_unref", flushCloseUnref) &&
-                 find(library, "sd_bus_call_method", callMethod) &&
-                 find(library, "sd_bus_message_read", messageRead) &&
-                 find(library, "sd_bus_message_unref", messageUnref) &&
-                 find(library, "sd_bus_error_free", errorFree) &&
-                 find(library, "sd_bus_add_match", addMatch) &&
-                 find(library, "sd_bus_match_signal", matchSignal) &&
-                 find(library, "sd_bus_slot_unref", slotUnref) &&
-                 find(library, "sd_bus_get_fd", getFd) &&
-                 find(library, "sd_bus_get_events", getEvents) &&
-                 find(library, "sd_bus_process", process);
+                 find(library, "sd_bus_call_method", callMethod) && find(library, "sd_bus_message_read", messageRead) &&
+                 find(library, "sd_bus_message_unref", messageUnref) && find(library, "sd_bus_error_free", errorFree) &&
+                 find(library, "sd_bus_add_match", addMatch) && find(library, "sd_bus_match_signal", matchSignal) &&
+                 find(library, "sd_bus_slot_unref", slotUnref) && find(library, "sd_bus_get_fd", getFd) &&
+                 find(library, "sd_bus_get_events", getEvents) && find(library, "sd_bus_process", process);
     if (found) return {};
     std::string missing = dlerror();
     dlclose(library);

@@ -20,7 +20,7 @@ std::unique_ptr<IdleSource> openExtIdleNotification(uint32_t delayMs, std::strin
     auto* notifier = static_cast<ext_idle_notifier_v1*>(source->notifier_);
     source->notification_ = ext_idle_notifier_v1_get_idle_notification(notifier, delayMs, source->seat_);
     static constexpr ext_idle_notification_v1_listener listener = {ExtIdleNotification::idledEvent,
-                                                                    ExtIdleNotification::resumedEvent};
+                                                                   ExtIdleNotification::resumedEvent};
     ext_idle_notification_v1_add_listener(source->notification_, &listener, source.get());
     if (!source->answered(whyNot)) return nullptr;
     return source;

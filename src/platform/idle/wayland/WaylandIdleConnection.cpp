@@ -13,8 +13,7 @@ WaylandIdleConnection::~WaylandIdleConnection() {
     if (display_) wl_display_disconnect(display_);
 }
 
-void WaylandIdleConnection::global(void* data, wl_registry* registry, uint32_t name, const char* interface,
-                                   uint32_t) {
+void WaylandIdleConnection::global(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
     auto* self = static_cast<WaylandIdleConnection*>(data);
     // Version 1 of each is all the watcher uses; the first seat is the desktop's.
     if (!self->seat_ && std::strcmp(interface, wl_seat_interface.name) == 0)

@@ -11,12 +11,12 @@ TEST(PixelDensity, TheFactorIsTheDotsPerInchOver96RoundedAndAtLeastOne) {
         std::optional<int> millimetres;
         int factor;
     } cases[] = {
-        {1920, 508, 1},         // 96 dpi
-        {3840, 508, 2},         // 192
-        {3840, 339, 3},         // 288
-        {2560, 451, 2},         // 144: 1.5 rounds up
-        {2560, 474, 1},         // 137: 1.43 rounds down
-        {1024, 600, 1},         // 43: below 96, still 1
+        {1920, 508, 1},           // 96 dpi
+        {3840, 508, 2},           // 192
+        {3840, 339, 3},           // 288
+        {2560, 451, 2},           // 144: 1.5 rounds up
+        {2560, 474, 1},           // 137: 1.43 rounds down
+        {1024, 600, 1},           // 43: below 96, still 1
         {3840, std::nullopt, 2},  // no size known: wide enough for 2
         {3200, 0, 2},
         {3199, 0, 1},

@@ -20,9 +20,7 @@ namespace {
 class ScreenDifferenceTest : public ::testing::Test {
 protected:
     ScreenDifferenceTest()
-        : test_({200, 120}),
-          shown_(size_t(screen().width()) * size_t(screen().height())),
-          before_(shown_.size()) {
+        : test_({200, 120}), shown_(size_t(screen().width()) * size_t(screen().height())), before_(shown_.size()) {
         dc = gdi().createDC({0, 0}, {screen().bounds()});
         frame();  // the first frame sends everything
     }
@@ -54,7 +52,8 @@ protected:
         std::vector<int> inRun(before_.size(), 0), inRectangle(before_.size(), 0);
         for (const ScreenDifference::Run& run : difference_.runs()) {
             ASSERT_TRUE(run.left < run.right && run.left >= 0 && run.right <= width);
-            EXPECT_NE(before_[size_t(run.y * width + run.left)], screen().at(run.left, run.y)) << "run starts unchanged";
+            EXPECT_NE(before_[size_t(run.y * width + run.left)], screen().at(run.left, run.y))
+                << "run starts unchanged";
             EXPECT_NE(before_[size_t(run.y * width + run.right - 1)], screen().at(run.right - 1, run.y))
                 << "run ends unchanged";
             for (int x = run.left; x < run.right; ++x) inRun[size_t(run.y * width + x)]++;

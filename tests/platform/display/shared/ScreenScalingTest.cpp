@@ -11,22 +11,24 @@ TEST(ScreenScaling, LargestFactorThatFitsWithTheAspectKeptAndCentred) {
         Rect area;
     } cases[] = {
         {{1024, 768}, {1024, 768}, {0, 0, 1024, 768}},
-        {{640, 480}, {1024, 768}, {0, 0, 1024, 768}},      // 1.6
-        {{640, 480}, {1920, 1080}, {240, 0, 1680, 1080}},  // 2.25, bars left and right
-        {{16, 8}, {1024, 768}, {0, 128, 1024, 640}},       // 64, bars above and below
-        {{3, 3}, {10, 7}, {1, 0, 8, 7}},                   // 7/3, not a whole number
-        {{2000, 1000}, {1000, 1000}, {0, 250, 1000, 750}}, // shrunk
+        {{640, 480}, {1024, 768}, {0, 0, 1024, 768}},       // 1.6
+        {{640, 480}, {1920, 1080}, {240, 0, 1680, 1080}},   // 2.25, bars left and right
+        {{16, 8}, {1024, 768}, {0, 128, 1024, 640}},        // 64, bars above and below
+        {{3, 3}, {10, 7}, {1, 0, 8, 7}},                    // 7/3, not a whole number
+        {{2000, 1000}, {1000, 1000}, {0, 250, 1000, 750}},  // shrunk
     };
     for (const Case& c : cases) {
         ScreenScaling scaling(c.program, c.display);
-        EXPECT_EQ(scaling.area(), c.area) << c.program.width << "x" << c.program.height << " on "
-                                          << c.display.width << "x" << c.display.height;
+        EXPECT_EQ(scaling.area(), c.area)
+            << c.program.width << "x" << c.program.height << " on " << c.display.width << "x" << c.display.height;
     }
 }
 
 TEST(ScreenScaling, PointerPositionsGoToTheDisplayAndBackUnchanged) {
-    for (auto [program, display] : {std::pair{Size{640, 480}, Size{1024, 768}}, {Size{640, 480}, Size{1920, 1080}},
-                                    {Size{3, 3}, Size{10, 7}}, {Size{800, 600}, Size{800, 600}}}) {
+    for (auto [program, display] : {std::pair{Size{640, 480}, Size{1024, 768}},
+                                    {Size{640, 480}, Size{1920, 1080}},
+                                    {Size{3, 3}, Size{10, 7}},
+                                    {Size{800, 600}, Size{800, 600}}}) {
         ScreenScaling scaling(program, display);
         for (int x = 0; x < program.width; ++x) {
             Point p{x, x % program.height};

@@ -75,8 +75,8 @@ TEST(DamageMerge, CloseDamageOfAFrameOfThePolygonTrailIsAtMostFourTimesItsChange
     EXPECT_EQ(frame.coverage(few).missed, 0);
     EXPECT_LE(few.size(), 8u);
     std::printf("%lld pixels changed; close: %zu rectangles, %.1f times; few: %zu rectangles, %.1f times\n",
-                (long long)frame.changed, close.size(), double(closeCover.covered) / double(frame.changed),
-                few.size(), double(frame.coverage(few).covered) / double(frame.changed));
+                (long long)frame.changed, close.size(), double(closeCover.covered) / double(frame.changed), few.size(),
+                double(frame.coverage(few).covered) / double(frame.changed));
 }
 
 }  // namespace

@@ -98,8 +98,10 @@ TEST_P(SaverOnDesktop, ThePasswordPromptTakesTheTypedPassword) {
     ASSERT_NO_FATAL_FAILURE(skipWithoutKeys());
     if (IsSkipped()) return;
     ASSERT_NO_FATAL_FAILURE(open());
-    auto saver = startSaver("/s", std::string(kBlackAtOnce) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
-                                      "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+    auto saver = startSaver("/s", std::string(kBlackAtOnce) +
+                                      "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                                      "[ScreenSaver]\r\nPassword=" +
+                                      storedForm("Geheim") + "\r\n");
     expectRunning(*saver);
     // Shift only wakes it: the prompt opens and types nothing.
     ASSERT_TRUE(desktop->typeKeys({kShift}));

@@ -225,13 +225,17 @@ TEST_F(SaverOnSway, APointerMoveOfThreePixelsDoesNotEndItAndOneOfTenDoes) {
 }
 
 TEST_F(SaverOnSway, ThePasswordPromptTakesTheTypedPassword) {
-    auto saver = startCoveringSaver(intro(-2) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
-                                                "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+    auto saver = startCoveringSaver(intro(-2) +
+                                    "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                                    "[ScreenSaver]\r\nPassword=" +
+                                    storedForm("Geheim") + "\r\n");
     // A key that only wakes: Shift types nothing into the prompt that it opens.
     ASSERT_TRUE(session->type({"-k", "Shift_L"}));
     std::optional<Rect> prompt;
     for (const OutputPlan& output : kTwoOutputs)
-        if (!prompt) prompt = waitForActiveCaption(output.name, [](const Rect&) { return true; }, 5s);
+        if (!prompt)
+            prompt = waitForActiveCaption(
+                output.name, [](const Rect&) { return true; }, 5s);
     ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
     EXPECT_TRUE(saver->running());
     ASSERT_TRUE(session->type({"geheim"}));
@@ -250,13 +254,16 @@ TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
     for (const auto& outputs : layouts) {
         SCOPED_TRACE(outputs[1].size.height);
         freshSession(outputs);
-        auto saver = startCoveringSaver(intro(-2) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
-                                                    "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+        auto saver = startCoveringSaver(intro(-2) +
+                                        "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                                        "[ScreenSaver]\r\nPassword=" +
+                                        storedForm("Geheim") + "\r\n");
         ASSERT_TRUE(session->type({"-k", "Shift_L"}));
         std::optional<Rect> prompt;
         size_t shownOn = 0;
         for (size_t i = 0; i < outputs.size() && !prompt; ++i) {
-            prompt = waitForActiveCaption(outputs[i].name, [](const Rect&) { return true; }, 5s);
+            prompt = waitForActiveCaption(
+                outputs[i].name, [](const Rect&) { return true; }, 5s);
             shownOn = i;
         }
         ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
@@ -283,8 +290,10 @@ TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
 TEST_F(SaverOnSway, TheCompositorKeepsItsShortcutsOnlyWhileThePromptIsOpen) {
     const std::filesystem::path bound = session->home() / "bound";
     session->swaymsg({"bindsym", "Mod4+k", "exec", "touch " + bound.string()});
-    auto saver = startCoveringSaver(intro(-2) + "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
-                                                "[ScreenSaver]\r\nPassword=" + storedForm("Geheim") + "\r\n");
+    auto saver = startCoveringSaver(intro(-2) +
+                                    "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
+                                    "[ScreenSaver]\r\nPassword=" +
+                                    storedForm("Geheim") + "\r\n");
     auto bindingRuns = [&](std::chrono::milliseconds within) {
         EXPECT_TRUE(session->type({"-M", "logo", "k", "-m", "logo"}));
         auto end = std::chrono::steady_clock::now() + within;
@@ -297,7 +306,9 @@ TEST_F(SaverOnSway, TheCompositorKeepsItsShortcutsOnlyWhileThePromptIsOpen) {
     ASSERT_TRUE(session->type({"-k", "Shift_L"}));
     std::optional<Rect> prompt;
     for (const OutputPlan& output : kTwoOutputs)
-        if (!prompt) prompt = waitForActiveCaption(output.name, [](const Rect&) { return true; }, 5s);
+        if (!prompt)
+            prompt = waitForActiveCaption(
+                output.name, [](const Rect&) { return true; }, 5s);
     ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
     EXPECT_FALSE(bindingRuns(1500ms)) << "the compositor's binding ran while the prompt was open";
     saver->signal(SIGTERM);
@@ -393,7 +404,9 @@ TEST_F(SaverOnSway, ConfigureModeOpensItsWindowAndTakesGermanText) {
 
     auto keys = [&](std::vector<std::string> words) { ASSERT_TRUE(session->type(words)); };
     // As a keyboard sends it: the Alt key itself, and the modifier state beside it.
-    auto alt = [&](const std::string& letter) { keys({"-M", "alt", "-P", "Alt_L", letter, "-p", "Alt_L", "-m", "alt"}); };
+    auto alt = [&](const std::string& letter) {
+        keys({"-M", "alt", "-P", "Alt_L", letter, "-p", "Alt_L", "-m", "alt"});
+    };
     alt("k");
     // Two controls carry the letter S: Alt+S moves to the button, Enter presses it.
     alt("s");
@@ -415,7 +428,12 @@ TEST_F(SaverOnSway, ConfigureModeOpensItsWindowAndTakesGermanText) {
     std::string settings = readSettings();
     EXPECT_NE(settings.find("PWProtected=1\r\n"), std::string::npos) << settings;
     // In the file's code page, 1252: ü is 0xFC, ß 0xDF.
-    EXPECT_NE(settings.find("Password=" + storedForm("Gr\xFC\xDF" "e") + "\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Password=" +
+                            storedForm("Gr\xFC\xDF"
+                                       "e") +
+                            "\r\n"),
+              std::string::npos)
+        << settings;
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST_F(SaverOnWeston, AFullScreenWindowCoversTheOutputAndASignalEndsIt) {
             return picture.share(output.background) == 0 && picture.share(0x000000) > 0.9;
         };
         std::vector<Picture> first;
-        ASSERT_TRUE(session->waitForPictures(covered, 20s, &first)) << "the output still shows the desktop; "
-                                                                       << saver->errors();
+        ASSERT_TRUE(session->waitForPictures(covered, 20s, &first))
+            << "the output still shows the desktop; " << saver->errors();
         bool moved = session->waitForPictures(
             [&](const OutputPlan& output, const Picture& now) {
                 return covered(output, now) && now.pixels != first[0].pixels;
@@ -66,18 +66,20 @@ TEST(SaverOnNestedWeston, AKeyEndsIt) {
                               "--idle-time=0", "--config=" + config.string(), "--width=800", "--height=600"});
     // weston's window in sway: 800 x 600 of the 1280 x 720, first with weston's desktop.
     constexpr double kWindowShare = 800 * 600 / (1280.0 * 720);
-    bool westonUp = sway.waitForPictures([&](const OutputPlan&, const Picture& picture) {
-        return picture.share(kWestonDesktop) > 0.9 * kWindowShare;
-    }, 20s);
+    bool westonUp = sway.waitForPictures(
+        [&](const OutputPlan&, const Picture& picture) { return picture.share(kWestonDesktop) > 0.9 * kWindowShare; },
+        20s);
     ASSERT_TRUE(westonUp) << "weston's desktop did not show; " << weston->errors();
 
     auto settings = sway.home() / "settings";
     sway.writeFile(settings / "control.ini", "[Screen Saver.Velquin]\r\nintroType=-2\r\n");
     auto saver = sway.start({VELQUIN_EXECUTABLE, "--settings-dir=" + settings.string(), "/s"},
                             {"WAYLAND_DISPLAY=wayland-nested"});
-    bool shown = sway.waitForPictures([&](const OutputPlan&, const Picture& picture) {
-        return picture.share(kWestonDesktop) == 0 && picture.share(0x000000) > 0.9 * kWindowShare;
-    }, 20s);
+    bool shown = sway.waitForPictures(
+        [&](const OutputPlan&, const Picture& picture) {
+            return picture.share(kWestonDesktop) == 0 && picture.share(0x000000) > 0.9 * kWindowShare;
+        },
+        20s);
     ASSERT_TRUE(shown) << "weston's output did not turn black; " << saver->errors();
     ASSERT_TRUE(saver->running()) << saver->errors();
     ASSERT_TRUE(sway.type({"x"}));

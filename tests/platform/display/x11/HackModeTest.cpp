@@ -58,7 +58,8 @@ Picture shownIn(Size window, const std::function<uint32_t(int x, int y)>& progra
 Picture builtinShownIn(Size window, Size program = kProgram) {
     gdi::Surface desktop(program.width, program.height);
     gdi::drawBuiltinDesktop(desktop);
-    return shownIn(window, [&](int x, int y) { return desktop.at(x, y); }, program);
+    return shownIn(
+        window, [&](int x, int y) { return desktop.at(x, y); }, program);
 }
 
 // The pixels of the screen in `area` that are not those of `expected`.
@@ -297,8 +298,8 @@ TEST_F(HackModeTest, InputStaysWithTheDaemon) {
 
 TEST_F(HackModeTest, SignalsAndAVanishedWindowEndItWithStatusZeroAndNothingOnStandardError) {
     const Rect at{0, 0, 400, 300};
-    const Picture untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
-                                                                              kWindowBackground)};
+    const Picture untouched{at.width(), at.height(),
+                            std::vector<uint32_t>(size_t(at.width() * at.height()), kWindowBackground)};
     struct Case {
         const char* what;
         int signal;  // 0: the daemon destroys the window instead
@@ -325,8 +326,8 @@ TEST_F(HackModeTest, SignalsAndAVanishedWindowEndItWithStatusZeroAndNothingOnSta
 
 TEST_F(HackModeTest, OnlyTheSaverRunsThereAndAnyOtherWordIsRefusedBeforeAnythingIsDrawn) {
     const Rect at{0, 0, 320, 240};
-    const Picture untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
-                                                                              kWindowBackground)};
+    const Picture untouched{at.width(), at.height(),
+                            std::vector<uint32_t>(size_t(at.width() * at.height()), kWindowBackground)};
     const std::string refused = "' is refused: in a screen saver's window the program only saves the screen (/s)";
     struct Case {
         std::vector<std::string> words;
@@ -368,8 +369,7 @@ TEST_F(HackModeTest, OnlyTheSaverRunsThereAndAnyOtherWordIsRefusedBeforeAnything
 
 // White figures on a black box in the lower-left corner of `area`; the rest
 // of the area as `expected` shows it.
-void expectFiguresInTheCorner(const Picture& shot, const Rect& area, const Picture& expected,
-                              const std::string& what) {
+void expectFiguresInTheCorner(const Picture& shot, const Rect& area, const Picture& expected, const std::string& what) {
     const Rect corner{area.left, area.top + area.height() * 3 / 4, area.left + area.width() * 9 / 20, area.bottom};
     int white = 0, black = 0, outside = 0;
     for (int y = area.top; y < area.bottom; ++y) {
@@ -410,8 +410,8 @@ TEST_F(HackModeTest, TheFrameRateStandsInTheLowerLeftCornerOfTheWindow) {
 
 TEST_F(HackModeTest, ALostServerIsAFailureThatItSaysSo) {
     const Rect at{0, 0, 200, 100};
-    const Picture untouched{at.width(), at.height(), std::vector<uint32_t>(size_t(at.width() * at.height()),
-                                                                              kWindowBackground)};
+    const Picture untouched{at.width(), at.height(),
+                            std::vector<uint32_t>(size_t(at.width() * at.height()), kWindowBackground)};
     Window window = makeWindow(at);
     auto saver = startSaver({"--window-id=" + hex(window)});
     // The server goes only once the saver has drawn: a slow start must not lose it first.
@@ -467,10 +467,13 @@ DaemonRun runUnderTheDaemon(const XServer& server, const DaemonSettings& setting
 // takes each pixel from the first display pixel that shows it, as the display shows that screen.
 Picture stripesShownIn(Size server, Size program) {
     shared::ScreenScaling fullScreen(program, server);
-    return shownIn(server, [&](int x, int y) {
-        Point at = fullScreen.toDisplay(Point{x, y});
-        return stripes(at.x, at.y);
-    }, program);
+    return shownIn(
+        server,
+        [&](int x, int y) {
+            Point at = fullScreen.toDisplay(Point{x, y});
+            return stripes(at.x, at.y);
+        },
+        program);
 }
 
 TEST_F(HackModeTest, TheDaemonRunsItOnItsWindowOverTheDesktopItOffersAndEndsIt) {

@@ -58,8 +58,7 @@ TEST_F(OneSaverPerDisplayTest, EachDisplayHasASaverAndASecondOnTheSameDisplayEnd
     auto one = start(first_.name());
     ASSERT_TRUE(waitForWindow(first_, *one)) << one->errors();
     auto other = start(second_.name());
-    EXPECT_TRUE(waitForWindow(second_, *other)) << "a saver on another display stopped this one: "
-                                                << other->errors();
+    EXPECT_TRUE(waitForWindow(second_, *other)) << "a saver on another display stopped this one: " << other->errors();
 
     // The same server, however DISPLAY names it (the screen number drops out).
     const std::string number = first_.name().substr(1);

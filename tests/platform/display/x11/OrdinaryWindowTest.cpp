@@ -116,8 +116,9 @@ const DIALOGITEMTEMPLATE kItems[] = {
     {101, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 10, 10, 60, 12},
     {IDOK, "button", "OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 10, 30, 40, 14},
 };
-const DIALOGTEMPLATE kDialog{1, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
-                             20, 20, 120, 60, "Dialog", "Arial", 8, kItems, 2};
+const DIALOGTEMPLATE kDialog{
+    1, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, 20, 20, 120, 60, "Dialog", "Arial", 8, kItems,
+    2};
 
 // What the dialog's loop saw: the characters that reached the edit field.
 std::string typedIntoTheField;
@@ -197,7 +198,9 @@ TEST_F(OrdinaryWindow, TextTypedOnAGermanKeyboardReachesTheFieldAsTyped) {
         return TRUE;
     };
     platform_->user().dialogs().run(request);
-    EXPECT_STREQ(fieldText, "Gr\xF6\xDF" "e zY \xC4");
+    EXPECT_STREQ(fieldText,
+                 "Gr\xF6\xDF"
+                 "e zY \xC4");
 }
 
 }  // namespace

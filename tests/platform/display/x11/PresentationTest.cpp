@@ -48,31 +48,36 @@ void drawFrame(gdi::Surface& screen, int frame) {
         uint32_t color;
     };
     const Segment lines[] = {
-        {{0, 0}, {w - 1, h - 1}, 0xFF0000},          {{w - 1, 0}, {0, h - 1}, 0x00FF00},
-        {{3, h / 2}, {w - 3, h / 2 + 1}, 0x0000FF},  {{w / 3, 2}, {w / 3 + 1, h - 2}, 0xFFFF00},
-        {{-20, 5}, {w + 30, h / 3}, 0xFF00FF},       {{w / 2, -10}, {w / 4, h + 10}, 0x00FFFF},
-        {{5, 5}, {5, h - 5}, 0xFF8000},              {{2, 3}, {w - 2, 3}, 0x8000FF},
-        {{w / 2, h / 2}, {w / 2 + 7, h / 2 + 21}, 0xFF0000}, {{10, h - 4}, {w - 10, 8}, 0x808080},
+        {{0, 0}, {w - 1, h - 1}, 0xFF0000},
+        {{w - 1, 0}, {0, h - 1}, 0x00FF00},
+        {{3, h / 2}, {w - 3, h / 2 + 1}, 0x0000FF},
+        {{w / 3, 2}, {w / 3 + 1, h - 2}, 0xFFFF00},
+        {{-20, 5}, {w + 30, h / 3}, 0xFF00FF},
+        {{w / 2, -10}, {w / 4, h + 10}, 0x00FFFF},
+        {{5, 5}, {5, h - 5}, 0xFF8000},
+        {{2, 3}, {w - 2, 3}, 0x8000FF},
+        {{w / 2, h / 2}, {w / 2 + 7, h / 2 + 21}, 0xFF0000},
+        {{10, h - 4}, {w - 10, 8}, 0x808080},
     };
     switch (frame) {
-    case 0:
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) screen.at(x, y) = pattern(x, y);
-        screen.markChanged(screen.bounds());
-        break;
-    case 1:
-        for (const Segment& line : lines) drawLine(screen, line.from, line.to, line.color);
-        break;
-    case 2:
-        for (int i = 0; i < 10; i += 2) drawLine(screen, lines[i].from, lines[i].to, 0);
-        drawLine(screen, {w / 4, h - 1}, {w - 1, h / 4}, 0x00FF00);
-        break;
-    case 3:
-        for (int y = h / 4; y < h / 2; ++y)
-            for (int x = w / 5; x < w / 2; ++x) screen.at(x, y) = pattern(y, x);
-        screen.markChanged({w / 5, h / 4, w / 2, h / 2});
-        drawLine(screen, {0, h - 1}, {w - 1, 0}, 0);
-        break;
+        case 0:
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) screen.at(x, y) = pattern(x, y);
+            screen.markChanged(screen.bounds());
+            break;
+        case 1:
+            for (const Segment& line : lines) drawLine(screen, line.from, line.to, line.color);
+            break;
+        case 2:
+            for (int i = 0; i < 10; i += 2) drawLine(screen, lines[i].from, lines[i].to, 0);
+            drawLine(screen, {w / 4, h - 1}, {w - 1, h / 4}, 0x00FF00);
+            break;
+        case 3:
+            for (int y = h / 4; y < h / 2; ++y)
+                for (int x = w / 5; x < w / 2; ++x) screen.at(x, y) = pattern(y, x);
+            screen.markChanged({w / 5, h / 4, w / 2, h / 2});
+            drawLine(screen, {0, h - 1}, {w - 1, 0}, 0);
+            break;
     }
 }
 
@@ -122,8 +127,8 @@ protected:
                     const uint32_t pixel = shown[size_t(y) * size_t(kServer.width) + size_t(x)];
                     if (pixel == expected(x, y)) continue;
                     char text[160];
-                    std::snprintf(text, sizeof text, "first wrong pixel at %d,%d: 0x%06x, expected 0x%06x", x, y,
-                                  pixel, expected(x, y));
+                    std::snprintf(text, sizeof text, "first wrong pixel at %d,%d: 0x%06x, expected 0x%06x", x, y, pixel,
+                                  expected(x, y));
                     failure = text;
                     break;
                 }
@@ -140,17 +145,18 @@ protected:
 TEST_P(PresentationTest, FillsAndTheImageShowTheSamePixels) {
     const Case& c = GetParam();
     for (const char* way : {"image", "fills", "by cost"}) {
-        if (std::string(way) == "by cost") unsetenv("VELQUIN_PRESENTATION");
-        else setenv("VELQUIN_PRESENTATION", way, 1);
+        if (std::string(way) == "by cost")
+            unsetenv("VELQUIN_PRESENTATION");
+        else
+            setenv("VELQUIN_PRESENTATION", way, 1);
         WindowDisplayOptions options;
         options.programScreen = c.program;
         if (c.root) options.foreignWindow = ForeignWindow{true, 0};
         std::string error;
         std::unique_ptr<Display> display = openWindowDisplay(options, error);
         ASSERT_TRUE(display) << error;
-        const shared::ScreenScaling& scaling =
-            c.root ? static_cast<x11::ForeignWindowDisplay&>(*display).scaling()
-                   : static_cast<x11::OwnWindowDisplay&>(*display).scaling();
+        const shared::ScreenScaling& scaling = c.root ? static_cast<x11::ForeignWindowDisplay&>(*display).scaling()
+                                                      : static_cast<x11::OwnWindowDisplay&>(*display).scaling();
         const Size size = display->screenSize();
         gdi::Surface screen(size.width, size.height, display->screenMemory());
         for (int frame = 0; frame < 4; ++frame) {

@@ -37,9 +37,10 @@ protected:
         command.insert(command.end(), options.begin(), options.end());
         command.push_back(mode);
         auto saver = std::make_unique<ChildProcess>(
-            command, std::vector<std::string>{server_.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
-                                              // its own previous-instance lock, beside savers of other tests
-                                              "XDG_RUNTIME_DIR=" + runtime_.path().string()});
+            command,
+            std::vector<std::string>{server_.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
+                                     // its own previous-instance lock, beside savers of other tests
+                                     "XDG_RUNTIME_DIR=" + runtime_.path().string()});
         auto end = std::chrono::steady_clock::now() + 10s;
         while (server_.mappedWindows().empty() && saver->running() && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(10ms);
@@ -78,8 +79,10 @@ TEST_F(SaverWindowTest, TheFrameRateStandsInTheLowerLeftCornerOverTheDesktop) {
     int outside = 0, white = 0;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
-            if (!corner.contains({x, y})) outside += shot.at(x, y) != stripes(x, y);
-            else white += shot.at(x, y) == 0xFFFFFF;
+            if (!corner.contains({x, y}))
+                outside += shot.at(x, y) != stripes(x, y);
+            else
+                white += shot.at(x, y) == 0xFFFFFF;
         }
     }
     EXPECT_EQ(outside, 0) << "the figures reach beyond the lower-left corner";
@@ -126,8 +129,8 @@ TEST_F(SaverWindowTest, APointerMoveOfMoreThanThreeProgramPixelsOrAKeyEndsIt) {
         server_.xdotool(c.input);
         std::optional<int> status = saver->wait(1s);
         if (c.wakes) {
-            EXPECT_EQ(status, std::optional<int>(0)) << what << " did not end the saver within a second; stderr: "
-                                                     << saver->errors();
+            EXPECT_EQ(status, std::optional<int>(0))
+                << what << " did not end the saver within a second; stderr: " << saver->errors();
         } else {
             EXPECT_FALSE(status) << what << " ended the saver";
             saver->signal(SIGTERM);
@@ -184,7 +187,8 @@ TEST_F(SaverWindowTest, ItHoldsTheKeyboardAndThePointerWhenAnotherWindowTakesThe
     auto grabbable = [x] {
         Window root = DefaultRootWindow(x);
         bool keyboard = XGrabKeyboard(x, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-        bool pointer = XGrabPointer(x, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+        bool pointer = XGrabPointer(x, root, False, 0, GrabModeAsync, GrabModeAsync, None, None, CurrentTime) ==
+                       GrabSuccess;
         XUngrabKeyboard(x, CurrentTime);
         XUngrabPointer(x, CurrentTime);
         XSync(x, False);
@@ -219,7 +223,9 @@ protected:
     FrameRateBoxTest() : SaverWindowTest({320, 240}) {}
 };
 
-bool grey(uint32_t pixel) { return (pixel >> 16 & 0xFF) == (pixel >> 8 & 0xFF) && (pixel >> 8 & 0xFF) == (pixel & 0xFF); }
+bool grey(uint32_t pixel) {
+    return (pixel >> 16 & 0xFF) == (pixel >> 8 & 0xFF) && (pixel >> 8 & 0xFF) == (pixel & 0xFF);
+}
 
 TEST_F(FrameRateBoxTest, TheFiguresStayWholeWhileLinesCrossThem) {
     // Where the box stands: what differs from the desktop while nothing moves.
@@ -303,8 +309,8 @@ TEST_F(SaverWindowTest, AServerThatDiesAsTheWindowShowsOrClosesLetsTheRunEnd) {
         ASSERT_TRUE(server.started());
         ChildProcess program({VELQUIN_EXECUTABLE, c.mode},
                              {server.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
-                              "XDG_RUNTIME_DIR=" + runtime_.path().string(),
-                              "LD_PRELOAD=" VELQUIN_SERVER_DEATH_AT_SHOW, "VELQUIN_KILL_SERVER_AT=" + std::string(c.at),
+                              "XDG_RUNTIME_DIR=" + runtime_.path().string(), "LD_PRELOAD=" VELQUIN_SERVER_DEATH_AT_SHOW,
+                              "VELQUIN_KILL_SERVER_AT=" + std::string(c.at),
                               "VELQUIN_KILL_SERVER=" + std::to_string(server.pid()),
                               // a sanitized build's runtime would want to come first
                               "ASAN_OPTIONS=verify_asan_link_order=0"});
@@ -426,8 +432,7 @@ protected:
         setScreenSize(x, kLargest);
         EXPECT_TRUE(waitForWindow(window, kLargest)) << "the window did not grow with the screen";
         auto end = std::chrono::steady_clock::now() + 10s;
-        while (desktopOutside(kSmall) != 0 && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(50ms);
+        while (desktopOutside(kSmall) != 0 && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(50ms);
         EXPECT_EQ(desktopOutside(kSmall), 0) << "the desktop shows where the screen grew";
         return saver;
     }

@@ -30,11 +30,12 @@ bool ScreenSaverDaemon::installed() {
 
 ScreenSaverDaemon::ScreenSaverDaemon(const XServer& server, const DaemonSettings& settings) : server_(server) {
     const auto& home = home_.path();
-    write(home / ".xscreensaver", "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nfade: False\n"
-                                  "unfade: False\nsplash: False\ngrabVideoFrames: False\nchooseRandomImages: False\n"
-                                  "grabDesktopImages: " +
-                                      std::string(settings.grabDesktopImages ? "True" : "False") +
-                                      "\nprograms: " + settings.programs + " \\n\n");
+    write(home / ".xscreensaver",
+          "mode: one\nselected: 0\ntimeout: 0:30:00\nlock: False\nfade: False\n"
+          "unfade: False\nsplash: False\ngrabVideoFrames: False\nchooseRandomImages: False\n"
+          "grabDesktopImages: " +
+              std::string(settings.grabDesktopImages ? "True" : "False") + "\nprograms: " + settings.programs +
+              " \\n\n");
     write(home / ".config" / "velquin" / "control.ini", settings.controlIni);
     std::filesystem::create_directories(home / "bin");
     std::filesystem::copy_file(VELQUIN_EXECUTABLE, home / "bin" / "zarn4olv");
@@ -72,8 +73,12 @@ std::vector<std::string> ScreenSaverDaemon::environment() const {
     const auto& home = home_.path();
     // Nothing of the test's own settings may reach the saver: it finds its
     // control.ini under the daemon's home.
-    return {server_.environment(), "HOME=" + home.string(), "PATH=" + (home / "bin").string() + ":/usr/bin:/bin",
-            "XDG_RUNTIME_DIR=" + (home / "run").string(), "XDG_CONFIG_HOME=", "VELQUIN_SETTINGS_DIR=",
+    return {server_.environment(),
+            "HOME=" + home.string(),
+            "PATH=" + (home / "bin").string() + ":/usr/bin:/bin",
+            "XDG_RUNTIME_DIR=" + (home / "run").string(),
+            "XDG_CONFIG_HOME=",
+            "VELQUIN_SETTINGS_DIR=",
             "XSCREENSAVER_WINDOW="};
 }
 

@@ -30,18 +30,18 @@ uint32_t checkerboard(int x, int y) {
 std::string describe(const InputEvent& e) {
     std::ostringstream out;
     switch (e.kind) {
-    case Kind::PointerMove: out << "move " << e.x << "," << e.y; break;
-    case Kind::ButtonDown: out << "down " << int(e.button) << " " << e.x << "," << e.y; break;
-    case Kind::ButtonUp: out << "up " << int(e.button) << " " << e.x << "," << e.y; break;
-    case Kind::KeyDown: out << "keydown " << std::hex << e.virtualKey; break;
-    case Kind::KeyUp: out << "keyup " << std::hex << e.virtualKey; break;
-    case Kind::Character: out << "char " << std::hex << int(e.character); break;
-    case Kind::Shutdown: out << "shutdown"; break;
-    case Kind::CloseRequested: out << "close"; break;
-    case Kind::DisplayLost: out << "lost"; break;
-    case Kind::WindowLost: out << "window lost"; break;
-    case Kind::NothingLeft: out << "nothing"; break;
-    case Kind::Exposed: out << "exposed"; break;
+        case Kind::PointerMove: out << "move " << e.x << "," << e.y; break;
+        case Kind::ButtonDown: out << "down " << int(e.button) << " " << e.x << "," << e.y; break;
+        case Kind::ButtonUp: out << "up " << int(e.button) << " " << e.x << "," << e.y; break;
+        case Kind::KeyDown: out << "keydown " << std::hex << e.virtualKey; break;
+        case Kind::KeyUp: out << "keyup " << std::hex << e.virtualKey; break;
+        case Kind::Character: out << "char " << std::hex << int(e.character); break;
+        case Kind::Shutdown: out << "shutdown"; break;
+        case Kind::CloseRequested: out << "close"; break;
+        case Kind::DisplayLost: out << "lost"; break;
+        case Kind::WindowLost: out << "window lost"; break;
+        case Kind::NothingLeft: out << "nothing"; break;
+        case Kind::Exposed: out << "exposed"; break;
     }
     return out.str();
 }
@@ -110,8 +110,8 @@ TEST_F(WindowDisplayTest, TheWindowCoversTheScreenAboveEveryWindowWithoutAWindow
               (Rect{0, 0, 1024, 768}));
 
     // Another program's window that comes up later goes back below.
-    Window other = XCreateSimpleWindow(server_.connection(), DefaultRootWindow(server_.connection()), 10, 10, 100,
-                                       100, 0, 0, 0xFFFFFF);
+    Window other = XCreateSimpleWindow(server_.connection(), DefaultRootWindow(server_.connection()), 10, 10, 100, 100,
+                                       0, 0, 0xFFFFFF);
     XMapRaised(server_.connection(), other);
     XSync(server_.connection(), False);
     // The raise follows the other window's notice; on a busy machine that takes a while.
@@ -176,9 +176,8 @@ TEST_F(WindowDisplayTest, AScreenInTheWindowsMemoryShowsWhatTheChangesName) {
     }
     screen.at(600, 100) = 0x00FF00;  // behind the display's back: not sent
     display->present(screen);
-    expectScreen(server_.screenshot(), {0, 0, 1024, 768}, [&](int x, int y) {
-        return x == 600 && y == 100 ? checkerboard(x, y) : screen.at(x, y);
-    });
+    expectScreen(server_.screenshot(), {0, 0, 1024, 768},
+                 [&](int x, int y) { return x == 600 && y == 100 ? checkerboard(x, y) : screen.at(x, y); });
 }
 
 TEST_F(WindowDisplayTest, TheDesktopCaptureIsWhatTheScreenShowedScaledIntoTheProgramsScreen) {
@@ -360,16 +359,14 @@ TEST(WindowDisplayDensity, TheProgramsScreenIsTheDisplayDividedByTheMonitorsDens
         bool native;
         Size program;
     } cases[] = {
-        {{3840, 2160}, "192", false, {1920, 1080}},
-        {{3840, 2160}, "96", false, {3840, 2160}},
-        {{3840, 2160}, "288", false, {1280, 720}},
-        {{2560, 1440}, "150", false, {1280, 720}},  // 1.56 rounds up
-        {{2560, 1440}, "140", false, {2560, 1440}},  // 1.46 rounds down
-        {{3840, 2160}, "192", true, {3840, 2160}},  // --screen=native
+        {{3840, 2160}, "192", false, {1920, 1080}}, {{3840, 2160}, "96", false, {3840, 2160}},
+        {{3840, 2160}, "288", false, {1280, 720}},  {{2560, 1440}, "150", false, {1280, 720}},  // 1.56 rounds up
+        {{2560, 1440}, "140", false, {2560, 1440}},                                             // 1.46 rounds down
+        {{3840, 2160}, "192", true, {3840, 2160}},                                              // --screen=native
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.server.width) + "x" + std::to_string(c.server.height) + " at " + c.dpi +
-                     " dpi" + (c.native ? ", native" : ""));
+        SCOPED_TRACE(std::to_string(c.server.width) + "x" + std::to_string(c.server.height) + " at " + c.dpi + " dpi" +
+                     (c.native ? ", native" : ""));
         XServer server(c.server, {"-dpi", c.dpi});
         ASSERT_TRUE(server.started());
         setenv("DISPLAY", server.name().c_str(), 1);
