@@ -10,6 +10,8 @@
 #include "display/shared/PixelDensity.h"
 #include "gdi/Surface.h"
 
+// The JavaScript below is no C++ for the formatter to lay out.
+// clang-format off
 // The page's side. Module.canvas is the page's canvas; Module.zarnScreen
 // holds what a run of the screen keeps in the page: the events that came
 // and the waiting run's wake-up, the canvas's context and the ImageData over
@@ -20,7 +22,7 @@
 // drawing; and to be shown as it is drawn (desynchronized), which spares the
 // compositor a copy of the whole canvas for every frame where the browser can.
 
-EM_JS(int, canvas_in_page, (), { return typeof document != = "undefined" && !!Module["canvas"]; });
+EM_JS(int, canvas_in_page, (), { return typeof document !== "undefined" && !!Module["canvas"]; });
 
 // The page"s size in device pixels, and devicePixelRatio.
 EM_JS(double, canvas_page_size, (int* size), {
@@ -36,8 +38,8 @@ EM_JS(double, canvas_page_size, (int* size), {
 EM_JS(void, canvas_lay_out, (int width, int height, int factor), {
     const canvas = Module["canvas"];
     const ratio = window.devicePixelRatio || 1;
-    if (canvas.width != = width) canvas.width = width;
-    if (canvas.height != = height) canvas.height = height;
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
     // Whole device pixels from the page's corner too, so that no edge falls between two.
     const left = Math.max(0, Math.floor((Math.floor(window.innerWidth * ratio) - width * factor) / 2));
     const top = Math.max(0, Math.floor((Math.floor(window.innerHeight * ratio) - height * factor) / 2));
@@ -50,55 +52,46 @@ EM_JS(void, canvas_lay_out, (int width, int height, int factor), {
 
 EM_JS(void, canvas_listen, (), {
     const canvas = Module["canvas"];
-    const screen = Module["zarnScreen"] = {
-        events : [],
-        wake : null,
-        image : null,
-        listeners : [],
-        context : canvas.getContext("2d", {willReadFrequently : true, desynchronized : true})
-    };
-    const push = (event) = > {
+    const screen = Module["zarnScreen"] = {events: [], wake: null, image: null, listeners: [],
+                                           context: canvas.getContext("2d", {willReadFrequently: true, desynchronized: true})};
+    const push = (event) => {
         screen.events.push(event);
         if (screen.wake) screen.wake();
     };
-    const listen = (target, type, handler) = > {
+    const listen = (target, type, handler) => {
         target.addEventListener(type, handler);
-        screen.listeners.push([ target, type, handler ]);
+        screen.listeners.push([target, type, handler]);
     };
     // Pointer positions in the program"s pixels, the edges for positions beyond the canvas.
-    const at = (event) = > {
+    const at = (event) => {
         const box = canvas.getBoundingClientRect();
         const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
         const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
-        return [ Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1) ];
+        return [Math.min(Math.max(x, 0), canvas.width - 1), Math.min(Math.max(y, 0), canvas.height - 1)];
     };
-    const buttons = {0 : 0, 2 : 1, 1 : 2};
-    listen(window, "pointermove", (event) = > push([ 0, 0, ... at(event) ]));
-    listen(
-        window, "pointerdown", (event) = > {
-            if (event.button in buttons) push([ 1, buttons[event.button], ... at(event) ]);
-            event.preventDefault();
-        });
-    listen(
-        window, "pointerup", (event) = > {
-            if (event.button in buttons) push([ 2, buttons[event.button], ... at(event) ]);
-        });
-    listen(window, "contextmenu", (event) = > event.preventDefault());
+    const buttons = {0: 0, 2: 1, 1: 2};
+    listen(window, "pointermove", (event) => push([0, 0, ...at(event)]));
+    listen(window, "pointerdown", (event) => {
+        if (event.button in buttons) push([1, buttons[event.button], ...at(event)]);
+        event.preventDefault();
+    });
+    listen(window, "pointerup", (event) => {
+        if (event.button in buttons) push([2, buttons[event.button], ...at(event)]);
+    });
+    listen(window, "contextmenu", (event) => event.preventDefault());
     // The browser"s own uses of these keys (focus, history, help, its menu,
     // scrolling) are kept from it while the program has the keyboard; F11
     // stays the page"s (full screen) and never reaches the program.
-    const kept = new Set([
-        "Tab", "Backspace", "F1", "F3", "F10", "Space", "Enter", "AltLeft", "AltRight", "ArrowUp", "ArrowDown",
-        "ArrowLeft", "ArrowRight", "PageUp", "PageDown", "Home", "End"
-    ]);
-    const key = (kind) = > (event) = > {
-        if (event.code == = "F11") return;
-        if (kept.has(event.code) || (kind == = 3 && event.key.length == = 1)) event.preventDefault();
-        push([ kind, 0, 0, 0, event.code, kind == = 3 ? event.key : "" ]);
+    const kept = new Set(["Tab", "Backspace", "F1", "F3", "F10", "Space", "Enter", "AltLeft", "AltRight",
+                          "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "PageUp", "PageDown", "Home", "End"]);
+    const key = (kind) => (event) => {
+        if (event.code === "F11") return;
+        if (kept.has(event.code) || (kind === 3 && event.key.length === 1)) event.preventDefault();
+        push([kind, 0, 0, 0, event.code, kind === 3 ? event.key : ""]);
     };
     listen(window, "keydown", key(3));
     listen(window, "keyup", key(4));
-    listen(window, "pagehide", () = > push([ 5, 0, 0, 0 ]));
+    listen(window, "pagehide", () => push([5, 0, 0, 0]));
 });
 
 EM_JS(void, canvas_stop_listening, (), {
@@ -111,7 +104,7 @@ EM_JS(void, canvas_stop_listening, (), {
 // numbers: kind, button, x, y; code and key: KeyboardEvent"s, as UTF-8.
 EM_JS(int, canvas_next_event, (int* numbers, char* code, char* key, int textSize), {
     const screen = Module["zarnScreen"];
-    if (!screen || screen.events.length == = 0) return 0;
+    if (!screen || screen.events.length === 0) return 0;
     const event = screen.events.shift();
     for (let i = 0; i < 4; ++i) HEAP32[(numbers >> 2) + i] = event[i] | 0;
     stringToUTF8(event[4] || "", code, textSize);
@@ -123,9 +116,9 @@ EM_JS(int, canvas_next_event, (int* numbers, char* code, char* key, int textSize
 EM_ASYNC_JS(void, canvas_wait, (double milliseconds), {
     const screen = Module["zarnScreen"];
     if (screen.events.length > 0) return;
-    await new Promise((resolve) = > {
-        const timer = milliseconds >= 0 ? setTimeout(() = > screen.wake(), milliseconds) : null;
-        screen.wake = () = > {
+    await new Promise((resolve) => {
+        const timer = milliseconds >= 0 ? setTimeout(() => screen.wake(), milliseconds) : null;
+        screen.wake = () => {
             clearTimeout(timer);
             screen.wake = null;
             resolve();
@@ -136,10 +129,9 @@ EM_ASYNC_JS(void, canvas_wait, (double milliseconds), {
 // Copies rectangles (left, top, right, bottom each) of the R, G, B, A pixels to the canvas.
 EM_JS(void, canvas_put, (const uint32_t* pixels, int width, int height, const int* rectangles, int count), {
     const screen = Module["zarnScreen"];
-    const context = screen ? screen.context
-                           : Module["canvas"].getContext("2d", {willReadFrequently : true, desynchronized : true});
+    const context = screen ? screen.context : Module["canvas"].getContext("2d", {willReadFrequently: true, desynchronized: true});
     let image = screen && screen.image;
-    if (!image || image.data.buffer != = HEAPU8.buffer || image.data.byteOffset != = pixels || image.width != = width) {
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels || image.width !== width) {
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
         if (screen) screen.image = image;
     }
@@ -152,13 +144,10 @@ EM_JS(void, canvas_put, (const uint32_t* pixels, int width, int height, const in
 });
 
 // The canvas"s R, G, B, A pixels, when it has this size.
-EM_JS(int, canvas_read, (uint8_t * out, int width, int height), {
+EM_JS(int, canvas_read, (uint8_t* out, int width, int height), {
     const canvas = Module["canvas"];
-    if (canvas.width != = width || canvas.height != = height) return 0;
-    HEAPU8.set(canvas.getContext("2d", {willReadFrequently : true, desynchronized : true})
-                   .getImageData(0, 0, width, height)
-                   .data,
-               out);
+    if (canvas.width !== width || canvas.height !== height) return 0;
+    HEAPU8.set(canvas.getContext("2d", {willReadFrequently: true, desynchronized: true}).getImageData(0, 0, width, height).data, out);
     return 1;
 });
 
@@ -176,6 +165,8 @@ EM_JS(void, canvas_beep, (), {
         // A page that may not make sound yet (no gesture so far) stays silent.
     }
 });
+
+// clang-format on
 
 namespace velquin::canvas {
 
