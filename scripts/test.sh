@@ -56,10 +56,12 @@ if [ -f build/ctest.log ] && [ -f build-sanitize/ctest.log ]; then
     only_default=$(comm -23 build/test-names build-sanitize/test-names | wc -l)
     only_sanitize=$(comm -13 build/test-names build-sanitize/test-names | wc -l)
     package=$(ctest --test-dir build -N -L package | grep -c 'Test *#' || true)
-    if [ "$only_sanitize" -eq 0 ] && [ "$only_default" -eq "$package" ]; then
-        [ "$package" -eq 0 ] || note "The sanitizer build has $package tests fewer: the package's (PackageBuild and the tests of the package it makes), which would package the same optimised build again."
+    web=$(ctest --test-dir build -N -L web | grep -c 'Test *#' || true)
+    if [ "$only_sanitize" -eq 0 ] && [ "$only_default" -eq $((package + web)) ]; then
+        [ "$package" -eq 0 ] || note "The sanitizer build has $package tests fewer for the package (PackageBuild and the tests of the package it makes), which would package the same optimised build again."
+        [ "$web" -eq 0 ] || note "It has $web tests fewer for the web build, which they compare with the optimised executable once."
     else
-        note "Only in the default build: $only_default tests ($package of them the package's); only in the sanitizer build: $only_sanitize."
+        note "Only in the default build: $only_default tests ($package of them the package's, $web the web build's); only in the sanitizer build: $only_sanitize."
     fi
 fi
 
