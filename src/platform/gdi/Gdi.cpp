@@ -27,8 +27,7 @@ Rect boundsOf(const std::vector<Rect>& pieces) {
 }  // namespace
 
 Gdi::Gdi(Platform& platform)
-    : platform_(platform),
-      screen_(platform.screen()),
+    : screen_(platform.screen()),
       objects_(handles_),
       blitter_(screen_, platform.config().instructionSet ? *platform.config().instructionSet
                                                          : instructionSetFromEnvironment()) {}

@@ -102,7 +102,6 @@ private:
     // Each rectangle of the clip cuts the segment into one span of steps.
     void drawSegment(Point from, Point to, uint32_t color, const Region& clip);
 
-    Platform& platform_;
     Surface& screen_;
     HandleSpace handles_;
     ObjectTable objects_;
