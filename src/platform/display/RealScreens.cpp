@@ -2,9 +2,8 @@
 // build has and which of them the session offers.
 #include "RealScreens.h"
 
-#include <cstdlib>
-
 #include "base/MessageText.h"
+#include "display/shared/DisplayNames.h"
 
 #ifdef VELQUIN_HAVE_CANVAS
 #include "canvas/CanvasBackEnd.h"
@@ -71,19 +70,10 @@ bool windowDisplayAvailable() {
     return false;
 }
 
-namespace {
-
-const char* nonEmptyVariable(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : nullptr;
-}
-
-}  // namespace
-
 std::string whyNoWindowDisplay() {
     if (windowDisplayAvailable()) return {};
-    const char* x11 = nonEmptyVariable("DISPLAY");
-    const char* wayland = nonEmptyVariable("WAYLAND_DISPLAY");
+    const char* x11 = shared::nonEmptyVariable("DISPLAY");
+    const char* wayland = shared::nonEmptyVariable("WAYLAND_DISPLAY");
     if (!x11 && !wayland) return "neither DISPLAY nor WAYLAND_DISPLAY is set";
     std::string why = !x11 ? "DISPLAY is not set"
                       : builtFor(WindowSystem::X11)

@@ -4,12 +4,12 @@
 
 namespace velquin::shared {
 
-namespace {
-
 const char* nonEmptyVariable(const char* name) {
     const char* value = std::getenv(name);
     return value && *value ? value : nullptr;
 }
+
+namespace {
 
 std::string canonicalX11Display(std::string_view name) {
     // [protocol/][host]:number[.screen]

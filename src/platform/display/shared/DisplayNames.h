@@ -8,6 +8,9 @@
 
 namespace velquin::shared {
 
+// The environment's value of `name`, or null where it is unset or empty.
+const char* nonEmptyVariable(const char* name);
+
 // "x11-" and the X display as host:number: the local server as ":N",
 // whether DISPLAY says ":N", ":N.0", "unix:N", "localhost:N" or
 // "tcp/localhost:N"; the screen number dropped, since one server's screens
