@@ -24,6 +24,12 @@ const std::vector<OutputPlan> kTwoOutputs = {{"HEADLESS-1", {1280, 720}, {0, 0},
                                              {"HEADLESS-2", {800, 600}, {1280, 0}, 0x996633}};
 
 std::string intro(int type) { return "[Screen Saver.Velquin]\r\nintroType=" + std::to_string(type) + "\r\n\r\n"; }
+// Black at once, and the password "Geheim" asked for before the saver ends.
+std::string protectedByGeheim() {
+    return intro(-2) +
+           "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n[ScreenSaver]\r\nPassword=" + storedForm("Geheim") +
+           "\r\n";
+}
 
 uint32_t activeCaption() {
     COLORREF colour = user::systemColor(COLOR_ACTIVECAPTION);
@@ -225,10 +231,7 @@ TEST_F(SaverOnSway, APointerMoveOfThreePixelsDoesNotEndItAndOneOfTenDoes) {
 }
 
 TEST_F(SaverOnSway, ThePasswordPromptTakesTheTypedPassword) {
-    auto saver = startCoveringSaver(intro(-2) +
-                                    "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
-                                    "[ScreenSaver]\r\nPassword=" +
-                                    storedForm("Geheim") + "\r\n");
+    auto saver = startCoveringSaver(protectedByGeheim());
     // A key that only wakes: Shift types nothing into the prompt that it opens.
     ASSERT_TRUE(session->type({"-k", "Shift_L"}));
     std::optional<Rect> prompt;
@@ -254,10 +257,7 @@ TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
     for (const auto& outputs : layouts) {
         SCOPED_TRACE(outputs[1].size.height);
         freshSession(outputs);
-        auto saver = startCoveringSaver(intro(-2) +
-                                        "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
-                                        "[ScreenSaver]\r\nPassword=" +
-                                        storedForm("Geheim") + "\r\n");
+        auto saver = startCoveringSaver(protectedByGeheim());
         ASSERT_TRUE(session->type({"-k", "Shift_L"}));
         std::optional<Rect> prompt;
         size_t shownOn = 0;
@@ -290,10 +290,7 @@ TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
 TEST_F(SaverOnSway, TheCompositorKeepsItsShortcutsOnlyWhileThePromptIsOpen) {
     const std::filesystem::path bound = session->home() / "bound";
     session->swaymsg({"bindsym", "Mod4+k", "exec", "touch " + bound.string()});
-    auto saver = startCoveringSaver(intro(-2) +
-                                    "[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n"
-                                    "[ScreenSaver]\r\nPassword=" +
-                                    storedForm("Geheim") + "\r\n");
+    auto saver = startCoveringSaver(protectedByGeheim());
     auto bindingRuns = [&](std::chrono::milliseconds within) {
         EXPECT_TRUE(session->type({"-M", "logo", "k", "-m", "logo"}));
         auto end = std::chrono::steady_clock::now() + within;
