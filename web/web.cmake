@@ -31,15 +31,7 @@ target_link_libraries(platform PRIVATE PNG::PNG Freetype::Freetype web_zstd)
 target_compile_definitions(platform PRIVATE VELQUIN_HAVE_CANVAS=1)
 set_property(SOURCE src/platform/runner/Launcher.cpp APPEND PROPERTY
              COMPILE_DEFINITIONS VELQUIN_VERSION="${PROJECT_VERSION}")
-add_library(platform_internal INTERFACE)
-target_include_directories(platform_internal INTERFACE src/platform)
-target_link_libraries(platform_internal INTERFACE platform)
-
-file(GLOB_RECURSE SAVER_SOURCES CONFIGURE_DEPENDS
-  src/host/*.cpp src/animation/*.cpp src/settings/*.cpp src/password/*.cpp src/resources/*.cpp)
-add_library(saver STATIC ${SAVER_SOURCES})
-target_include_directories(saver PUBLIC src)
-target_link_libraries(saver PUBLIC platform)
+include(cmake/SaverLibrary.cmake)
 
 # The platform tells a resource number from a name's pointer by its high
 # word being 0, as it did; WebAssembly's static data would start at 1024, so
