@@ -312,6 +312,18 @@ std::string settingsUsage() {
     return text;
 }
 
+// A web page has no processes to start a saver in, so its build has no
+// --when-idle: the page waits for idle time itself.
+std::string whenIdleUsage() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    return "  --when-idle[=DELAY]    stays, and runs the saver (/s, with the other options) each time the\n"
+           "                         desktop has had no input for DELAY: minutes, or 90s, 5m (default:\n"
+           "                         ScreenSaveTimeOut in win.ini, else 5 min; ScreenSaveActive=0: never)\n";
+#endif
+}
+
 }  // namespace
 
 std::string usageText(std::string_view programName) {
@@ -354,10 +366,8 @@ std::string usageText(std::string_view programName) {
            "  --root                 draw into $XSCREENSAVER_WINDOW, else the root window\n"
            "  --fps                  the frames per second and the processor load in the lower-left corner\n"
            "  --check-display        says whether a window can be opened here (exit status 0) or why\n"
-           "                         not (exit status 1); it connects to the displays to find out\n"
-           "  --when-idle[=DELAY]    stays, and runs the saver (/s, with the other options) each time the\n"
-           "                         desktop has had no input for DELAY: minutes, or 90s, 5m (default:\n"
-           "                         ScreenSaveTimeOut in win.ini, else 5 min; ScreenSaveActive=0: never)\n"
+           "                         not (exit status 1); it connects to the displays to find out\n" +
+           whenIdleUsage() +
            "  --help, -h             this text\n"
            "  --version, -V, -v      the program's name and version\n"
            "\n"
