@@ -1,9 +1,10 @@
 // The real executable under the compositors of KDE (KWin), GNOME (Mutter)
 // and a kiosk (cage), one table of them with the same cases, checked where
-// each compositor lets a test give input or take a picture: KWin 5.27 on
-// its virtual back end does neither, Mutter takes keys from its
-// remote-desktop interface and gives no picture without a screen cast,
-// cage gives pictures (grim) and takes no keys.
+// each compositor lets a test give input or take a picture: KWin 5.27 takes
+// keys from its fake input and gives pictures through its screenshot
+// interface, both to programs that a desktop entry grants them; Mutter
+// takes keys from its remote-desktop interface and gives no picture without
+// a screen cast; cage gives pictures (grim) and takes no keys.
 #include <gtest/gtest.h>
 
 #include <chrono>
