@@ -73,9 +73,9 @@ int main() {
     if (!readLayout(reply, layout)) return fail("an answer without the picture's layout");
     if (layout.type != "raw" || layout.stride < layout.width * 4 ||
         (layout.format != kRgb32 && layout.format != kArgb32 && layout.format != kArgb32Premultiplied))
-        return fail(("a picture in a layout not read here: " + layout.type + ", format " +
-                     std::to_string(layout.format))
-                        .c_str());
+        return fail(
+            ("a picture in a layout not read here: " + layout.type + ", format " + std::to_string(layout.format))
+                .c_str());
     std::vector<unsigned char> pixels(size_t(layout.stride) * layout.height);
     for (size_t got = 0; got < pixels.size();) {
         ssize_t n = read(pipe[0], pixels.data() + got, pixels.size() - got);

@@ -409,7 +409,9 @@ void CompositorSession::killCompositor() {
 std::string CompositorSession::whyNoKeys(Compositor compositor) {
     if (compositor == Compositor::KWin && !kKWinKeys)
         return "the build has no fake-input client for KWin (plasma-wayland-protocols is missing)";
-    if (compositor == Compositor::Cage) return "cage 0.1.4 offers its clients no virtual keyboard";
+    if (compositor == Compositor::Cage)
+        return "cage 0.1.4 offers its clients no way to give input (no virtual keyboard or pointer, no fake "
+               "input), and its headless back end reads no input device";
     return {};
 }
 

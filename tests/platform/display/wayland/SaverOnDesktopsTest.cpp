@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,9 +37,35 @@ const std::vector<unsigned> kGeheim = {34, 18, 35, 18, 23, 50};
 struct DesktopRow {
     const char* name;
     Compositor kind;
+    // Why the compositor's picture cannot show the saver there; null where it does.
+    const char* noSaverPicture = nullptr;
 };
 
-const DesktopRow kRows[] = {{"KWin", Compositor::KWin}, {"Mutter", Compositor::Mutter}, {"Cage", Compositor::Cage}};
+const DesktopRow kRows[] = {
+    {"KWin", Compositor::KWin},
+    {"Mutter", Compositor::Mutter, "Mutter 43 gives pictures only through a screen cast, a PipeWire stream"},
+    {"Cage", Compositor::Cage,
+     "grim's picture misses what cage 0.1.4 scans out: a window that covers the output shows black in it"},
+};
+
+// Every band of 16 pixels along the monitor's four edges shows several
+// colours: the built-in desktop's, where the compositor's own background
+// would be one colour alone.
+bool coversTheMonitor(const Picture& picture) {
+    if (picture.width != kMonitor.width || picture.height != kMonitor.height) return false;
+    constexpr int kBand = 16;
+    const Rect edges[] = {{0, 0, kMonitor.width, kBand},
+                          {0, kMonitor.height - kBand, kMonitor.width, kMonitor.height},
+                          {0, 0, kBand, kMonitor.height},
+                          {kMonitor.width - kBand, 0, kMonitor.width, kMonitor.height}};
+    for (const Rect& edge : edges) {
+        std::set<uint32_t> colours;
+        for (int y = edge.top; y < edge.bottom; ++y)
+            for (int x = edge.left; x < edge.right; ++x) colours.insert(picture.at(x, y));
+        if (colours.size() < 3) return false;
+    }
+    return true;
+}
 
 class SaverOnDesktop : public ::testing::TestWithParam<DesktopRow> {
 protected:
@@ -78,6 +105,22 @@ TEST_P(SaverOnDesktop, SavesTheScreenUntilASignalEndsItWithZero) {
     saver->signal(SIGTERM);
     EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
     EXPECT_EQ(saver->errors(), "");
+}
+
+// Without an intro the saver's lines go over the built-in desktop, which
+// then fills the whole monitor.
+TEST_P(SaverOnDesktop, CoversTheMonitor) {
+    if (const char* why = GetParam().noSaverPicture) GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(open());
+    auto saver = startSaver("/s", "[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n");
+    std::vector<Picture> last;
+    EXPECT_TRUE(desktop->waitForPictures(
+        [](const OutputPlan&, const Picture& picture) { return coversTheMonitor(picture); }, 10s, &last))
+        << "the built-in desktop does not reach the monitor's edges; a picture of " << last.front().width << " x "
+        << last.front().height << "; " << saver->errors();
+    ASSERT_TRUE(saver->running()) << saver->errors();
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
 }
 
 TEST_P(SaverOnDesktop, AKeyEndsIt) {
