@@ -276,6 +276,7 @@ CompositorSession::~CompositorSession() {
     pointer_.reset();
     keyboard_.reset();
     sessionManager_.reset();
+    screenCast_.clear();
     if (group_ > 0) kill(-group_, SIGKILL);
     if (compositor_) compositor_->wait(5s);
 }
@@ -373,11 +374,33 @@ Picture CompositorSession::screenshot(const std::string& output) const {
     if (kind_ == Compositor::Weston) return westonScreenshot(user_.runtime() / waylandDisplay_);
     if (kind_ == Compositor::Cage) return readPpm(run({"grim", "-t", "ppm", "-"}));
     if (kind_ == Compositor::KWin && kKWinScreenshot) return readPpm(run({kKWinScreenshot}));
+    if (kind_ == Compositor::Mutter && givesPictures()) {
+        if (screenCast_.empty()) {
+            // At the first picture: a Mutter session whose test takes none has no use for them.
+            screenCast_.push_back(start({"pipewire"}));
+            screenCast_.push_back(start({"wireplumber"}));
+            // Until both have found each other and Mutter.
+            auto end = std::chrono::steady_clock::now() + 20s;
+            Picture picture;
+            while ((picture = readPpm(run({VELQUIN_MUTTER_SCREENSHOT}))).pixels.empty() &&
+                   std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(100ms);
+            return picture;
+        }
+        return readPpm(run({VELQUIN_MUTTER_SCREENSHOT}));
+    }
     return {};
 }
 
-bool CompositorSession::givesPictures() const {
-    return kind_ != Compositor::Mutter && (kind_ != Compositor::KWin || kKWinScreenshot);
+std::string CompositorSession::whyNoPictures(Compositor compositor) {
+    if (compositor == Compositor::KWin && !kKWinScreenshot)
+        return "the build has no screenshot client for KWin (plasma-wayland-protocols is missing)";
+    if (compositor == Compositor::Mutter)
+        for (const char* program : {"pipewire", "wireplumber", "gst-launch-1.0"})
+            if (!onPath(program))
+                return std::string("Mutter gives pictures only through a screen cast, which needs ") + program +
+                       " (scripts/setup.sh installs it)";
+    return {};
 }
 
 std::string CompositorSession::swaymsg(const std::vector<std::string>& words, int* status) const {

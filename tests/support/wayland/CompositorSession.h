@@ -74,10 +74,12 @@ public:
     std::string run(const std::vector<std::string>& command, int* status = nullptr) const;
 
     // The output's picture as the compositor shows it (grim; under weston its screenshooter, of its one
-    // output; under cage of its one output; under KWin its screenshot interface, of its one monitor);
-    // empty when it could not be taken or the compositor offers none (Mutter: only a screen cast).
+    // output; under cage of its one output; under KWin its screenshot interface and under Mutter a frame
+    // of its screen cast, of their one monitor); empty when it could not be taken.
     Picture screenshot(const std::string& output = {}) const;
-    bool givesPictures() const;
+    bool givesPictures() const { return whyNoPictures(kind_).empty(); }
+    // Empty where screenshot works on a desktop's compositor; else why not.
+    static std::string whyNoPictures(Compositor compositor);
     // Waits until every output's picture passes the check, within the
     // timeout; the pictures last taken, one for each output, go to `last`.
     template <typename Check>
@@ -135,6 +137,8 @@ private:
     // waiting under sway, Mutter's remote-desktop keys, KWin's fake input.
     std::unique_ptr<ChildProcess> keyboard_;
     mutable std::unique_ptr<ChildProcess> sessionManager_;  // GNOME's, once a test asks for it
+    // PipeWire and its session manager, which carry Mutter's screen cast.
+    mutable std::vector<std::unique_ptr<ChildProcess>> screenCast_;
     std::string waylandDisplay_;
     std::string swaySocket_;
     std::string bus_;  // the session bus of KWin and Mutter
