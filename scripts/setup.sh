@@ -5,6 +5,7 @@ PACKAGES="build-essential cmake pkg-config libgtest-dev libbenchmark-dev libpng-
 libfontconfig-dev fonts-liberation libx11-dev libx11-xcb-dev libxext-dev libxrandr-dev libxkbcommon-x11-dev xvfb
 xdotool x11-apps x11-xkb-utils xscreensaver xscreensaver-data-extra libxml2-utils desktop-file-utils groff man-db gzip dpkg-dev lintian
 libwayland-dev libwayland-bin wayland-protocols plasma-wayland-protocols libsystemd-dev swayidle kwin-wayland mutter libxkbcommon-dev
+pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-tools
 sway grim wtype weston util-linux clang-format"
 missing=""
 for package in $PACKAGES; do

@@ -35,10 +35,10 @@ public:
     // clone under /root, a folder of mktemp -d) is out of the user's reach.
     std::vector<std::string> wrap(const std::vector<std::string>& command,
                                   const std::vector<std::string>& environment) const;
-
-private:
+    // The path that the program runs from inside (that copy, for one of the build's).
     std::string runnable(const std::string& program) const;
 
+private:
     TemporaryFolder home_;
     std::filesystem::path runtime_;
     std::optional<std::pair<uid_t, gid_t>> user_;

@@ -123,7 +123,7 @@ private:
 // KWin and Mutter, each on its own session bus, and cage.
 class DesktopSession final : public IdleSession {
 public:
-    explicit DesktopSession(Compositor kind) : compositor_(kind, {800, 600}) {}
+    explicit DesktopSession(Compositor kind) : kind_(kind), compositor_(kind, {800, 600}) {}
     std::string failure() const override { return compositor_.failure(); }
     std::filesystem::path home() const override { return compositor_.home(); }
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& command) const override {
@@ -131,9 +131,13 @@ public:
     }
     bool pressKey() const override { return compositor_.pressKey(); }
     void endServer() override { compositor_.killCompositor(); }
-    std::unique_ptr<ChildProcess> holdInhibitor() const override { return startInhibitor(*this); }
+    // GNOME's programs ask its session manager, which Mutter heeds, not the compositor.
+    std::unique_ptr<ChildProcess> holdInhibitor() const override {
+        return kind_ == Compositor::Mutter ? compositor_.holdGnomeInhibitor() : startInhibitor(*this);
+    }
 
 private:
+    Compositor kind_;
     CompositorSession compositor_;
 };
 
@@ -142,15 +146,9 @@ struct IdleSourceRow {
     const char* source;  // as the watcher names it when it starts
     std::function<std::string()> unavailable;
     std::function<std::unique_ptr<IdleSession>()> open;
-    // Empty where the session can give keys, or hold an inhibitor; else why not.
+    // Empty where the session can give keys; else why not.
     std::string noKeys = {};
-    std::string noInhibitor = {};
 };
-
-// GNOME keeps its inhibitors in its session manager, which a bare Mutter does not have.
-constexpr const char* kMutterInhibitors =
-    "a bare Mutter has no GNOME session manager, which holds GNOME's idle "
-    "inhibitors, and Mutter 43 offers no Wayland idle inhibitor";
 
 std::string xvfbUnavailable() {
     for (const char* program : {"Xvfb", "xdotool", "xset"})
@@ -167,7 +165,7 @@ const IdleSourceRow kRows[] = {
     {"KWin", "ext-idle-notify-v1", [] { return CompositorSession::unavailable(Compositor::KWin); },
      [] { return std::make_unique<DesktopSession>(Compositor::KWin); }, CompositorSession::whyNoKeys(Compositor::KWin)},
     {"Mutter", "org.gnome.Mutter.IdleMonitor", [] { return CompositorSession::unavailable(Compositor::Mutter); },
-     [] { return std::make_unique<DesktopSession>(Compositor::Mutter); }, "", kMutterInhibitors},
+     [] { return std::make_unique<DesktopSession>(Compositor::Mutter); }},
     {"Cage", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Cage); },
      [] { return std::make_unique<DesktopSession>(Compositor::Cage); }, CompositorSession::whyNoKeys(Compositor::Cage)},
 };
@@ -272,7 +270,6 @@ TEST_P(WhenIdle, OneSaverTheDelayAfterTheLastInputAndAgainAfterAKeyEndedIt) {
 }
 
 TEST_P(WhenIdle, AnInhibitorHeldKeepsTheSaverAway) {
-    if (!GetParam().noInhibitor.empty()) GTEST_SKIP() << GetParam().noInhibitor;
     ASSERT_NO_FATAL_FAILURE(open());
     auto inhibitor = session->holdInhibitor();
     ASSERT_TRUE(inhibitor->running()) << inhibitor->errors();

@@ -33,6 +33,28 @@ std::string hexColour(uint32_t colour) {
 
 bool desktop(Compositor kind) { return kind != Compositor::Sway && kind != Compositor::Weston; }
 
+// The programs that give KWin's keys and take its pictures (none where the
+// build has no fake-input client).
+#if defined(VELQUIN_FAKE_INPUT_KEYS) && defined(VELQUIN_KWIN_SCREENSHOT)
+constexpr const char* kKWinKeys = VELQUIN_FAKE_INPUT_KEYS;
+constexpr const char* kKWinScreenshot = VELQUIN_KWIN_SCREENSHOT;
+#else
+constexpr const char* kKWinKeys = nullptr;
+constexpr const char* kKWinScreenshot = nullptr;
+#endif
+
+// What KWin grants to each, by the desktop entry that it looks up by the
+// path of the client's executable, as it does for KDE's own tools.
+struct KWinGrant {
+    const char* program;
+    const char* key;
+    const char* interface;
+};
+const KWinGrant kKWinGrants[] = {
+    {kKWinKeys, "X-KDE-Wayland-Interfaces", "org_kde_kwin_fake_input"},
+    {kKWinScreenshot, "X-KDE-DBUS-Restricted-Interfaces", "org.kde.KWin.ScreenShot2"},
+};
+
 // The socket that KWin and Mutter are told to open.
 constexpr const char* kDesktopSocket = "wayland-test";
 
@@ -125,6 +147,7 @@ void CompositorSession::startDesktop() {
     const Size monitor = outputs_.front().size;
     std::string width = std::to_string(monitor.width), height = std::to_string(monitor.height);
     std::vector<std::string> compositor;
+    std::vector<std::string> environment;
     if (kind_ == Compositor::KWin) {
         // A plain copy carries no file capability.
         std::filesystem::path copy = home() / "kwin_wayland";
@@ -132,6 +155,14 @@ void CompositorSession::startDesktop() {
         compositor = {copy.string(), "--virtual",    "--no-lockscreen", "--no-global-shortcuts",
                       "--socket",    kDesktopSocket, "--width",         width,
                       "--height",    height};
+        environment = {"XDG_DATA_HOME=" + (home() / "share").string(), "XDG_CACHE_HOME=" + (home() / "cache").string()};
+        for (const KWinGrant& grant : kKWinGrants) {
+            if (!grant.program) continue;
+            std::string name = std::filesystem::path(grant.program).filename();
+            writeFile(home() / "share" / "applications" / ("velquin-" + name + ".desktop"),
+                      "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + user_.runnable(grant.program) +
+                          "\nNoDisplay=true\n" + grant.key + "=" + grant.interface + "\n");
+        }
     } else if (kind_ == Compositor::Mutter) {
         compositor = {"mutter",    "--headless", "--virtual-monitor", width + "x" + height,
                       "--wayland", "--no-x11",   "--wayland-display", kDesktopSocket};
@@ -153,7 +184,7 @@ void CompositorSession::startDesktop() {
     std::vector<std::string> command = {"setsid"};
     if (kind_ != Compositor::Cage) command.insert(command.end(), {"dbus-run-session", "--", "sh", "-c", script, "sh"});
     command.insert(command.end(), compositor.begin(), compositor.end());
-    compositor_ = std::make_unique<ChildProcess>(asUser(command, {}));
+    compositor_ = std::make_unique<ChildProcess>(asUser(command, environment));
     group_ = compositor_->pid();
 
     // cage names its socket itself: the first of the folder.
@@ -193,15 +224,28 @@ void CompositorSession::startDesktop() {
         failure_ = "the compositor took no names on its bus: " + compositor_->errors();
         return;
     }
-    if (kind_ == Compositor::Mutter) {
-        keyboard_ = start({VELQUIN_REMOTE_DESKTOP_KEYS, (home() / "keys").string()});
-        // Mutter puts the virtual keyboard on the seat at its first key: a
-        // Shift now, so that the seat has its keyboard before the test's
-        // programs start, as a desk's keyboard is there before them.
-        constexpr unsigned kShift = 42;
-        if (!waitForLines(*keyboard_, "ready", 1, 20s) || !typeKeys({kShift}))
-            failure_ = "Mutter's remote desktop gave no keyboard: " + keyboard_->errors();
+    if (!whyNoKeys(kind_).empty()) return;
+    // Mutter's remote desktop, KWin's fake input.
+    keyboard_ = start(
+        {kind_ == Compositor::Mutter ? VELQUIN_REMOTE_DESKTOP_KEYS : kKWinKeys, (home() / "keys").string()});
+    // Mutter puts the virtual keyboard on the seat at its first key: a
+    // Shift now, so that the seat has its keyboard before the test's
+    // programs start, as a desk's keyboard is there before them.
+    constexpr unsigned kShift = 42;
+    if (!waitForLines(*keyboard_, "ready", 1, 20s) || !typeKeys({kShift}))
+        failure_ = "the compositor gave no keyboard: " + keyboard_->errors();
+}
+
+std::unique_ptr<ChildProcess> CompositorSession::holdGnomeInhibitor() const {
+    auto ready = [](ChildProcess& child) { return waitForLines(child, "ready", 1, 10s); };
+    if (!sessionManager_) {
+        sessionManager_ = start({VELQUIN_GNOME_SESSION_MANAGER});
+        if (!ready(*sessionManager_))
+            std::fprintf(stderr, "no session manager: %s\n", sessionManager_->errors().c_str());
     }
+    auto inhibitor = start({VELQUIN_GNOME_SESSION_MANAGER, "--inhibit"});
+    if (!ready(*inhibitor)) std::fprintf(stderr, "no inhibitor: %s\n", inhibitor->errors().c_str());
+    return inhibitor;
 }
 
 // Whether sway's seat has this capability (1 pointer, 2 keyboard), within the timeout.
@@ -231,6 +275,8 @@ bool CompositorSession::addPointer() {
 CompositorSession::~CompositorSession() {
     pointer_.reset();
     keyboard_.reset();
+    sessionManager_.reset();
+    screenCast_.clear();
     if (group_ > 0) kill(-group_, SIGKILL);
     if (compositor_) compositor_->wait(5s);
 }
@@ -327,6 +373,33 @@ Picture CompositorSession::screenshot(const std::string& output) const {
     if (kind_ == Compositor::Sway) return readPpm(run({"grim", "-t", "ppm", "-o", output, "-"}));
     if (kind_ == Compositor::Weston) return westonScreenshot(user_.runtime() / waylandDisplay_);
     if (kind_ == Compositor::Cage) return readPpm(run({"grim", "-t", "ppm", "-"}));
+    if (kind_ == Compositor::KWin && kKWinScreenshot) return readPpm(run({kKWinScreenshot}));
+    if (kind_ == Compositor::Mutter && givesPictures()) {
+        if (screenCast_.empty()) {
+            // At the first picture: a Mutter session whose test takes none has no use for them.
+            screenCast_.push_back(start({"pipewire"}));
+            screenCast_.push_back(start({"wireplumber"}));
+            // Until both have found each other and Mutter.
+            auto end = std::chrono::steady_clock::now() + 20s;
+            Picture picture;
+            while ((picture = readPpm(run({VELQUIN_MUTTER_SCREENSHOT}))).pixels.empty() &&
+                   std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(100ms);
+            return picture;
+        }
+        return readPpm(run({VELQUIN_MUTTER_SCREENSHOT}));
+    }
+    return {};
+}
+
+std::string CompositorSession::whyNoPictures(Compositor compositor) {
+    if (compositor == Compositor::KWin && !kKWinScreenshot)
+        return "the build has no screenshot client for KWin (plasma-wayland-protocols is missing)";
+    if (compositor == Compositor::Mutter)
+        for (const char* program : {"pipewire", "wireplumber", "gst-launch-1.0"})
+            if (!onPath(program))
+                return std::string("Mutter gives pictures only through a screen cast, which needs ") + program +
+                       " (scripts/setup.sh installs it)";
     return {};
 }
 
@@ -357,15 +430,16 @@ void CompositorSession::killCompositor() {
 }
 
 std::string CompositorSession::whyNoKeys(Compositor compositor) {
-    if (compositor == Compositor::KWin)
-        return "KWin 5.27 on its virtual back end offers its clients no way to give input (no fake-input global, "
-               "no virtual keyboard)";
-    if (compositor == Compositor::Cage) return "cage 0.1.4 offers its clients no virtual keyboard";
+    if (compositor == Compositor::KWin && !kKWinKeys)
+        return "the build has no fake-input client for KWin (plasma-wayland-protocols is missing)";
+    if (compositor == Compositor::Cage)
+        return "cage 0.1.4 offers its clients no way to give input (no virtual keyboard or pointer, no fake "
+               "input), and its headless back end reads no input device";
     return {};
 }
 
 bool CompositorSession::typeKeys(const std::vector<unsigned>& codes) const {
-    if (kind_ != Compositor::Mutter || !keyboard_) return false;
+    if ((kind_ != Compositor::Mutter && kind_ != Compositor::KWin) || !keyboard_) return false;
     {
         std::ofstream keys(home() / "keys", std::ios::trunc);
         for (unsigned code : codes) keys << code << ' ';

@@ -3,7 +3,8 @@
 // no input devices, or weston's headless back end, with the outputs the test
 // asks for; or a desktop's compositor with one monitor: KWin on its virtual
 // back end and Mutter headless with a virtual monitor, each under
-// dbus-run-session with the session bus that its desktop needs, or cage
+// dbus-run-session with the session bus that its desktop needs (and, for
+// Mutter where a test asks, a stand-in for GNOME's session manager), or cage
 // (a kiosk) on its headless back end with its software renderer. Debian's
 // kwin_wayland carries a file capability (cap_sys_resource) that a
 // container may refuse to run, so the session runs a copy without it. Sway
@@ -73,10 +74,12 @@ public:
     std::string run(const std::vector<std::string>& command, int* status = nullptr) const;
 
     // The output's picture as the compositor shows it (grim; under weston its screenshooter, of its one
-    // output; under cage of its one output); empty when it could not be taken or the compositor offers
-    // no screencopy (KWin, Mutter).
+    // output; under cage of its one output; under KWin its screenshot interface and under Mutter a frame
+    // of its screen cast, of their one monitor); empty when it could not be taken.
     Picture screenshot(const std::string& output = {}) const;
-    bool givesPictures() const { return kind_ != Compositor::KWin && kind_ != Compositor::Mutter; }
+    bool givesPictures() const { return whyNoPictures(kind_).empty(); }
+    // Empty where screenshot works on a desktop's compositor; else why not.
+    static std::string whyNoPictures(Compositor compositor);
     // Waits until every output's picture passes the check, within the
     // timeout; the pictures last taken, one for each output, go to `last`.
     template <typename Check>
@@ -94,15 +97,20 @@ public:
     // (after addPointer, or the clients hear nothing of it).
     bool movePointer(int dx, int dy) const;
 
-    // Mutter: a key pressed and released on the virtual keyboard of a
-    // remote-desktop session that stays, as a desk's keyboard does. KWin 5.27
-    // on its virtual back end offers its clients no way to give input (no
-    // fake-input global, no virtual keyboard): false there.
+    // Mutter and KWin: a key pressed and released on a keyboard that stays,
+    // as a desk's keyboard does: the virtual keyboard of Mutter's
+    // remote-desktop session, KWin's fake input (which KWin 5.27 offers only
+    // to a program that a desktop entry grants it). False under cage.
     bool pressKey() const;
-    // Mutter: these keys pressed and released in turn (Linux input key codes).
+    // Mutter and KWin: these keys pressed and released in turn (Linux input key codes).
     bool typeKeys(const std::vector<unsigned>& codes) const;
     // Empty where pressKey and typeKeys work on a desktop's compositor; else why not.
     static std::string whyNoKeys(Compositor compositor);
+
+    // Mutter: a program that holds an idle inhibitor of GNOME's session
+    // manager, as a video player does, until it is ended; the session
+    // manager comes first where the session has none yet.
+    std::unique_ptr<ChildProcess> holdGnomeInhibitor() const;
 
     // Kills the compositor alone, as a crash would (with its session bus); its clients see their connection end.
     void killCompositor();
@@ -126,8 +134,11 @@ private:
     pid_t group_ = -1;
     std::unique_ptr<ChildProcess> pointer_;  // the virtual pointer that gives the seat its pointer
     // A virtual keyboard that stays, as a desktop's keyboard does: wtype
-    // waiting under sway, Mutter's remote-desktop keys.
+    // waiting under sway, Mutter's remote-desktop keys, KWin's fake input.
     std::unique_ptr<ChildProcess> keyboard_;
+    mutable std::unique_ptr<ChildProcess> sessionManager_;  // GNOME's, once a test asks for it
+    // PipeWire and its session manager, which carry Mutter's screen cast.
+    mutable std::vector<std::unique_ptr<ChildProcess>> screenCast_;
     std::string waylandDisplay_;
     std::string swaySocket_;
     std::string bus_;  // the session bus of KWin and Mutter

@@ -1,13 +1,15 @@
 // The real executable under the compositors of KDE (KWin), GNOME (Mutter)
 // and a kiosk (cage), one table of them with the same cases, checked where
-// each compositor lets a test give input or take a picture: KWin 5.27 on
-// its virtual back end does neither, Mutter takes keys from its
-// remote-desktop interface and gives no picture without a screen cast,
-// cage gives pictures (grim) and takes no keys.
+// each compositor lets a test give input or take a picture: KWin 5.27 takes
+// keys from its fake input and gives pictures through its screenshot
+// interface, both to programs that a desktop entry grants them; Mutter
+// takes keys from its remote-desktop interface and gives pictures as a
+// screen cast; cage gives pictures (grim) and takes no keys.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,9 +37,56 @@ const std::vector<unsigned> kGeheim = {34, 18, 35, 18, 23, 50};
 struct DesktopRow {
     const char* name;
     Compositor kind;
+    // Why the compositor's picture cannot show the saver's full-screen window; null where it does.
+    const char* noSaverPicture = nullptr;
 };
 
-const DesktopRow kRows[] = {{"KWin", Compositor::KWin}, {"Mutter", Compositor::Mutter}, {"Cage", Compositor::Cage}};
+const DesktopRow kRows[] = {
+    {"KWin", Compositor::KWin},
+    {"Mutter", Compositor::Mutter},
+    {"Cage", Compositor::Cage,
+     "grim's picture misses what cage 0.1.4 scans out: a window that covers the output shows black in it"},
+};
+
+// Whether the pixel differs from the empty desktop's by more than the
+// compositor's own dithering (Mutter's background moves by a level or two
+// from one frame to the next).
+bool differs(uint32_t pixel, uint32_t empty) {
+    constexpr int kDither = 8;
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((pixel >> shift) & 0xFF) - int((empty >> shift) & 0xFF)) > kDither) return true;
+    return false;
+}
+
+// Most of every band of 16 pixels along the monitor's four edges differs
+// from the compositor's empty desktop: the program's screen reaches each edge.
+bool coversTheMonitor(const Picture& picture, const Picture& empty) {
+    if (picture.width != empty.width || picture.height != empty.height) return false;
+    constexpr int kBand = 16;
+    const int width = picture.width, height = picture.height;
+    const Rect edges[] = {{0, 0, width, kBand},
+                          {0, height - kBand, width, height},
+                          {0, 0, kBand, height},
+                          {width - kBand, 0, width, height}};
+    for (const Rect& edge : edges) {
+        int differing = 0;
+        for (int y = edge.top; y < edge.bottom; ++y)
+            for (int x = edge.left; x < edge.right; ++x) differing += differs(picture.at(x, y), empty.at(x, y));
+        if (differing * 2 < edge.width() * edge.height()) return false;
+    }
+    return true;
+}
+
+// The smallest rectangle around the pixels that differ from the compositor's empty desktop.
+Rect changedBox(const Picture& picture, const Picture& empty) {
+    Rect box{picture.width, picture.height, 0, 0};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (differs(picture.at(x, y), empty.at(x, y)))
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+    return box;
+}
 
 class SaverOnDesktop : public ::testing::TestWithParam<DesktopRow> {
 protected:
@@ -48,6 +97,14 @@ protected:
     void open() {
         desktop = std::make_unique<CompositorSession>(GetParam().kind, kMonitor);
         ASSERT_EQ(desktop->failure(), "");
+    }
+    void skipWithoutPictures() {
+        if (std::string why = CompositorSession::whyNoPictures(GetParam().kind); !why.empty()) GTEST_SKIP() << why;
+    }
+    // The compositor's desktop with nothing on it, as the pictures of a test compare with it.
+    void takeEmptyPicture() {
+        empty = desktop->screenshot();
+        ASSERT_FALSE(empty.pixels.empty()) << "no picture of the empty desktop";
     }
     void skipWithoutKeys() {
         if (std::string why = CompositorSession::whyNoKeys(GetParam().kind); !why.empty()) GTEST_SKIP() << why;
@@ -68,6 +125,7 @@ protected:
     }
 
     std::unique_ptr<CompositorSession> desktop;
+    Picture empty;
 };
 
 TEST_P(SaverOnDesktop, SavesTheScreenUntilASignalEndsItWithZero) {
@@ -77,6 +135,25 @@ TEST_P(SaverOnDesktop, SavesTheScreenUntilASignalEndsItWithZero) {
     saver->signal(SIGTERM);
     EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
     EXPECT_EQ(saver->errors(), "");
+}
+
+// Without an intro the saver's lines go over the built-in desktop, which
+// then fills the whole monitor.
+TEST_P(SaverOnDesktop, CoversTheMonitor) {
+    if (const char* why = GetParam().noSaverPicture) GTEST_SKIP() << why;
+    ASSERT_NO_FATAL_FAILURE(skipWithoutPictures());
+    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(takeEmptyPicture());
+    auto saver = startSaver("/s", "[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n");
+    std::vector<Picture> last;
+    EXPECT_TRUE(desktop->waitForPictures(
+        [&](const OutputPlan&, const Picture& picture) { return coversTheMonitor(picture, empty); }, 10s, &last))
+        << "the built-in desktop does not reach the monitor's edges; a picture of " << last.front().width << " x "
+        << last.front().height << "; " << saver->errors();
+    ASSERT_TRUE(saver->running()) << saver->errors();
+    saver->signal(SIGTERM);
+    EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
 }
 
 TEST_P(SaverOnDesktop, AKeyEndsIt) {
@@ -114,20 +191,19 @@ TEST_P(SaverOnDesktop, ThePasswordPromptTakesTheTypedPassword) {
 }
 
 // Where the compositor gives a picture, the window is there at its own size
-// (640 x 480: twice that does not fit the monitor), the rest of the output black.
+// (640 x 480: twice that does not fit the monitor), the rest of the output
+// the compositor's empty desktop.
 TEST_P(SaverOnDesktop, ConfigureModeOpensItsWindowAtItsSize) {
     ASSERT_NO_FATAL_FAILURE(open());
+    if (desktop->givesPictures()) {
+        ASSERT_NO_FATAL_FAILURE(takeEmptyPicture());
+    }
     auto configure = startSaver("/c", kBlackAtOnce);
     expectRunning(*configure);
     Picture picture = desktop->screenshot();
-    EXPECT_EQ(picture.pixels.empty(), !desktop->givesPictures()) << "no picture from grim";
-    if (!picture.pixels.empty()) {
-        Rect drawn{picture.width, picture.height, 0, 0};
-        for (int y = 0; y < picture.height; ++y)
-            for (int x = 0; x < picture.width; ++x)
-                if (picture.at(x, y) != 0)
-                    drawn = {std::min(drawn.left, x), std::min(drawn.top, y), std::max(drawn.right, x + 1),
-                             std::max(drawn.bottom, y + 1)};
+    EXPECT_EQ(picture.pixels.empty(), !desktop->givesPictures()) << "no picture of the compositor's output";
+    if (!picture.pixels.empty() && picture.width == empty.width && picture.height == empty.height) {
+        Rect drawn = changedBox(picture, empty);
         EXPECT_EQ(drawn.width(), 640);
         EXPECT_EQ(drawn.height(), 480);
     }
