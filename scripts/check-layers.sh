@@ -25,9 +25,9 @@ core
 idle
 runner'
 
-# The platform instance's declaration, which every layer holds (its making,
-# core/Platform.cpp, is on top): the one way up that is left.
-instance='core/Platform.h core/PlatformConfig.h core/Trace.h'
+# The platform instance's declaration, which every layer from user/ up holds
+# (its making, core/Platform.cpp, is on top): the one way up that is left.
+instance='core/Platform.h core/PlatformConfig.h'
 
 find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort | xargs grep -Hn '^#include "[a-z]*/' |
 awk -v layers="$layers" -v instance="$instance" '

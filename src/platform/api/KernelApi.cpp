@@ -128,6 +128,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     return result;
 }
 
+// A call through a procedure address is no call into the platform of its
+// own: the procedure, when it is the pen extension's, records itself.
+LRESULT FARPROC::operator()(WORD first, WORD second) const { return kernel().callProcedure(*this, first, second); }
+
 // --- Resources ----------------------------------------------------------------------------------------
 
 short LoadString(HINSTANCE instance, UINT id, LPSTR buffer, short size) {

@@ -47,8 +47,9 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Display> display)
     currentInstance = this;
     Size size = display_->screenSize();
     screen_ = std::make_unique<gdi::Surface>(size.width, size.height, display_->screenMemory());
-    kernel_ = std::make_unique<kernel::Kernel>(*this);
-    gdi_ = std::make_unique<gdi::Gdi>(*this);
+    kernel_ = std::make_unique<kernel::Kernel>(config_, trace_);
+    gdi_ = std::make_unique<gdi::Gdi>(*screen_, config_.instructionSet ? *config_.instructionSet
+                                                                       : gdi::instructionSetFromEnvironment());
     fonts_ = config_.fontFolders ? std::make_unique<text::FontLibrary>(*config_.fontFolders)
                                  : std::make_unique<text::FontLibrary>();
     user_ = std::make_unique<user::User>(*this);
@@ -82,9 +83,8 @@ void Platform::beep() {
     trace_.callVoid("beep");
 }
 
-void Platform::stopRun(int exitStatus) {
-    stopping_ = true;
-    throw RunStopped{exitStatus};
-}
+void Platform::stopRun(int exitStatus) { kernel_->stopRun(exitStatus); }
+
+bool Platform::stopping() const { return kernel_->stopping(); }
 
 }  // namespace velquin

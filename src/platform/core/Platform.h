@@ -9,8 +9,9 @@
 
 #include "base/Faults.h"
 #include "PlatformConfig.h"
-#include "Trace.h"
 #include "display/Display.h"
+#include "kernel/RunStopped.h"
+#include "kernel/Trace.h"
 #include "windows.h"
 
 namespace velquin {
@@ -31,12 +32,6 @@ class FontLibrary;
 namespace dialogs {
 class DialogManager;
 }
-
-// Thrown to end a run from deep inside the program's loop (the headless run
-// time is over, the display is gone, a signal came); the launcher catches it.
-struct RunStopped {
-    int exitStatus;
-};
 
 class Platform {
 public:
@@ -68,11 +63,10 @@ public:
     // display's bell, and a "beep" record in the trace.
     void beep();
 
-    // Ends the run with this exit status, from wherever the program is. From
-    // here on no window hears a message and none of the program's procedures
-    // runs, also while the platform's own state unwinds: the task is gone.
+    // Ends the run with this exit status, from wherever the program is
+    // (kernel::Kernel::stopRun).
     [[noreturn]] void stopRun(int exitStatus);
-    bool stopping() const { return stopping_; }
+    bool stopping() const;
 
     // Called after every WM_TIMER that DispatchMessage delivered (for frames).
     std::function<void()> afterTimerDispatched;
@@ -88,7 +82,6 @@ private:
     std::unique_ptr<text::FontLibrary> fonts_;
     std::unique_ptr<user::User> user_;
     std::unique_ptr<dialogs::DialogManager> dialogs_;
-    bool stopping_ = false;
 };
 
 }  // namespace velquin
