@@ -52,7 +52,9 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Display> display)
                                                                        : gdi::instructionSetFromEnvironment());
     fonts_ = config_.fontFolders ? std::make_unique<text::FontLibrary>(*config_.fontFolders)
                                  : std::make_unique<text::FontLibrary>();
-    user_ = std::make_unique<user::User>(*this);
+    user_ = std::make_unique<user::User>(
+        user::LowerLayers{*display_, *screen_, *kernel_, *gdi_, *fonts_, trace_, faults_, config_.runForMs});
+    user::User::makeCurrent(user_.get());
     registerUpperParts(*user_);
     dialogs_ = std::make_unique<dialogs::DialogManager>(*user_);
     user_->registerDialogs(*dialogs_);
@@ -64,6 +66,7 @@ Platform::~Platform() {
     fonts_.reset();
     gdi_.reset();
     kernel_.reset();
+    user::User::makeCurrent(nullptr);
     currentInstance = nullptr;
 }
 
@@ -78,10 +81,7 @@ int Platform::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const 
     return kernel_->runTask(entry, module, commandLine);
 }
 
-void Platform::beep() {
-    display_->beep();
-    trace_.callVoid("beep");
-}
+void Platform::beep() { user_->beep(); }
 
 void Platform::stopRun(int exitStatus) { kernel_->stopRun(exitStatus); }
 

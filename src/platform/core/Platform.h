@@ -1,9 +1,9 @@
 // The one platform instance: all of the stand-in's state lives here, so that
-// a test can make a fresh one. The old interface's free functions reach it
-// through Platform::current().
+// a test can make a fresh one. It makes the layers from the bottom up, each
+// given the parts below it, and registers its window system as the one that
+// the old interface's free functions reach (user::User::current()).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,7 +40,8 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // The instance that the free functions of windows.h forward to.
+    // The instance that the free functions of windows.h forward to (through
+    // its window system).
     static Platform& current();
     static bool exists();
 
@@ -67,9 +68,6 @@ public:
     // (kernel::Kernel::stopRun).
     [[noreturn]] void stopRun(int exitStatus);
     bool stopping() const;
-
-    // Called after every WM_TIMER that DispatchMessage delivered (for frames).
-    std::function<void()> afterTimerDispatched;
 
 private:
     PlatformConfig config_;
