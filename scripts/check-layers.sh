@@ -25,20 +25,14 @@ core
 idle
 runner'
 
-# The platform instance's declaration, which every layer holds (its making,
-# core/Platform.cpp, is on top): the one way up that is left.
-instance='core/Platform.h core/PlatformConfig.h core/Trace.h'
-
 find . -name '*.h' -o -name '*.cpp' | sed 's|^\./||' | sort | xargs grep -Hn '^#include "[a-z]*/' |
-awk -v layers="$layers" -v instance="$instance" '
+awk -v layers="$layers" '
 BEGIN {
     n = split(layers, rows, "\n")
     for (i = 1; i <= n; i++) {
         m = split(rows[i], folders, " ")
         for (j = 1; j <= m; j++) rank[folders[j]] = i
     }
-    split(instance, shared, " ")
-    for (k in shared) allowed[shared[k]] = 1
     bad = 0
 }
 {
@@ -48,7 +42,7 @@ BEGIN {
     from = file; sub(/\/.*/, "", from)
     to = header; sub(/\/.*/, "", to)
     if (!(from in rank) || !(to in rank)) next
-    if (rank[to] <= rank[from] || header in allowed) next
+    if (rank[to] <= rank[from]) next
     printf "src/platform/%s:%s: include of %s from layer %s\n", file, line, header, from
     bad = 1
 }

@@ -10,6 +10,7 @@
 #include "saver/SaverTestSupport.h"
 #include "support/ExecutableRun.h"
 #include "support/TestPlatform.h"
+#include "user/User.h"
 
 namespace saver::testing {
 namespace {
@@ -221,7 +222,7 @@ TEST(CommandLine, ASecondCopyInSaverModeShowsNothingAndEndsWithZero) {
     config.lockDir = locks.path();
     SaverTask first({640, 480}, config);
     std::optional<ProcessRun> second;
-    first.platform().afterTimerDispatched = [&] {
+    first.platform().user().afterTimerDispatched = [&] {
         if (second) return;
         ProcessOptions options;
         options.commandWords = {"/s"};

@@ -1,18 +1,18 @@
-// What every file of the program's interface reaches through: the one
-// platform instance, its window system and its trace, and the way a call
-// that returns its result unchanged is recorded.
+// What every file of the program's interface reaches through: the window
+// system of the one platform instance (which registers it, and through which
+// the layers below it are reached), its trace, and the way a call that
+// returns its result unchanged is recorded.
 #pragma once
 
 #include <string_view>
 
-#include "core/Platform.h"
+#include "kernel/Trace.h"
 #include "user/User.h"
 
 namespace velquin::api {
 
-inline Platform& platform() { return Platform::current(); }
-inline user::User& windowSystem() { return Platform::current().user(); }
-inline Tracer& trace() { return Platform::current().trace(); }
+inline user::User& windowSystem() { return user::User::current(); }
+inline Tracer& trace() { return windowSystem().trace(); }
 
 // Records a call that returns its result unchanged, and returns it.
 template <typename Result, typename... Args>

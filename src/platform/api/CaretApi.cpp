@@ -2,7 +2,6 @@
 // window system's one caret and records the call in the trace.
 #include "api/ApiCalls.h"
 #include "base/TraceJson.h"
-#include "core/Platform.h"
 #include "user/Caret.h"
 #include "user/User.h"
 #include "windows.h"

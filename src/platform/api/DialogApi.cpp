@@ -6,7 +6,7 @@
 #include "api/ApiCalls.h"
 #include "base/CodePage1252.h"
 #include "base/TraceJson.h"
-#include "core/Platform.h"
+#include "base/Faults.h"
 #include "dialogs/DialogIntegers.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogNavigation.h"
@@ -21,7 +21,6 @@
 #include "user/WindowTree.h"
 #include "windows.h"
 
-using velquin::Platform;
 namespace json = velquin::json;
 namespace dialogs = velquin::dialogs;
 using namespace velquin::api;
@@ -29,9 +28,9 @@ using namespace velquin::api;
 namespace {
 
 short runDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc, LPARAM initParam) {
-    if (platform().faults().shouldFail("DialogBox")) return -1;
+    if (windowSystem().faults().shouldFail("DialogBox")) return -1;
     dialogs::DialogRequest request;
-    request.dialogTemplate = platform().kernel().findDialog(instance, templateName);
+    request.dialogTemplate = windowSystem().kernel().findDialog(instance, templateName);
     request.owner = owner;
     request.instance = instance;
     request.programProcedure = dialogProc;
@@ -174,7 +173,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 }
 
 HMENU GetSystemMenu(HWND window, BOOL revert) {
-    auto& user = platform().user();
+    auto& user = windowSystem();
     const velquin::user::Window* w = user.tree().find(window);
     HMENU menu = w ? user.menus().menuOf(window, w->style, revert != 0) : HMENU();
     trace().call("GetSystemMenu", menu, window, revert);
@@ -182,7 +181,7 @@ HMENU GetSystemMenu(HWND window, BOOL revert) {
 }
 
 BOOL EnableMenuItem(HMENU menu, UINT item, UINT flags) {
-    BOOL result = platform().user().menus().enableItem(menu, item, flags);
+    BOOL result = windowSystem().menus().enableItem(menu, item, flags);
     trace().call("EnableMenuItem", result, menu, item, flags);
     return result;
 }
@@ -200,7 +199,7 @@ short MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
 BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
     BOOL result = FALSE;
-    if (!platform().faults().shouldFail("WinHelp")) result = platform().user().help().request(helpFile, command);
+    if (!windowSystem().faults().shouldFail("WinHelp")) result = windowSystem().help().request(helpFile, command);
     trace().call("WinHelp", result, window, json::Text{helpFile}, command, data);
     return result;
 }

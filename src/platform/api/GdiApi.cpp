@@ -3,18 +3,16 @@
 #include <vector>
 
 #include "api/ApiCalls.h"
-#include "core/Platform.h"
 #include "gdi/Gdi.h"
 #include "windows.h"
 
-using velquin::Platform;
 using velquin::Point;
 using velquin::Rect;
 using velquin::api::trace;
 
 namespace {
 
-velquin::gdi::Gdi& gdi() { return Platform::current().gdi(); }
+velquin::gdi::Gdi& gdi() { return velquin::api::windowSystem().gdi(); }
 
 }  // namespace
 

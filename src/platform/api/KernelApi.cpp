@@ -8,18 +8,17 @@
 
 #include "api/ApiCalls.h"
 #include "base/CodePage1252.h"
-#include "core/Platform.h"
+#include "base/Faults.h"
 #include "kernel/Kernel.h"
 #include "kernel/TextFormatter.h"
 #include "windows.h"
 
-using velquin::Platform;
 namespace json = velquin::json;
 using velquin::api::trace;
 
 namespace {
 
-velquin::kernel::Kernel& kernel() { return Platform::current().kernel(); }
+velquin::kernel::Kernel& kernel() { return velquin::api::windowSystem().kernel(); }
 
 std::optional<std::string_view> optionalText(LPCSTR text) {
     if (!text) return std::nullopt;
@@ -103,12 +102,12 @@ namespace {
 
 template <typename Procedure>
 FARPROC makeProcInstance(Procedure procedure, HINSTANCE instance) {
-    Platform& platform = Platform::current();
+    velquin::user::User& windowSystem = velquin::api::windowSystem();
     FARPROC result;
-    if (!platform.faults().shouldFail("MakeProcInstance") && procedure)
-        result = platform.kernel().procedureInstances().make(procedure, instance);
-    auto name = platform.kernel().procedureName(reinterpret_cast<void (*)()>(procedure));
-    platform.trace().call("MakeProcInstance", result, json::Procedure{name}, instance);
+    if (!windowSystem.faults().shouldFail("MakeProcInstance") && procedure)
+        result = kernel().procedureInstances().make(procedure, instance);
+    auto name = kernel().procedureName(reinterpret_cast<void (*)()>(procedure));
+    trace().call("MakeProcInstance", result, json::Procedure{name}, instance);
     return result;
 }
 
@@ -127,6 +126,10 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
     trace().call("GetProcAddress", result, module, json::ResourceName{name});
     return result;
 }
+
+// A call through a procedure address is no call into the platform of its
+// own: the procedure, when it is the pen extension's, records itself.
+LRESULT FARPROC::operator()(WORD first, WORD second) const { return kernel().callProcedure(*this, first, second); }
 
 // --- Resources ----------------------------------------------------------------------------------------
 

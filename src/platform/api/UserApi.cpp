@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "api/ApiCalls.h"
-#include "core/Platform.h"
+#include "base/Faults.h"
+#include "display/Display.h"
 #include "base/TraceJson.h"
 #include "user/Activation.h"
 #include "user/DefaultProcedure.h"
@@ -25,7 +26,6 @@
 #include "kernel/Kernel.h"
 #include "windows.h"
 
-using velquin::Platform;
 using velquin::Point;
 using velquin::Rect;
 using velquin::Region;
@@ -74,7 +74,7 @@ void writeArea(HWND window, LPRECT rect, bool client, const char* name) {
 
 ATOM RegisterClass(const WNDCLASS FAR* windowClass) {
     ATOM atom = 0;
-    if (!platform().faults().shouldFail("RegisterClass") && windowClass)
+    if (!windowSystem().faults().shouldFail("RegisterClass") && windowClass)
         atom = windowSystem().classes().add(*windowClass, true);
     trace().call("RegisterClass", atom, classArgument(windowClass));
     return atom;
@@ -83,7 +83,7 @@ ATOM RegisterClass(const WNDCLASS FAR* windowClass) {
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, short x, short y, short width,
                     short height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID createParam) {
     HWND window;
-    if (!platform().faults().shouldFail("CreateWindowEx")) {
+    if (!windowSystem().faults().shouldFail("CreateWindowEx")) {
         user::CreateParams params{exStyle, className, windowName, style, Rect{x, y, x + width, y + height},
                                   parent,  menu,      instance};
         window = windowSystem().windows().create(params);
@@ -129,7 +129,7 @@ void InvalidateRect(HWND window, const RECT FAR* rect, BOOL erase) {
         windowSystem().painting().invalidate(window, area, erase != 0);
     } else {
         // No window: the whole screen, every window and the desktop.
-        Rect screen = platform().screen().bounds();
+        Rect screen = windowSystem().screen().bounds();
         windowSystem().painting().expose(Region(area ? intersect(*area, screen) : screen));
     }
     if (rect)
@@ -180,8 +180,8 @@ BOOL IsWindowVisible(HWND window) {
 }
 
 short GetSystemMetrics(short index) {
-    short result = index == SM_PENWINDOWS ? short(platform().kernel().penExtensionModule())
-                                          : user::systemMetric(index, platform().screen().size());
+    short result = index == SM_PENWINDOWS ? short(windowSystem().kernel().penExtensionModule())
+                                          : user::systemMetric(index, windowSystem().screen().size());
     trace().call("GetSystemMetrics", result, index);
     return result;
 }
@@ -202,7 +202,7 @@ void ReleaseCapture(void) {
 HWND GetCapture(void) { return traced("GetCapture", windowSystem().mouse().capture()); }
 
 void MessageBeep(UINT type) {
-    platform().display().beep();
+    windowSystem().display().beep();
     trace().callVoid("MessageBeep", type);
 }
 
@@ -270,7 +270,7 @@ void PostQuitMessage(short exitCode) {
 
 UINT RegisterWindowMessage(LPCSTR name) {
     UINT result = 0;
-    if (!platform().faults().shouldFail("RegisterWindowMessage") && name) result = windowSystem().atoms().add(name);
+    if (!windowSystem().faults().shouldFail("RegisterWindowMessage") && name) result = windowSystem().atoms().add(name);
     trace().call("RegisterWindowMessage", result, json::Text{name});
     return result;
 }
@@ -278,8 +278,8 @@ UINT RegisterWindowMessage(LPCSTR name) {
 UINT SetTimer(HWND window, UINT id, UINT interval, TIMERPROC timerProc) {
     UINT result = 0;
     bool windowMissing = window && !windowSystem().tree().find(window);
-    if (!platform().faults().shouldFail("SetTimer") && !windowMissing && (window || timerProc))
-        result = windowSystem().timers().set(window, id, interval, timerProc, platform().now());
+    if (!windowSystem().faults().shouldFail("SetTimer") && !windowMissing && (window || timerProc))
+        result = windowSystem().timers().set(window, id, interval, timerProc, windowSystem().now());
     trace().call("SetTimer", result, window, id, interval, procedureArgument(reinterpret_cast<void (*)()>(timerProc)));
     return result;
 }
@@ -317,7 +317,7 @@ short ShowCursor(BOOL show) {
 // --- The message-filter hook ---------------------------------------------------------------
 
 FARPROC SetWindowsHook(short hookId, FARPROC hook) {
-    HOOKPROC procedure = platform().kernel().hookProcedure(hook);
+    HOOKPROC procedure = windowSystem().kernel().hookProcedure(hook);
     return traced("SetWindowsHook", windowSystem().hooks().install(hookId, hook, procedure), hookId, hook);
 }
 
@@ -339,7 +339,7 @@ LPVOID FarPointer(LPARAM lParam) { return windowSystem().farPointers().resolve(l
 
 HDC GetDC(HWND window) {
     HDC dc;
-    if (!platform().faults().shouldFail("GetDC")) dc = windowSystem().painting().getDC(window);
+    if (!windowSystem().faults().shouldFail("GetDC")) dc = windowSystem().painting().getDC(window);
     trace().call("GetDC", dc, window);
     return dc;
 }

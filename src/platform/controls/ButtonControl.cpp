@@ -11,7 +11,6 @@
 #include "ButtonState.h"
 #include "ControlClass.h"
 #include "PaintSession.h"
-#include "core/Platform.h"
 #include "user/Activation.h"
 #include "user/Mouse.h"
 #include "user/User.h"
@@ -60,7 +59,7 @@ void setCheck(user::Window& window, WPARAM check) {
 // The other buttons of an automatic radio button's group, in dialog order:
 // the siblings from the WS_GROUP at or before it to the next WS_GROUP.
 std::vector<HWND> groupOf(const user::Window& window) {
-    user::WindowTree& tree = Platform::current().user().tree();
+    user::WindowTree& tree = user::User::current().tree();
     const user::Window* parent = tree.find(window.parent);
     if (!parent) return {};
     // A dialog's controls were made in its template's order.
@@ -90,7 +89,7 @@ void checkOwnMark(user::Window& window) {
         case BS_AUTO3STATE: setCheck(window, (state.check + 1) % 3); break;
         case BS_AUTORADIOBUTTON: {
             setCheck(window, BST_CHECKED);
-            user::User& user = Platform::current().user();
+            user::User& user = user::User::current();
             for (HWND other : groupOf(window))
                 if (user.sendMessage(other, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
                     user.sendMessage(other, BM_SETCHECK, BST_UNCHECKED, 0);
@@ -115,7 +114,7 @@ void cancelPress(user::Window& window) {
     state.spaceHeld = false;
     if (state.mouseHeld) {
         state.mouseHeld = false;
-        user::Mouse& mouse = Platform::current().user().mouse();
+        user::Mouse& mouse = user::User::current().mouse();
         if (mouse.capture() == window.handle) mouse.releaseCapture();
     }
     setPushed(window, false);
@@ -127,7 +126,7 @@ bool pointInside(const user::Window& window, LPARAM lParam) {
 }
 
 void pressWithMouse(HWND handle) {
-    user::User& user = Platform::current().user();
+    user::User& user = user::User::current();
     user::Window* window = windowOf(handle);
     if (!window || buttonKind(window->style) == ButtonKind::GroupBox) return;
     if (user.activation().focus() != handle) user.activation().setFocus(handle);
@@ -166,7 +165,7 @@ void releaseSpace(user::Window& window) {
 
 // The private click: as the mouse would press and release it at its top-left.
 void clickWhole(HWND handle) {
-    user::User& user = Platform::current().user();
+    user::User& user = user::User::current();
     const user::Window* window = windowOf(handle);
     if (!window || !user.tree().acceptsInput(*window)) return;
     user.sendMessage(handle, WM_LBUTTONDOWN, 0, 0);

@@ -1,6 +1,5 @@
 #include "ControlClass.h"
 
-#include "core/Platform.h"
 #include "text/FontLibrary.h"
 #include "user/DefaultProcedure.h"
 #include "user/Painting.h"
@@ -23,18 +22,17 @@ void addControlClass(user::WindowClasses& classes, LPCSTR name, WNDPROC procedur
 
 const text::Font* fontOf(const user::Window& control) {
     if (control.font) return control.font;
-    return Platform::current().fonts().find("Arial", 10, true);
+    return user::User::current().fonts().find("Arial", 10, true);
 }
 
-user::Window* windowOf(HWND handle) { return Platform::current().user().tree().find(handle); }
+user::Window* windowOf(HWND handle) { return user::User::current().tree().find(handle); }
 
 void notifyParent(const user::Window& control, WORD code) {
-    Platform::current().user().sendMessage(control.parent, WM_COMMAND, control.id,
-                                           MAKELONG(control.handle.value, code));
+    user::User::current().sendMessage(control.parent, WM_COMMAND, control.id, MAKELONG(control.handle.value, code));
 }
 
 LRESULT byDefault(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Platform::current().user().defaults().handle(control, message, wParam, lParam);
+    return user::User::current().defaults().handle(control, message, wParam, lParam);
 }
 
 LRESULT setTextAndRepaint(HWND control, LPARAM text) {
@@ -45,7 +43,7 @@ LRESULT setTextAndRepaint(HWND control, LPARAM text) {
 
 void repaint(HWND control, std::optional<Rect> area) {
     if (area && area->empty()) return;
-    Platform::current().user().painting().invalidate(control, area, false);
+    user::User::current().painting().invalidate(control, area, false);
 }
 
 }  // namespace velquin::controls

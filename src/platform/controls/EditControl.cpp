@@ -6,7 +6,7 @@
 #include "EditState.h"
 #include "EditView.h"
 #include "PaintSession.h"
-#include "core/Platform.h"
+#include "display/Display.h"
 #include "text/Font.h"
 #include "user/Activation.h"
 #include "user/Caret.h"
@@ -24,7 +24,7 @@ using Change = EditLine::Change;
 
 constexpr char kPasswordChar = '*';
 
-user::User& windowSystem() { return Platform::current().user(); }
+user::User& windowSystem() { return user::User::current(); }
 
 // The font and the size may have changed since the last message.
 void followFontAndSize(const user::Window& window, EditState& state) {
@@ -79,7 +79,7 @@ void show(HWND handle, const EditState::Shown& before, Change change) {
     if (!window || change == Change::None) return;
     if (change == Change::Refused) {
         notifyParent(*window, EN_MAXTEXT);
-        windowSystem().platform().display().beep();
+        windowSystem().display().beep();
         return;
     }
     const bool textChanged = change == Change::Text;

@@ -2,13 +2,13 @@
 
 #include <cassert>
 
-#include "core/Platform.h"
+#include "gdi/Gdi.h"
 #include "user/User.h"
 
 namespace velquin::controls {
 
 PaintSession::PaintSession(HWND window)
-    : user_(Platform::current().user()), window_(window), info_(user_.painting().beginPaint(window)) {}
+    : user_(user::User::current()), window_(window), info_(user_.painting().beginPaint(window)) {}
 
 PaintSession::~PaintSession() {
     if (info_) user_.painting().endPaint(window_, info_->dc);
@@ -16,7 +16,7 @@ PaintSession::~PaintSession() {
 
 Canvas PaintSession::canvas() const {
     assert(info_);
-    return {user_.platform().gdi(), info_->dc};
+    return {user_.gdi(), info_->dc};
 }
 
 }  // namespace velquin::controls

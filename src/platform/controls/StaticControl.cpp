@@ -5,7 +5,6 @@
 #include "ControlClass.h"
 #include "ControlPainting.h"
 #include "PaintSession.h"
-#include "core/Platform.h"
 #include "gdi/Gdi.h"
 #include "kernel/Kernel.h"
 #include "user/SystemMetrics.h"
@@ -29,7 +28,7 @@ DWORD staticType(const user::Window& window) { return window.style & 0x0F; }
 void sizeToIcon(const user::Window& window) {
     const int size = user::SystemMetrics::kIcon;
     const Rect rect{window.rect.left, window.rect.top, window.rect.left + size, window.rect.top + size};
-    Platform::current().user().windows().move(window.handle, rect, false);
+    user::User::current().windows().move(window.handle, rect, false);
 }
 
 LRESULT setIcon(user::Window& window, HICON icon) {
@@ -79,7 +78,7 @@ void paintStatic(const Canvas& canvas, const user::Window& window, const StaticS
         case SS_WHITEFRAME: frameArea(canvas, area, user::SystemMetrics::kBorder, shapeColor(type)); return;
         case SS_ICON: {
             fillArea(canvas, area, COLOR_WINDOW);
-            if (const ICONRESOURCE* icon = Platform::current().kernel().icon(state.icon))
+            if (const ICONRESOURCE* icon = user::User::current().kernel().icon(state.icon))
                 canvas.gdi.drawIcon(canvas.dc, 0, 0, *icon);
             return;
         }

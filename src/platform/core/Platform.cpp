@@ -47,11 +47,14 @@ Platform::Platform(PlatformConfig config, std::unique_ptr<Display> display)
     currentInstance = this;
     Size size = display_->screenSize();
     screen_ = std::make_unique<gdi::Surface>(size.width, size.height, display_->screenMemory());
-    kernel_ = std::make_unique<kernel::Kernel>(*this);
-    gdi_ = std::make_unique<gdi::Gdi>(*this);
+    kernel_ = std::make_unique<kernel::Kernel>(config_, trace_);
+    gdi_ = std::make_unique<gdi::Gdi>(*screen_, config_.instructionSet ? *config_.instructionSet
+                                                                       : gdi::instructionSetFromEnvironment());
     fonts_ = config_.fontFolders ? std::make_unique<text::FontLibrary>(*config_.fontFolders)
                                  : std::make_unique<text::FontLibrary>();
-    user_ = std::make_unique<user::User>(*this);
+    user_ = std::make_unique<user::User>(
+        user::LowerLayers{*display_, *screen_, *kernel_, *gdi_, *fonts_, trace_, faults_, config_.runForMs});
+    user::User::makeCurrent(user_.get());
     registerUpperParts(*user_);
     dialogs_ = std::make_unique<dialogs::DialogManager>(*user_);
     user_->registerDialogs(*dialogs_);
@@ -63,6 +66,7 @@ Platform::~Platform() {
     fonts_.reset();
     gdi_.reset();
     kernel_.reset();
+    user::User::makeCurrent(nullptr);
     currentInstance = nullptr;
 }
 
@@ -77,14 +81,10 @@ int Platform::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const 
     return kernel_->runTask(entry, module, commandLine);
 }
 
-void Platform::beep() {
-    display_->beep();
-    trace_.callVoid("beep");
-}
+void Platform::beep() { user_->beep(); }
 
-void Platform::stopRun(int exitStatus) {
-    stopping_ = true;
-    throw RunStopped{exitStatus};
-}
+void Platform::stopRun(int exitStatus) { kernel_->stopRun(exitStatus); }
+
+bool Platform::stopping() const { return kernel_->stopping(); }
 
 }  // namespace velquin

@@ -1,16 +1,17 @@
 // The one platform instance: all of the stand-in's state lives here, so that
-// a test can make a fresh one. The old interface's free functions reach it
-// through Platform::current().
+// a test can make a fresh one. It makes the layers from the bottom up, each
+// given the parts below it, and registers its window system as the one that
+// the old interface's free functions reach (user::User::current()).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "base/Faults.h"
 #include "PlatformConfig.h"
-#include "Trace.h"
 #include "display/Display.h"
+#include "kernel/RunStopped.h"
+#include "kernel/Trace.h"
 #include "windows.h"
 
 namespace velquin {
@@ -32,12 +33,6 @@ namespace dialogs {
 class DialogManager;
 }
 
-// Thrown to end a run from deep inside the program's loop (the headless run
-// time is over, the display is gone, a signal came); the launcher catches it.
-struct RunStopped {
-    int exitStatus;
-};
-
 class Platform {
 public:
     Platform(PlatformConfig config, std::unique_ptr<Display> display);
@@ -45,7 +40,8 @@ public:
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
 
-    // The instance that the free functions of windows.h forward to.
+    // The instance that the free functions of windows.h forward to (through
+    // its window system).
     static Platform& current();
     static bool exists();
 
@@ -68,14 +64,10 @@ public:
     // display's bell, and a "beep" record in the trace.
     void beep();
 
-    // Ends the run with this exit status, from wherever the program is. From
-    // here on no window hears a message and none of the program's procedures
-    // runs, also while the platform's own state unwinds: the task is gone.
+    // Ends the run with this exit status, from wherever the program is
+    // (kernel::Kernel::stopRun).
     [[noreturn]] void stopRun(int exitStatus);
-    bool stopping() const { return stopping_; }
-
-    // Called after every WM_TIMER that DispatchMessage delivered (for frames).
-    std::function<void()> afterTimerDispatched;
+    bool stopping() const;
 
 private:
     PlatformConfig config_;
@@ -88,7 +80,6 @@ private:
     std::unique_ptr<text::FontLibrary> fonts_;
     std::unique_ptr<user::User> user_;
     std::unique_ptr<dialogs::DialogManager> dialogs_;
-    bool stopping_ = false;
 };
 
 }  // namespace velquin

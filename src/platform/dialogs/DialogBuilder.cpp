@@ -6,7 +6,6 @@
 #include "DialogState.h"
 #include "DialogUnits.h"
 #include "DialogWindow.h"
-#include "core/Platform.h"
 #include "gdi/Surface.h"
 #include "text/FontLibrary.h"
 #include "user/SystemFont.h"
@@ -35,8 +34,8 @@ Rect ontoScreen(Rect rect, Size screen) {
 }  // namespace
 
 const text::Font* dialogFont(const DIALOGTEMPLATE& dialogTemplate) {
-    if (!dialogTemplate.fontName) return user::systemFont(Platform::current());
-    return Platform::current().fonts().find(dialogTemplate.fontName, dialogTemplate.pointSize, false);
+    if (!dialogTemplate.fontName) return user::systemFont(user::User::current().fonts());
+    return user::User::current().fonts().find(dialogTemplate.fontName, dialogTemplate.pointSize, false);
 }
 
 HWND DialogBuilder::build(const DIALOGTEMPLATE& dialogTemplate, HWND owner, HINSTANCE instance,
@@ -54,7 +53,7 @@ HWND DialogBuilder::build(const DIALOGTEMPLATE& dialogTemplate, HWND owner, HINS
     if (owner && !(dialogTemplate.style & DS_ABSALIGN)) origin = tree.clientOrigin(*tree.find(owner));
     Rect rect{origin.x + client.left, origin.y + client.top, origin.x + client.right + frame.left + frame.right,
               origin.y + client.bottom + frame.top + frame.bottom};
-    rect = ontoScreen(rect, user_.platform().screen().size());
+    rect = ontoScreen(rect, user_.screen().size());
 
     user::CreateParams params;
     params.exStyle = exStyle;

@@ -2,7 +2,6 @@
 
 #include "DialogFocus.h"
 #include "DialogNavigation.h"
-#include "core/Platform.h"
 #include "user/Activation.h"
 #include "user/FarPointers.h"
 #include "user/Keyboard.h"
@@ -83,7 +82,7 @@ void DialogKeyboard::commandFor(short id) {
     const user::Window* window = user_.tree().find(button);
     // A disabled button's command cannot be given: the platform only beeps.
     if (window && !window->enabled()) {
-        user_.platform().beep();
+        user_.beep();
         return;
     }
     user_.sendMessage(dialog_, WM_COMMAND, WPARAM(id), MAKELONG(button.value, BN_CLICKED));

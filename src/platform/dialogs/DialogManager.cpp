@@ -8,7 +8,6 @@
 #include "DialogNavigation.h"
 #include "DialogState.h"
 #include "DialogWindow.h"
-#include "core/Platform.h"
 #include "kernel/Kernel.h"
 #include "user/Activation.h"
 #include "user/DisabledWindows.h"
@@ -50,7 +49,7 @@ short DialogManager::run(const DialogRequest& request) {
     if (!request.dialogTemplate) return notMade();
     auto state = std::make_unique<DialogState>();
     if (request.programProcedure) {
-        state->programProcedure = user_.platform().kernel().dialogProcedure(request.programProcedure);
+        state->programProcedure = user_.kernel().dialogProcedure(request.programProcedure);
         if (!state->programProcedure) return notMade();
     } else if (request.platformProcedure) {
         state->platformProcedure = request.platformProcedure;

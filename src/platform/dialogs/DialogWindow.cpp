@@ -3,7 +3,6 @@
 #include "DialogFocus.h"
 #include "DialogNavigation.h"
 #include "DialogState.h"
-#include "core/Platform.h"
 #include "gdi/Gdi.h"
 #include "user/Activation.h"
 #include "user/DefaultProcedure.h"
@@ -32,7 +31,7 @@ BOOL callDialogProcedure(user::User& user, DialogState& state, HWND dialog, UINT
 
 LRESULT eraseFace(user::User& user, HWND dialog, HDC dc) {
     const user::Window* window = user.tree().find(dialog);
-    user::fillWithSystemColor(user.platform().gdi(), dc, window->clientRect(), COLOR_WINDOW);
+    user::fillWithSystemColor(user.gdi(), dc, window->clientRect(), COLOR_WINDOW);
     return 1;
 }
 
@@ -59,7 +58,7 @@ void DialogWindow::registerClass(user::WindowClasses& classes) {
 }
 
 LRESULT CALLBACK DialogWindow::procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    user::User& user = Platform::current().user();
+    user::User& user = user::User::current();
     if (DialogState* state = dialogStateOf(user, dialog)) {
         BOOL handled = callDialogProcedure(user, *state, dialog, message, wParam, lParam);
         if (resultIsProcedures(message)) return handled;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/Platform.h"
 #include "gdi/Gdi.h"
 #include "user/Painting.h"
 #include "user/SystemMetrics.h"
@@ -29,7 +28,7 @@ void MoveOutline::hide() {
 }
 
 void MoveOutline::invert(const Rect& r) {
-    gdi::Gdi& gdi = user_.platform().gdi();
+    gdi::Gdi& gdi = user_.gdi();
     HDC screen = user_.painting().getDC(HWND());
     if (!screen) return;
     int thickness = std::min({user::SystemMetrics::kMoveOutline, r.width() / 2, r.height() / 2});

@@ -1,7 +1,6 @@
 #include "WindowFrame.h"
 
 #include "FrameLayout.h"
-#include "core/Platform.h"
 #include "gdi/Gdi.h"
 #include "text/TextDrawing.h"
 #include "user/Painting.h"
@@ -39,11 +38,11 @@ void WindowFrame::paint(HWND handle) {
     paintBorder(dc, *window, layout);
     if (!layout.caption.empty()) paintCaption(dc, *window, layout);
     if (!layout.systemMenuBox.empty()) paintSystemMenuBox(dc, *window, layout);
-    user_.platform().gdi().releaseDC(dc);
+    user_.gdi().releaseDC(dc);
 }
 
 void WindowFrame::paintBorder(HDC dc, const user::Window& window, const FrameLayout& layout) {
-    gdi::Gdi& gdi = user_.platform().gdi();
+    gdi::Gdi& gdi = user_.gdi();
     constexpr int line = user::SystemMetrics::kBorder;
     fillRing(gdi, dc, layout.window, line, COLOR_WINDOWFRAME);
     int band = window.frame.left - 2 * line;
@@ -53,11 +52,11 @@ void WindowFrame::paintBorder(HDC dc, const user::Window& window, const FrameLay
 }
 
 void WindowFrame::paintCaption(HDC dc, const user::Window& window, const FrameLayout& layout) {
-    gdi::Gdi& gdi = user_.platform().gdi();
+    gdi::Gdi& gdi = user_.gdi();
     const Rect& bar = layout.caption;
     fill(gdi, dc, bar, window.captionActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
     fill(gdi, dc, {bar.left, bar.bottom, bar.right, bar.bottom + user::SystemMetrics::kBorder}, COLOR_WINDOWFRAME);
-    const text::Font* font = user::systemFont(user_.platform());
+    const text::Font* font = user::systemFont(user_.fonts());
     if (!font || window.text.empty()) return;
     COLORREF ink = user::systemColor(window.captionActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
     Rect area = layout.captionText;
@@ -66,7 +65,7 @@ void WindowFrame::paintCaption(HDC dc, const user::Window& window, const FrameLa
 }
 
 void WindowFrame::paintSystemMenuBox(HDC dc, const user::Window& window, const FrameLayout& layout) {
-    gdi::Gdi& gdi = user_.platform().gdi();
+    gdi::Gdi& gdi = user_.gdi();
     const Rect& box = layout.systemMenuBox;
     constexpr int line = user::SystemMetrics::kBorder;
     fill(gdi, dc, {box.left, box.top, box.right - line, box.bottom}, COLOR_BTNFACE);

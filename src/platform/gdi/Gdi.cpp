@@ -7,7 +7,6 @@
 #include "LineRasterizer.h"
 #include "PixelLoops.h"
 #include "Surface.h"
-#include "core/Platform.h"
 
 namespace velquin::gdi {
 
@@ -26,11 +25,8 @@ Rect boundsOf(const std::vector<Rect>& pieces) {
 
 }  // namespace
 
-Gdi::Gdi(Platform& platform)
-    : screen_(platform.screen()),
-      objects_(handles_),
-      blitter_(screen_, platform.config().instructionSet ? *platform.config().instructionSet
-                                                         : instructionSetFromEnvironment()) {}
+Gdi::Gdi(Surface& screen, InstructionSet instructionSet)
+    : screen_(screen), objects_(handles_), blitter_(screen_, instructionSet) {}
 
 Gdi::~Gdi() = default;
 

@@ -15,12 +15,9 @@
 #include "GdiObjects.h"
 #include "HandleSpace.h"
 #include "InkMask.h"
+#include "InstructionSet.h"
 #include "base/Geometry.h"
 #include "windows.h"
-
-namespace velquin {
-class Platform;
-}
 
 namespace velquin::gdi {
 
@@ -31,7 +28,8 @@ constexpr COLORREF kInvalidColor = 0xFFFFFFFF;
 
 class Gdi {
 public:
-    explicit Gdi(Platform& platform);
+    // Draws on screen with the pixel kernels of instructionSet.
+    Gdi(Surface& screen, InstructionSet instructionSet);
     ~Gdi();
 
     // A device context for a window: coordinates count from origin (the

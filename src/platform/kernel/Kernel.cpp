@@ -6,8 +6,9 @@
 
 #include "files/InstanceLock.h"
 #include "CalendarClock.h"
+#include "RunStopped.h"
 #include "SystemIcons.h"
-#include "core/Platform.h"
+#include "Trace.h"
 
 namespace velquin::kernel {
 
@@ -34,9 +35,10 @@ int copyToBuffer(std::string_view text, char* buffer, int size) {
     return int(count);
 }
 
-Kernel::Kernel(Platform& platform)
-    : platform_(platform),
-      profiles_(platform.config().settingsDir, ProfileOverrides(platform.config().profileOverrides)) {
+Kernel::Kernel(KernelConfig config, Tracer& trace)
+    : config_(std::move(config)),
+      trace_(trace),
+      profiles_(config_.settingsDir, ProfileOverrides(config_.profileOverrides)) {
     auto system = systemIcons();
     icons_.assign(system.begin(), system.end());
 }
@@ -52,10 +54,9 @@ void Kernel::loadModule(const MODULEDEFINITION& module) {
 
 int Kernel::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const std::string& commandLine) {
     loadModule(module);
-    if (platform_.config().instanceLock) {
-        std::string lockName = std::string(module.moduleName ? module.moduleName : "") +
-                               platform_.config().instanceScope;
-        lock_ = std::make_unique<files::InstanceLock>(platform_.config().lockDir, lockName);
+    if (config_.instanceLock) {
+        std::string lockName = std::string(module.moduleName ? module.moduleName : "") + config_.instanceScope;
+        lock_ = std::make_unique<files::InstanceLock>(config_.lockDir, lockName);
         if (!lock_->error().empty())
             std::fprintf(stderr, "velquin: previous instance unknown: %s\n", lock_->error().c_str());
         hadPreviousInstance_ = lock_->anotherCopyRuns();
@@ -65,9 +66,9 @@ int Kernel::runTask(PROGRAMENTRY entry, const MODULEDEFINITION& module, const st
     // The program may write into its command line, as into the platform's.
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    platform_.trace().enter("SaverMain", instance_, previous, json::Text{line.data()}, short(SW_SHOWNORMAL));
+    trace_.enter("SaverMain", instance_, previous, json::Text{line.data()}, short(SW_SHOWNORMAL));
     WORD result = entry(instance_, previous, line.data(), SW_SHOWNORMAL);
-    platform_.trace().leave("SaverMain", result);
+    trace_.leave("SaverMain", result);
     return result;
 }
 
@@ -92,7 +93,7 @@ const DIALOGTEMPLATE* Kernel::findDialog(HINSTANCE instance, LPCSTR name) const 
     return nullptr;
 }
 
-WORD Kernel::penExtensionModule() const { return platform_.config().penExtension ? kPenModuleHandle : 0; }
+WORD Kernel::penExtensionModule() const { return config_.penExtension ? kPenModuleHandle : 0; }
 
 int Kernel::loadString(HINSTANCE instance, UINT id, char* buffer, int size) const {
     if (module_ && instance == instance_) {
@@ -139,16 +140,17 @@ FARPROC Kernel::procAddress(HMODULE module, LPCSTR name) const {
 
 LRESULT Kernel::callProcedure(FARPROC procedure, WORD first, WORD second) {
     if (procedure.address == kRegisterPenAppAddress && penExtensionModule()) {
-        platform_.trace().call("RegisterPenApp", LRESULT(0), first, second);
+        trace_.call("RegisterPenApp", LRESULT(0), first, second);
         return 0;
     }
     return 0;
 }
 
-LONG Kernel::calendarTime() const { return kernel::calendarTime(platform_.config().pinnedCalendarSeconds); }
+LONG Kernel::calendarTime() const { return kernel::calendarTime(config_.pinnedCalendarSeconds); }
+
+void Kernel::stopRun(int exitStatus) {
+    stopping_ = true;
+    throw RunStopped{exitStatus};
+}
 
 }  // namespace velquin::kernel
-
-LRESULT FARPROC::operator()(WORD first, WORD second) const {
-    return velquin::Platform::current().kernel().callProcedure(*this, first, second);
-}

@@ -8,12 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "KernelConfig.h"
 #include "ProcedureInstances.h"
 #include "ProfileStore.h"
 #include "windows.h"
 
 namespace velquin {
-class Platform;
+class Tracer;
 }
 
 namespace velquin::files {
@@ -28,8 +29,10 @@ int copyToBuffer(std::string_view text, char* buffer, int size);
 
 class Kernel {
 public:
-    explicit Kernel(Platform& platform);
+    Kernel(KernelConfig config, Tracer& trace);
     ~Kernel();
+
+    const KernelConfig& config() const { return config_; }
 
     // Task start: loads the module, finds a previous instance, calls the
     // entry and returns its result as the exit status.
@@ -80,8 +83,17 @@ public:
     // Seconds since 31 December 1899, local time, or the pinned clock.
     LONG calendarTime() const;
 
+    // Ends the run with this exit status, from wherever the program is (it
+    // throws RunStopped). From here on no window hears a message and none of
+    // the program's procedures runs, also while the platform's own state
+    // unwinds: the task is gone.
+    [[noreturn]] void stopRun(int exitStatus);
+    bool stopping() const { return stopping_; }
+
 private:
-    Platform& platform_;
+    KernelConfig config_;
+    Tracer& trace_;
+    bool stopping_ = false;
     const MODULEDEFINITION* module_ = nullptr;
     HINSTANCE instance_;
     std::unique_ptr<files::InstanceLock> lock_;

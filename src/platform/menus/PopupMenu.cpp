@@ -4,7 +4,6 @@
 #include <cassert>
 
 #include "controls/ControlClass.h"
-#include "core/Platform.h"
 #include "gdi/Gdi.h"
 #include "gdi/Surface.h"
 #include "text/TextDrawing.h"
@@ -65,14 +64,14 @@ void PopupMenu::registerClass(user::WindowClasses& classes) {
 }
 
 PopupMenu::PopupMenu(user::User& user, HWND owner, Point topLeft, std::vector<user::MenuItem> items) : user_(user) {
-    const text::Font* font = user::systemFont(user.platform());
+    const text::Font* font = user::systemFont(user.fonts());
     if (!font) return;
     auto state = std::make_unique<PopupState>();
     state->layout = layoutMenu(*font, items);
     state->items = std::move(items);
     constexpr int border = user::SystemMetrics::kBorder;
     Size size{state->layout.client.width + 2 * border, state->layout.client.height + 2 * border};
-    Size screen = user.platform().screen().size();
+    Size screen = user.screen().size();
     Point at{std::clamp(topLeft.x, 0, std::max(screen.width - size.width, 0)),
              std::clamp(topLeft.y, 0, std::max(screen.height - size.height, 0))};
     user::CreateParams params;
@@ -131,7 +130,7 @@ bool PopupMenu::contains(Point screen) const {
 }
 
 LRESULT CALLBACK PopupMenu::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    user::User& user = Platform::current().user();
+    user::User& user = user::User::current();
     switch (message) {
         case WM_MOUSEACTIVATE: return kNoActivate;
         case WM_ERASEBKGND: return 1;  // WM_PAINT paints every pixel
@@ -141,13 +140,13 @@ LRESULT CALLBACK PopupMenu::procedure(HWND window, UINT message, WPARAM wParam, 
 }
 
 void PopupMenu::paint(HWND window) {
-    user::User& user = Platform::current().user();
+    user::User& user = user::User::current();
     auto info = user.painting().beginPaint(window);
     if (!info) return;
     const PopupState* state = stateOf(user, window);
-    const text::Font* font = user::systemFont(user.platform());
+    const text::Font* font = user::systemFont(user.fonts());
     if (state && font)
-        for (size_t i = 0; i < state->items.size(); ++i) paintItem(user.platform().gdi(), info->dc, *font, *state, i);
+        for (size_t i = 0; i < state->items.size(); ++i) paintItem(user.gdi(), info->dc, *font, *state, i);
     user.painting().endPaint(window, info->dc);
 }
 

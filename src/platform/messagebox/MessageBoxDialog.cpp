@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MessageBoxLayout.h"
-#include "core/Platform.h"
+#include "base/Faults.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/DialogNavigation.h"
 #include "gdi/Surface.h"
@@ -98,7 +98,7 @@ struct RunningBox {
         user::Window* window = user.tree().find(dialog);
         Size outside{layout.client.width + window->frame.left + window->frame.right,
                      layout.client.height + window->frame.top + window->frame.bottom};
-        Size screen = user.platform().screen().size();
+        Size screen = user.screen().size();
         Point corner{(screen.width - outside.width) / 2, (screen.height - outside.height) / 2};
         user.windows().move(dialog, {corner.x, corner.y, corner.x + outside.width, corner.y + outside.height}, false);
         if (icon) user.windows().move(child(dialog, kIconId), layout.icon, false);
@@ -117,7 +117,7 @@ struct RunningBox {
         short id = buttons[defaultButton].id;
         user.sendMessage(dialog, DM_SETDEFID, WPARAM(id), 0);
         user.sendMessage(dialog, WM_NEXTDLGCTL, WPARAM(child(dialog, id).value), TRUE);
-        if (beepsFor(style)) user.platform().beep();
+        if (beepsFor(style)) user.beep();
     }
 
     BOOL procedure(HWND dialog, UINT message, WPARAM wParam) {
@@ -164,23 +164,22 @@ private:
 }  // namespace
 
 MessageBoxOutcome MessageBoxDialog::run(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-    Platform& platform = user_.platform();
-    if (platform.faults().shouldFail("MessageBox")) return {0, "a planned fault"};
+    if (user_.faults().shouldFail("MessageBox")) return {0, "a planned fault"};
     std::optional<std::vector<Button>> buttons = buttonsFor(style);
     if (!buttons) return {0, "the style names no known row of buttons"};
-    const text::Font* font = user::systemFont(platform);
+    const text::Font* font = user::systemFont(user_.fonts());
     if (!font) return {0, "there is no system font"};
     if (!text) text = "";
     if (!caption) caption = "Fehler";
 
     RunningBox box{user_, *buttons, {}, HICON()};
     box.style = style;
-    if (UINT icon = iconFor(style)) box.icon = platform.kernel().loadIcon(HINSTANCE(), MAKEINTRESOURCE(icon));
+    if (UINT icon = iconFor(style)) box.icon = user_.kernel().loadIcon(HINSTANCE(), MAKEINTRESOURCE(icon));
     // A default beyond the row's end falls back on the first button.
     size_t defaultButton = (style & MB_DEFMASK) >> 8;
     box.defaultButton = defaultButton < buttons->size() ? defaultButton : 0;
     MessageBoxContent content{text, caption, bool(box.icon), int(buttons->size())};
-    box.layout = layoutMessageBox(*font, platform.screen().size(), content);
+    box.layout = layoutMessageBox(*font, user_.screen().size(), content);
 
     BoxTemplate shape(box, text, caption);
     dialogs::DialogRequest request;

@@ -150,7 +150,7 @@ int Launcher::run(PROGRAMENTRY entry, const MODULEDEFINITION& module) {
         return fail(problem, kUsageStatus);
     if (!paintDesktop(platform, problem)) return fail(problem, kUsageStatus);
     platform.user().setDesktopPicture();
-    if (frames) platform.afterTimerDispatched = [&] { frames->timerDispatched(platform.screen()); };
+    if (frames) platform.user().afterTimerDispatched = [&] { frames->timerDispatched(platform.screen()); };
 
     int status = runTask(platform, entry, module);
     // A program that sees a previous instance and makes no window has left

@@ -5,7 +5,6 @@
 #include "User.h"
 #include "Window.h"
 #include "WindowTree.h"
-#include "core/Platform.h"
 #include "gdi/Gdi.h"
 
 namespace velquin::user {
@@ -89,12 +88,12 @@ bool Caret::invert() {
     }
     if (!tree.isShown(*window)) return false;
     HDC dc = user_.painting().getDC(owner_);
-    gdi::Gdi& gdi = user_.platform().gdi();
+    gdi::Gdi& gdi = user_.gdi();
     gdi.bitBlt(dc, position_.x, position_.y, size_.width, size_.height, HDC(), 0, 0, DSTINVERT);
     gdi.releaseDC(dc);
     return true;
 }
 
-void Caret::restartBlink() { nextBlink_ = user_.platform().now() + kBlinkTime; }
+void Caret::restartBlink() { nextBlink_ = user_.now() + kBlinkTime; }
 
 }  // namespace velquin::user

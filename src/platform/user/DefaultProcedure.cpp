@@ -14,7 +14,6 @@
 #include "WindowClasses.h"
 #include "WindowManager.h"
 #include "WindowTree.h"
-#include "core/Platform.h"
 #include "gdi/Gdi.h"
 
 namespace velquin::user {
@@ -57,7 +56,7 @@ LRESULT DefaultProcedure::handle(HWND handle, UINT message, WPARAM wParam, LPARA
 LRESULT DefaultProcedure::eraseBackground(const Window& window, HDC dc) {
     HBRUSH brush = window.windowClass->background;
     if (!brush) return 0;
-    user_.platform().gdi().fillRect(dc, window.clientRect(), brush);
+    user_.gdi().fillRect(dc, window.clientRect(), brush);
     return 1;
 }
 
@@ -67,7 +66,7 @@ LRESULT DefaultProcedure::setCursor(const Window& window, WPARAM wParam, LPARAM 
     if (short(LOWORD(DWORD(lParam))) == HTERROR) {
         // A press on a window that is disabled, such as the owner of a modal dialog.
         UINT mouse = HIWORD(DWORD(lParam));
-        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) user_.platform().beep();
+        if (mouse == WM_LBUTTONDOWN || mouse == WM_RBUTTONDOWN || mouse == WM_MBUTTONDOWN) user_.beep();
         user_.pointer().setCursor(Pointer::kArrow);
         return TRUE;
     }

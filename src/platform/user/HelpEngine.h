@@ -4,21 +4,20 @@
 // for an empty or missing file.
 #pragma once
 
-#include "windows.h"
+#include <filesystem>
+#include <utility>
 
-namespace velquin {
-class Platform;
-}
+#include "windows.h"
 
 namespace velquin::user {
 
 class HelpEngine {
 public:
-    explicit HelpEngine(Platform& platform) : platform_(platform) {}
+    explicit HelpEngine(std::filesystem::path settingsDir) : settingsDir_(std::move(settingsDir)) {}
     bool request(LPCSTR helpFile, UINT command);
 
 private:
-    Platform& platform_;
+    std::filesystem::path settingsDir_;
 };
 
 }  // namespace velquin::user

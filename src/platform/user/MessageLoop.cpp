@@ -16,7 +16,8 @@
 #include "Window.h"
 #include "WindowClasses.h"
 #include "WindowTree.h"
-#include "core/Platform.h"
+#include "display/Display.h"
+#include "kernel/Kernel.h"
 #include "gdi/Surface.h"
 
 namespace velquin::user {
@@ -50,10 +51,9 @@ constexpr LRESULT kNoActivateAndEat = 4;
 }  // namespace
 
 bool MessageLoop::getMessage(MSG& message, const MessageFilter& filter) {
-    Platform& platform = user_.platform();
     for (;;) {
         stopWhenRunTimeIsOver();
-        user_.caret().blinkWhenDue(platform.now());
+        user_.caret().blinkWhenDue(user_.now());
         takeArrivedInput();
         if (auto posted = user_.queue().takePosted(filter)) {
             message = *posted;
@@ -68,11 +68,11 @@ bool MessageLoop::getMessage(MSG& message, const MessageFilter& filter) {
             message = MSG{};
             message.hwnd = window;
             message.message = WM_PAINT;
-            message.time = DWORD(platform.now());
+            message.time = DWORD(user_.now());
             message.pt = pointOf(user_.pointer().position());
             return true;
         }
-        if (auto tick = user_.timers().take(filter, platform.now())) {
+        if (auto tick = user_.timers().take(filter, user_.now())) {
             message = *tick;
             message.pt = pointOf(user_.pointer().position());
             return true;
@@ -90,41 +90,38 @@ bool MessageLoop::nothingWaiting() {
     }
     auto due = user_.timers().nextDue();
     return !user_.queue().hasPosted() && !user_.queue().nextInput() &&
-           !user_.painting().windowNeedingPaint(MessageFilter{}) && !(due && *due <= user_.platform().now());
+           !user_.painting().windowNeedingPaint(MessageFilter{}) && !(due && *due <= user_.now());
 }
 
 void MessageLoop::stopWhenRunTimeIsOver() {
-    Platform& platform = user_.platform();
-    const auto& runFor = platform.config().runForMs;
-    if (runFor && platform.now() >= *runFor) platform.stopRun(124);
+    const auto& runFor = user_.runForMs();
+    if (runFor && user_.now() >= *runFor) user_.kernel().stopRun(124);
 }
 
 void MessageLoop::takeArrivedInput() {
-    while (auto event = user_.platform().display().pollInput()) accept(*event);
+    while (auto event = user_.display().pollInput()) accept(*event);
 }
 
 void MessageLoop::waitForSomething(const MessageFilter& filter) {
-    Platform& platform = user_.platform();
     std::optional<uint64_t> deadline = user_.timers().nextDue(filter);
-    if (const auto& runFor = platform.config().runForMs) deadline = deadline ? std::min(*deadline, *runFor) : *runFor;
+    if (const auto& runFor = user_.runForMs()) deadline = deadline ? std::min(*deadline, *runFor) : *runFor;
     // A blink wakes the wait too, but only while something else can still
     // happen: a caret alone would blink on for ever.
     std::optional<uint64_t> wake = deadline;
     auto blink = user_.caret().nextBlink();
-    if (blink && (deadline || platform.display().inputCanArrive())) wake = wake ? std::min(*wake, *blink) : *blink;
-    platform.display().present(platform.screen());
-    auto event = platform.display().waitForInput(wake);
+    if (blink && (deadline || user_.display().inputCanArrive())) wake = wake ? std::min(*wake, *blink) : *blink;
+    user_.display().present(user_.screen());
+    auto event = user_.display().waitForInput(wake);
     if (!event) return;
     if (event->kind == InputEvent::Kind::NothingLeft && !deadline) {
         // No input can come and no timer is due: the program would wait for ever.
         std::fprintf(stderr, "zarn4olv: the program waits, but no input is left and no timer runs\n");
-        platform.stopRun(124);
+        user_.kernel().stopRun(124);
     }
     accept(*event);
 }
 
 void MessageLoop::accept(const InputEvent& event) {
-    Platform& platform = user_.platform();
     using Kind = InputEvent::Kind;
     switch (event.kind) {
         case Kind::PointerMove: user_.movePointer({event.x, event.y}, false); break;
@@ -143,14 +140,14 @@ void MessageLoop::accept(const InputEvent& event) {
         // them would bring) reaching its code. Asking the windows to close
         // instead would let the program answer, and a saver answers a
         // deactivation with its password prompt.
-        case Kind::Shutdown: platform.stopRun(0);
+        case Kind::Shutdown: user_.kernel().stopRun(0);
         case Kind::CloseRequested: SystemCommands(user_).toActive(SC_CLOSE); break;
         case Kind::DisplayLost:
             std::fprintf(stderr, "zarn4olv: the connection to the display was lost\n");
-            platform.stopRun(1);
+            user_.kernel().stopRun(1);
         case Kind::WindowLost:
             std::fprintf(stderr, "zarn4olv: another program destroyed the window; the run cannot go on\n");
-            platform.stopRun(1);
+            user_.kernel().stopRun(1);
         case Kind::NothingLeft: break;  // it matters only to a wait without a deadline
         case Kind::Exposed: break;      // the wait has ended: the loop presents the screen before the next
     }
@@ -163,7 +160,7 @@ void MessageLoop::queueInput(InputRecord::Kind kind, const InputEvent& event) {
     input.button = event.button;
     input.virtualKey = event.virtualKey;
     input.character = event.character;
-    input.time = DWORD(user_.platform().now());
+    input.time = DWORD(user_.now());
     user_.queue().addInput(input);
 }
 
@@ -302,17 +299,16 @@ bool MessageLoop::translateMessage(const MSG& message) {
 }
 
 LRESULT MessageLoop::dispatchMessage(const MSG& message) {
-    Platform& platform = user_.platform();
     if (message.message == WM_TIMER && message.lParam) {
         TIMERPROC procedure = user_.timers().procedureOf(message.lParam);
         if (!procedure) return 0;
-        user_.calls().timer(procedure, message.hwnd, WM_TIMER, message.wParam, DWORD(platform.now()));
-        if (platform.afterTimerDispatched) platform.afterTimerDispatched();
+        user_.calls().timer(procedure, message.hwnd, WM_TIMER, message.wParam, DWORD(user_.now()));
+        if (user_.afterTimerDispatched) user_.afterTimerDispatched();
         return 0;
     }
     if (!message.hwnd || !user_.tree().find(message.hwnd)) return 0;
     LRESULT result = user_.sendMessage(message.hwnd, message.message, message.wParam, message.lParam);
-    if (message.message == WM_TIMER && platform.afterTimerDispatched) platform.afterTimerDispatched();
+    if (message.message == WM_TIMER && user_.afterTimerDispatched) user_.afterTimerDispatched();
     return result;
 }
 

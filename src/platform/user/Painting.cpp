@@ -6,7 +6,7 @@
 #include "User.h"
 #include "Window.h"
 #include "WindowTree.h"
-#include "core/Platform.h"
+#include "gdi/Surface.h"
 #include "gdi/Gdi.h"
 
 namespace velquin::user {
@@ -113,7 +113,7 @@ std::optional<Painting::PaintInfo> Painting::beginPaint(HWND handle) {
     Point origin = user_.tree().clientOrigin(*window);
     Region clip = invalid.translated(origin.x, origin.y);
     clip.intersect(user_.tree().clientVisibleRegion(*window));
-    gdi::Gdi& gdi = user_.platform().gdi();
+    gdi::Gdi& gdi = user_.gdi();
     PaintInfo info;
     info.dc = gdi.createDC(origin, clip.rectangles());
     if (!info.dc) return std::nullopt;
@@ -125,7 +125,7 @@ std::optional<Painting::PaintInfo> Painting::beginPaint(HWND handle) {
 }
 
 void Painting::endPaint(HWND window, HDC dc) {
-    user_.platform().gdi().releaseDC(dc);
+    user_.gdi().releaseDC(dc);
     user_.caret().paintEnds(window);
 }
 
@@ -157,12 +157,11 @@ HDC Painting::getWindowDC(HWND handle) {
     const Window* window = user_.tree().find(handle);
     if (!window) return HDC();
     Rect onScreen = user_.tree().screenRect(*window);
-    return user_.platform().gdi().createDC({onScreen.left, onScreen.top},
-                                           user_.tree().visibleRegion(*window).rectangles());
+    return user_.gdi().createDC({onScreen.left, onScreen.top}, user_.tree().visibleRegion(*window).rectangles());
 }
 
 void Painting::saveBitsUnder(Window& window) {
-    gdi::Surface& screen = user_.platform().screen();
+    gdi::Surface& screen = user_.screen();
     Rect area = intersect(user_.tree().screenRect(window), screen.bounds());
     SavedBits saved{area, {}};
     if (showsDesktopPicture(area)) {
@@ -181,7 +180,7 @@ void Painting::saveBitsUnder(Window& window) {
 bool Painting::restoreSavedBits(Window& window, const Region& screenArea) {
     if (!window.savedBits) return false;
     const SavedBits& saved = *window.savedBits;
-    gdi::Surface& screen = user_.platform().screen();
+    gdi::Surface& screen = user_.screen();
     Region back = screenArea;
     back.intersect(saved.area);
     if (saved.desktop) {
@@ -212,23 +211,23 @@ void Painting::forgetSavedBitsAbove(HWND changed, const Rect& screenArea) {
 }
 
 HDC Painting::getDC(HWND handle) {
-    gdi::Gdi& gdi = user_.platform().gdi();
-    if (!handle) return gdi.createDC({0, 0}, {user_.platform().screen().bounds()});
+    gdi::Gdi& gdi = user_.gdi();
+    if (!handle) return gdi.createDC({0, 0}, {user_.screen().bounds()});
     const Window* window = user_.tree().find(handle);
     if (!window) return HDC();
     return gdi.createDC(user_.tree().clientOrigin(*window), user_.tree().clientVisibleRegion(*window).rectangles());
 }
 
-bool Painting::releaseDC(HDC dc) { return user_.platform().gdi().releaseDC(dc); }
+bool Painting::releaseDC(HDC dc) { return user_.gdi().releaseDC(dc); }
 
 bool Painting::showsDesktopPicture(const Rect& area) const {
-    return desktopPicture_ && desktopPicture_->isShownOn(user_.platform().screen(), area);
+    return desktopPicture_ && desktopPicture_->isShownOn(user_.screen(), area);
 }
 
-void Painting::setDesktopPicture() { desktopPicture_.emplace(user_.platform().screen()); }
+void Painting::setDesktopPicture() { desktopPicture_.emplace(user_.screen()); }
 
 void Painting::paintDesktop(const Region& screenArea) {
-    gdi::Surface& screen = user_.platform().screen();
+    gdi::Surface& screen = user_.screen();
     Region area = screenArea;
     area.intersect(screen.bounds());
     for (const Rect& r : area.rectangles()) {

@@ -8,14 +8,17 @@
 #include "windows.h"
 
 namespace velquin {
-class Platform;
+class Tracer;
+}
+namespace velquin::kernel {
+class Kernel;
 }
 
 namespace velquin::user {
 
 class ProcedureCalls {
 public:
-    explicit ProcedureCalls(Platform& platform) : platform_(platform) {}
+    ProcedureCalls(kernel::Kernel& kernel, Tracer& trace) : kernel_(kernel), trace_(trace) {}
 
     // programProcedure false: one of the platform's own procedures, not recorded.
     LRESULT window(WNDPROC procedure, bool programProcedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -28,7 +31,8 @@ public:
     std::string nameOf(void (*address)()) const;
 
 private:
-    Platform& platform_;
+    kernel::Kernel& kernel_;
+    Tracer& trace_;
 };
 
 }  // namespace velquin::user

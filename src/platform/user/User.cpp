@@ -1,5 +1,8 @@
 #include "User.h"
 
+#include <cassert>
+#include <utility>
+
 #include "Activation.h"
 #include "AtomTable.h"
 #include "Caret.h"
@@ -19,22 +22,28 @@
 #include "WindowClasses.h"
 #include "WindowManager.h"
 #include "WindowTree.h"
-#include "core/Platform.h"
+#include "display/Display.h"
 #include "gdi/Surface.h"
+#include "kernel/Kernel.h"
+#include "kernel/Trace.h"
 
 namespace velquin::user {
 
-User::User(Platform& platform)
-    : platform_(platform),
+namespace {
+User* currentWindowSystem = nullptr;
+}  // namespace
+
+User::User(LowerLayers lower)
+    : lower_(std::move(lower)),
       atoms_(std::make_unique<AtomTable>()),
       classes_(std::make_unique<WindowClasses>(*atoms_)),
       tree_(std::make_unique<WindowTree>()),
-      calls_(std::make_unique<ProcedureCalls>(platform)),
+      calls_(std::make_unique<ProcedureCalls>(lower_.kernel, lower_.trace)),
       farPointers_(std::make_unique<FarPointers>()),
       hooks_(std::make_unique<Hooks>(*calls_)),
       queue_(std::make_unique<MessageQueue>()),
       timers_(std::make_unique<Timers>()),
-      pointer_(std::make_unique<Pointer>(platform.display(), platform.screen().size())),
+      pointer_(std::make_unique<Pointer>(lower_.display, lower_.screen.size())),
       keyboard_(std::make_unique<Keyboard>()),
       mouse_(std::make_unique<Mouse>()),
       painting_(std::make_unique<Painting>(*this)),
@@ -43,15 +52,29 @@ User::User(Platform& platform)
       menus_(std::make_unique<SystemMenus>()),
       defaults_(std::make_unique<DefaultProcedure>(*this)),
       loop_(std::make_unique<MessageLoop>(*this)),
-      help_(std::make_unique<HelpEngine>(platform)),
+      help_(std::make_unique<HelpEngine>(lower_.kernel.config().settingsDir)),
       caret_(std::make_unique<Caret>(*this)) {}
 
 User::~User() = default;
 
+User& User::current() {
+    assert(currentWindowSystem && "no platform instance");
+    return *currentWindowSystem;
+}
+
+void User::makeCurrent(User* user) { currentWindowSystem = user; }
+
+uint64_t User::now() { return lower_.display.now(); }
+
+void User::beep() {
+    lower_.display.beep();
+    lower_.trace.callVoid("beep");
+}
+
 LRESULT User::sendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // An ended run unwinds (an owner enabled again, a dialog left) without
     // its windows hearing of it.
-    if (platform_.stopping()) return 0;
+    if (lower_.kernel.stopping()) return 0;
     const Window* target = tree_->find(window);
     if (!target) return 0;
     const WindowClass& windowClass = *target->windowClass;
@@ -65,7 +88,7 @@ bool User::postMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     posted.message = message;
     posted.wParam = wParam;
     posted.lParam = lParam;
-    posted.time = DWORD(platform_.now());
+    posted.time = DWORD(now());
     posted.pt = {short(pointer_->position().x), short(pointer_->position().y)};
     queue_->post(posted);
     return true;
@@ -98,7 +121,7 @@ bool User::runModalLoop(short filterCode, const std::function<bool()>& keepRunni
 
 void User::movePointer(Point point, bool fromProgram) {
     if (!pointer_->moveTo(point)) return;
-    if (fromProgram) platform_.display().movePointer(pointer_->position().x, pointer_->position().y);
+    if (fromProgram) lower_.display.movePointer(pointer_->position().x, pointer_->position().y);
     queuePointerMove();
 }
 
@@ -114,7 +137,7 @@ void User::queuePointerMove() {
     InputRecord move;
     move.kind = InputRecord::Kind::PointerMove;
     move.point = pointer_->position();
-    move.time = DWORD(platform_.now());
+    move.time = DWORD(now());
     queue_->addInput(move);
 }
 

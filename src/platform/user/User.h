@@ -7,13 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "LowerLayers.h"
 #include "UpperParts.h"
 #include "base/Geometry.h"
 #include "windows.h"
 
-namespace velquin {
-class Platform;
-}
 namespace velquin::dialogs {
 class DialogManager;
 }
@@ -42,12 +40,32 @@ class WindowTree;
 
 class User {
 public:
-    explicit User(Platform& platform);
+    explicit User(LowerLayers lower);
     ~User();
     User(const User&) = delete;
     User& operator=(const User&) = delete;
 
-    Platform& platform() { return platform_; }
+    // The window system of the platform instance, which the class
+    // procedures and the free functions of windows.h reach: the instance
+    // registers it here while it lives.
+    static User& current();
+    static void makeCurrent(User* user);
+
+    // The layers below, for the window system and the parts built on it.
+    Display& display() { return lower_.display; }
+    gdi::Surface& screen() { return lower_.screen; }
+    kernel::Kernel& kernel() { return lower_.kernel; }
+    gdi::Gdi& gdi() { return lower_.gdi; }
+    text::FontLibrary& fonts() { return lower_.fonts; }
+    Tracer& trace() { return lower_.trace; }
+    Faults& faults() { return lower_.faults; }
+    const std::optional<uint64_t>& runForMs() const { return lower_.runForMs; }
+    // The display's clock, in milliseconds.
+    uint64_t now();
+    // The platform's own beep (a refused key, a full edit field): the
+    // display's bell, and a "beep" record in the trace.
+    void beep();
+
     AtomTable& atoms() { return *atoms_; }
     WindowClasses& classes() { return *classes_; }
     WindowTree& tree() { return *tree_; }
@@ -102,10 +120,13 @@ public:
     // under the pointer, it hears WM_SETCURSOR and WM_MOUSEMOVE as if the pointer had moved.
     void pointerWindowMayHaveChanged(HWND before);
 
+    // Called after every WM_TIMER that DispatchMessage delivered (for frames).
+    std::function<void()> afterTimerDispatched;
+
 private:
     void queuePointerMove();
 
-    Platform& platform_;
+    LowerLayers lower_;
     std::unique_ptr<AtomTable> atoms_;
     std::unique_ptr<WindowClasses> classes_;
     std::unique_ptr<WindowTree> tree_;

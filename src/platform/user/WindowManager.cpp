@@ -15,7 +15,7 @@
 #include "Window.h"
 #include "WindowClasses.h"
 #include "WindowTree.h"
-#include "core/Platform.h"
+#include "display/Display.h"
 #include "gdi/Surface.h"
 
 namespace velquin::user {
@@ -34,7 +34,7 @@ Window* WindowManager::makeWindow(const CreateParams& params) {
     window->exStyle = params.exStyle;
     window->rect = {params.rect.left, params.rect.top, params.rect.left + std::max(params.rect.width(), 0),
                     params.rect.top + std::max(params.rect.height(), 0)};
-    if (!child) window->rect = onOneMonitor(window->rect, user_.platform().display().monitors());
+    if (!child) window->rect = onOneMonitor(window->rect, user_.display().monitors());
     if (child) {
         window->parent = params.parent;
         window->id = params.menu.value;
@@ -142,7 +142,7 @@ bool WindowManager::move(HWND handle, const Rect& rect, bool repaint, MovedBy by
     Rect old = window->rect;
     window->rect = {rect.left, rect.top, rect.left + std::max(rect.width(), 0), rect.top + std::max(rect.height(), 0)};
     if (!window->isChild() && by == MovedBy::Program)
-        window->rect = onOneMonitor(window->rect, user_.platform().display().monitors());
+        window->rect = onOneMonitor(window->rect, user_.display().monitors());
     Rect now = window->rect;
     user_.painting().forgetSavedBitsAbove(handle, tree.screenRect(*window));
     // Without repaint nothing at all is repainted, as on the platform.
@@ -284,7 +284,7 @@ HWND WindowManager::parentOf(HWND handle) const {
 
 void WindowManager::updateInputCapture() {
     WindowTree& tree = user_.tree();
-    Rect screen = user_.platform().screen().bounds();
+    Rect screen = user_.screen().bounds();
     bool capture = false;
     bool dialog = false;
     bool above = false;  // a window shown above the next ones (the list runs from the top down)
@@ -301,11 +301,11 @@ void WindowManager::updateInputCapture() {
     }
     if (capture != capturing_) {
         capturing_ = capture;
-        user_.platform().display().captureInput(capture);
+        user_.display().captureInput(capture);
     }
     if (dialog == dialogOverCapture_) return;
     dialogOverCapture_ = dialog;
-    user_.platform().display().dialogOverCapture(dialog);
+    user_.display().dialogOverCapture(dialog);
 }
 
 }  // namespace velquin::user

@@ -45,7 +45,7 @@ protected:
     // The middle of an item of the open dialog's menu, on the screen.
     Point itemCentre(int index) {
         auto items = user::SystemMenus::platformItems(kDialogStyle);
-        menus::MenuLayout layout = menus::layoutMenu(*user::systemFont(platform()), items);
+        menus::MenuLayout layout = menus::layoutMenu(*user::systemFont(platform().fonts()), items);
         const Rect& row = layout.items[size_t(index)];
         return {kDialogRect.left + 4 + 1 + row.left + 10, kDialogRect.top + 22 + 1 + row.top + row.height() / 2};
     }

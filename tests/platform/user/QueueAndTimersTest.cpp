@@ -55,7 +55,7 @@ TEST_F(OneVirtualSecond, TheRunEndsWith124WhenItsTimeIsOver) {
     HWND window = topLevel(recordingClass(), {0, 0, 10, 10});
     ASSERT_EQ(SetTimer(window, 200, 55, nullptr), 200);
     int framesAsked = 0;
-    platform().afterTimerDispatched = [&] { ++framesAsked; };
+    platform().user().afterTimerDispatched = [&] { ++framesAsked; };
     std::vector<DWORD> ticks;
     int exitStatus = 0;
     MSG message{};

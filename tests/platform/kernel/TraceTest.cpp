@@ -1,4 +1,4 @@
-#include "core/Trace.h"
+#include "kernel/Trace.h"
 
 #include <gtest/gtest.h>
 
