@@ -48,7 +48,13 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
         return false;
     }
     if (!chooseProgramScreen(options, error)) return false;
-    surfaces_.onChange = [this] { arrangeAgain_ = true; };
+    // A shown surface changed (a size, a scale): the next present lays the
+    // picture out again, and the event brings it about at once, since a
+    // still dialog presents nothing by itself.
+    surfaces_.onChange = [this] {
+        if (visible_ && !arrangeAgain_) queue(InputEvent::Kind::Exposed);
+        arrangeAgain_ = true;
+    };
     surfaces_.onClose = [this] {
         queue(surfaces_.role() == SurfaceRole::Ordinary ? InputEvent::Kind::CloseRequested
                                                         : InputEvent::Kind::Shutdown);
@@ -147,7 +153,16 @@ void WaylandDisplay::arrange() {
         picture_ = nullptr;
         return;
     }
-    logical_.emplace(program_, layout_.logicalSize());
+    // The ordinary window stays sharp where the compositor makes it larger
+    // than asked (cage maximizes it): the largest whole factor that fits,
+    // centred on black, and on the picture the same area at its scale.
+    const Rect whole = surfaces_.role() == SurfaceRole::Ordinary
+                           ? shared::ScreenScaling::wholeFactorArea(program_, layout_.logicalSize())
+                           : Rect{};
+    if (whole.empty())
+        logical_.emplace(program_, layout_.logicalSize());
+    else
+        logical_.emplace(program_, layout_.logicalSize(), whole);
     if (direct) {
         // The platform's screen is what the surfaces show.
         picture_ = programMemory_.get();
@@ -161,7 +176,10 @@ void WaylandDisplay::arrange() {
             std::fprintf(stderr, "zarn4olv: %s\n", error.c_str());
             return;
         }
-        pictureScaling_.emplace(program_, layout_.picture());
+        if (whole.empty())
+            pictureScaling_.emplace(program_, layout_.picture());
+        else
+            pictureScaling_.emplace(program_, layout_.picture(), layout_.toPicture(whole));
         if (!shown_ && (programMemory_ || !pictureScaling_->identity())) shown_.emplace(program_);
     }
     for (size_t i = 0; i < shown.size(); ++i) {
