@@ -1,5 +1,6 @@
 #include "DamageMerge.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <queue>
@@ -17,6 +18,8 @@ constexpr size_t kMostDamage = 8;
 // while a surface's damage holds at most kCloseBudget halves of its boxes' pixels.
 constexpr int kBoxSlack = 2;
 constexpr int64_t kCloseBudget = 3;
+// The counts that hug tries in turn, until the region with the frame before fits.
+constexpr size_t kHugCounts[] = {16, 12, 10, 8, 6, 5, 4, 3, 2, 1};
 
 int64_t area(const Rect& rectangle) { return rectangle.empty() ? 0 : int64_t(rectangle.width()) * rectangle.height(); }
 
@@ -114,12 +117,57 @@ std::vector<Rect> mergeDamage(std::vector<Rect> rectangles, size_t most, int64_t
     return merged;
 }
 
-DamageFit damageFitChosen() {
-    const char* value = std::getenv("VELQUIN_DAMAGE");
-    return value && std::strcmp(value, "close") == 0 ? DamageFit::Close : DamageFit::Few;
+// The bands lie between consecutive edges; a band whose spans are those of
+// the band just above it is part of that one.
+DamageRegion regionOf(const std::vector<Rect>& rectangles) {
+    DamageRegion region;
+    std::vector<int> edges;
+    for (const Rect& rectangle : rectangles) {
+        if (rectangle.empty()) continue;
+        edges.push_back(rectangle.top);
+        edges.push_back(rectangle.bottom);
+        region.extents = unite(region.extents, rectangle);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<int, int>> spans, above;
+    int aboveBottom = 0;
+    for (size_t band = 0; band + 1 < edges.size(); ++band) {
+        const int top = edges[band], bottom = edges[band + 1];
+        spans.clear();
+        for (const Rect& rectangle : rectangles)
+            if (!rectangle.empty() && rectangle.top <= top && rectangle.bottom >= bottom)
+                spans.emplace_back(rectangle.left, rectangle.right);
+        std::sort(spans.begin(), spans.end());
+        size_t joined = 0;
+        for (const auto& span : spans) {
+            if (joined > 0 && span.first <= spans[joined - 1].second)
+                spans[joined - 1].second = std::max(spans[joined - 1].second, span.second);
+            else
+                spans[joined++] = span;
+        }
+        spans.resize(joined);
+        for (const auto& [left, right] : spans) region.pixels += int64_t(right - left) * (bottom - top);
+        if (spans.empty() || (aboveBottom == top && spans == above)) {
+            if (!spans.empty()) aboveBottom = bottom;
+            continue;
+        }
+        region.rectangles += spans.size();
+        above = spans;
+        aboveBottom = bottom;
+    }
+    return region;
 }
 
-std::vector<Rect> surfaceDamage(const std::vector<Rect>& boxes, const Rect& part, DamageFit fit) {
+DamageFit damageFitChosen() {
+    const char* value = std::getenv("VELQUIN_DAMAGE");
+    if (value && std::strcmp(value, "close") == 0) return DamageFit::Close;
+    if (value && std::strcmp(value, "few") == 0) return DamageFit::Few;
+    return DamageFit::Hug;
+}
+
+std::vector<Rect> surfaceDamage(const std::vector<Rect>& boxes, const Rect& part, DamageFit fit,
+                                const std::vector<Rect>& previous) {
     std::vector<Rect> damage;
     int64_t pixels = 0;
     for (const Rect& box : boxes) {
@@ -129,7 +177,15 @@ std::vector<Rect> surfaceDamage(const std::vector<Rect>& boxes, const Rect& part
         pixels += area(inside);
     }
     if (fit == DamageFit::Few) return mergeDamage(std::move(damage), kMostDamage);
-    return mergeDamage(std::move(damage), 1, pixels * kCloseBudget / 2);
+    if (fit == DamageFit::Close) return mergeDamage(std::move(damage), 1, pixels * kCloseBudget / 2);
+    std::vector<Rect> both;
+    for (size_t most : kHugCounts) {
+        damage = mergeDamage(std::move(damage), most);
+        both.assign(damage.begin(), damage.end());
+        both.insert(both.end(), previous.begin(), previous.end());
+        if (regionOf(both).rectangles <= kMostRegionRectangles) break;
+    }
+    return damage;
 }
 
 }  // namespace velquin::wayland

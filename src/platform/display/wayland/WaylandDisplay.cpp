@@ -297,7 +297,7 @@ void WaylandDisplay::present(gdi::Surface& screen) {
     const int picture = shown_ ? scaled_.drawn() : 0;
     // What changed, in picture pixels: what was sent, or for close damage the lines' own boxes.
     std::vector<Rect> changed;
-    if (everything || damageFit_ == DamageFit::Few) {
+    if (everything || damageFit_ != DamageFit::Close) {
         changed = sent_;
     } else {
         for (const DamageBox& box : changeBoxes(changes, screen.bounds()))
@@ -305,7 +305,8 @@ void WaylandDisplay::present(gdi::Surface& screen) {
     }
     for (size_t i = 0; i < layout_.count(); ++i) {
         OutputSurface& surface = surfaces_[i];
-        for (const Rect& rectangle : surfaceDamage(changed, layout_.part(i), damageFit_)) surface.damage(rectangle);
+        for (const Rect& rectangle : surfaceDamage(changed, layout_.part(i), damageFit_, surface.lastDamage()))
+            surface.damage(rectangle);
         // Every surface goes over to the picture drawn, changed or not, so
         // that the compositor lets go of the other one.
         surface.commit(picture);

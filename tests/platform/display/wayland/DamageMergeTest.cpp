@@ -79,5 +79,73 @@ TEST(DamageMerge, CloseDamageOfAFrameOfThePolygonTrailIsAtMostFourTimesItsChange
                 double(frame.coverage(few).covered) / double(frame.changed));
 }
 
+// The region a compositor makes of damage rectangles, in pixman's bands:
+// the rectangles it counts are what wlroots' cap of 20 counts.
+TEST(DamageMerge, TheRegionCountsTheRectanglesOfItsBandsAndThePixelsOnce) {
+    struct Case {
+        const char* name;
+        std::vector<Rect> rectangles;
+        size_t count;
+        int64_t pixels;
+    } cases[] = {
+        {"none", {}, 0, 0},
+        {"one, and an empty one", {{2, 3, 6, 5}, {}}, 1, 8},
+        {"side by side in one band", {{0, 0, 4, 4}, {8, 0, 12, 4}}, 2, 32},
+        {"meeting side by side", {{0, 0, 4, 4}, {4, 0, 8, 4}}, 1, 32},
+        {"one over the other, the same spans", {{0, 0, 4, 4}, {0, 4, 4, 8}}, 1, 32},
+        {"one over the other, apart", {{0, 0, 4, 4}, {0, 6, 4, 8}}, 2, 24},
+        {"overlapping corners: three bands", {{0, 0, 10, 10}, {5, 5, 15, 15}}, 3, 175},
+        {"offset: one span, two spans, one span", {{0, 0, 4, 10}, {8, 5, 12, 15}}, 4, 80},
+        {"one inside another", {{0, 0, 10, 10}, {2, 2, 4, 4}}, 1, 100},
+    };
+    for (const Case& c : cases) {
+        const DamageRegion region = regionOf(c.rectangles);
+        EXPECT_EQ(region.rectangles, c.count) << c.name;
+        EXPECT_EQ(region.pixels, c.pixels) << c.name;
+    }
+    EXPECT_EQ(regionOf({{0, 0, 4, 10}, {8, 5, 12, 15}}).extents, (Rect{0, 0, 12, 15}));
+}
+
+DamageRegion withBefore(std::vector<Rect> damage, const std::vector<Rect>& before) {
+    damage.insert(damage.end(), before.begin(), before.end());
+    return regionOf(damage);
+}
+
+// The pixels that wlroots repaints for the damage after that of the frame before.
+int64_t repainted(const std::vector<Rect>& damage, const std::vector<Rect>& before) {
+    const DamageRegion region = withBefore(damage, before);
+    if (region.rectangles <= kMostRegionRectangles) return region.pixels;
+    return int64_t(region.extents.width()) * region.extents.height();
+}
+
+// Hug, the default: what the screen sends for a frame of the polygon trail,
+// joined to at most 16 rectangles that with the frame before's make a
+// region wlroots repaints as it is (not its extents), covering every changed
+// pixel, and repainted no more than few's 8 rectangles.
+TEST(DamageMerge, HugDamageOfAFrameStaysWithinTheRegionThatWlrootsRepaintsAsItIs) {
+    const Size screen{1280, 720};
+    const Rect whole{0, 0, screen.width, screen.height};
+    auto sent = [&](testing::TrailFrame& frame) {
+        shared::ScreenDifference difference;
+        difference.update(frame.after, frame.changes, {frame.after.data(), screen.width}, false);
+        return difference.rectangles();
+    };
+    testing::TrailFrame before = testing::trailFrame(screen, 0), frame = testing::trailFrame(screen, 1);
+    EXPECT_EQ(damageFitChosen(), DamageFit::Hug);
+    // None, the frame before's, the whole surface's, and eight thin stripes
+    // across it, with which 16 rectangles would make a region of many bands.
+    std::vector<std::vector<Rect>> previousFrames = {
+        {}, surfaceDamage(sent(before), whole, DamageFit::Hug), {{0, 0, 1 << 30, 1 << 30}}, {}};
+    for (int y = 0; y < screen.height; y += 90) previousFrames.back().push_back({0, y, screen.width, y + 2});
+    for (const std::vector<Rect>& previous : previousFrames) {
+        SCOPED_TRACE(previous.size());
+        const std::vector<Rect> hug = surfaceDamage(sent(frame), whole, DamageFit::Hug, previous);
+        EXPECT_EQ(frame.coverage(hug).missed, 0);
+        EXPECT_LE(hug.size(), 16u);
+        EXPECT_LE(withBefore(hug, previous).rectangles, kMostRegionRectangles);
+        EXPECT_LE(repainted(hug, previous), repainted(surfaceDamage(sent(frame), whole, DamageFit::Few), previous));
+    }
+}
+
 }  // namespace
 }  // namespace velquin::wayland
