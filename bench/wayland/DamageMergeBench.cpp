@@ -2,9 +2,10 @@
 // (the newest of eight outlines of five vertices drawn, the oldest drawn
 // over in black), after the frame before it: few (what the screen sends,
 // joined to 8 rectangles), close (the lines' own boxes, joined while within
-// 3 times their pixels) and hug (the lines' own boxes joined to at most 16,
-// fewer while the region with the frame before holds more than wlroots
-// takes), each with the rectangles it sends, how many times the changed
+// 3 times their pixels) and hug (the lines' boxes in bands of a twelfth of
+// the screen, joined to at most 16, fewer while the region with the frame
+// before holds more than wlroots takes), each with the time to make them
+// from the frame's changes and the rectangles it sends, how many times the changed
 // pixels they cover, the rectangles of the region that wlroots repaints
 // (this frame's and the one before) and how many times the changed pixels
 // it repaints (the region's extents past 20 rectangles); and the join alone
@@ -25,17 +26,14 @@ constexpr Size kScreen{1920, 1080};
 
 struct Frame {
     testing::TrailFrame trail;
-    std::vector<Rect> sent;   // what the screen sends: a rectangle for each band a line crosses
-    std::vector<Rect> lines;  // the lines' own boxes
+    std::vector<Rect> sent;  // what the screen sends: a rectangle for each band a line crosses
 };
 
 Frame makeFrame(int step) {
-    Frame f{testing::trailFrame(kScreen, step), {}, {}};
+    Frame f{testing::trailFrame(kScreen, step), {}};
     shared::ScreenDifference difference;
     difference.update(f.trail.after, f.trail.changes, {f.trail.after.data(), kScreen.width}, false);
     f.sent = difference.rectangles();
-    for (const wayland::DamageBox& box : wayland::changeBoxes(f.trail.changes, f.trail.after.bounds()))
-        f.lines.push_back(box.area);
     return f;
 }
 
@@ -45,24 +43,24 @@ const Frame& frame(int which) {
     return frames[which];
 }
 
-std::vector<Rect> damageOf(const Frame& f, wayland::DamageFit fit, const std::vector<Rect>& previous) {
-    return wayland::surfaceDamage(fit == wayland::DamageFit::Close ? f.lines : f.sent, f.trail.after.bounds(), fit,
-                                  previous);
+// What each fit joins, as the screen makes it for the frame: what was sent
+// for few, the lines' own boxes for close, their boxes in bands for hug.
+std::vector<Rect> boxesFor(const Frame& f, wayland::DamageFit fit) {
+    if (fit == wayland::DamageFit::Few) return f.sent;
+    if (fit == wayland::DamageFit::Hug) return wayland::changeBands(f.trail.changes, f.trail.after.bounds());
+    std::vector<Rect> boxes;
+    for (const wayland::DamageBox& box : wayland::changeBoxes(f.trail.changes, f.trail.after.bounds()))
+        boxes.push_back(box.area);
+    return boxes;
 }
 
 void measure(benchmark::State& state, wayland::DamageFit fit) {
-    const std::vector<Rect> previous = damageOf(frame(0), fit, {});
+    const Frame& before = frame(0);
+    const std::vector<Rect> previous = wayland::surfaceDamage(boxesFor(before, fit), before.trail.after.bounds(), fit);
     const Frame& f = frame(1);
     std::vector<Rect> damage;
     for (auto _ : state) {
-        if (fit == wayland::DamageFit::Close) {
-            std::vector<Rect> boxes;
-            for (const wayland::DamageBox& box : wayland::changeBoxes(f.trail.changes, f.trail.after.bounds()))
-                boxes.push_back(box.area);
-            damage = wayland::surfaceDamage(boxes, f.trail.after.bounds(), fit, previous);
-        } else {
-            damage = wayland::surfaceDamage(f.sent, f.trail.after.bounds(), fit, previous);
-        }
+        damage = wayland::surfaceDamage(boxesFor(f, fit), f.trail.after.bounds(), fit, previous);
         benchmark::DoNotOptimize(damage.data());
     }
     const double changed = double(f.trail.changed);

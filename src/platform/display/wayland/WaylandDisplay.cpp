@@ -289,20 +289,26 @@ void WaylandDisplay::present(gdi::Surface& screen) {
         sent_.push_back({0, 0, layout_.picture().width, layout_.picture().height});
     } else if (shown_) {
         shown_->update(screen, changes, *pictureScaling_, picture_->rows(), sent_);
-    } else {
+    } else if (picture_->rows().pixels != screen.data() || everything || damageFit_ == DamageFit::Few) {
+        // Where the program draws into what the compositor reads, what
+        // would be sent only tells the damage, which the other fits take
+        // from the changes themselves.
         difference_.update(screen, changes, picture_->rows(), everything);
         sent_ = difference_.rectangles();
     }
     if (shown_) scaled_.drew(sent_);
     const int picture = shown_ ? scaled_.drawn() : 0;
-    // What changed, in picture pixels: what was sent, or for close damage the lines' own boxes.
+    // What changed, in picture pixels: what was sent, or boxes of the changes themselves.
     std::vector<Rect> changed;
-    if (everything || damageFit_ != DamageFit::Close) {
+    if (everything || damageFit_ == DamageFit::Few) {
         changed = sent_;
+    } else if (damageFit_ == DamageFit::Close) {
+        for (const DamageBox& box : changeBoxes(changes, screen.bounds())) changed.push_back(box.area);
     } else {
-        for (const DamageBox& box : changeBoxes(changes, screen.bounds()))
-            changed.push_back(shown_ ? pictureScaling_->toDisplay(box.area) : box.area);
+        changed = changeBands(changes, screen.bounds());
     }
+    if (shown_ && !everything && damageFit_ != DamageFit::Few)
+        for (Rect& box : changed) box = pictureScaling_->toDisplay(box);
     for (size_t i = 0; i < layout_.count(); ++i) {
         OutputSurface& surface = surfaces_[i];
         for (const Rect& rectangle : surfaceDamage(changed, layout_.part(i), damageFit_, surface.lastDamage()))
