@@ -1,18 +1,19 @@
 #!/bin/sh
 # What the saver adds on Wayland beside what it adds on X11, in the same
 # seconds: the saver under sway (headless, its software renderer, one output
-# of 1920x1080) beside a sway with no client at all, and the saver on Xvfb at
-# 1920x1080 beside an Xvfb with no client; also the saver under a sway with
-# each other damage (VELQUIN_DAMAGE), and under weston (headless, pixman, one
-# output of 1920x1080) with each damage beside a weston with no client, for
-# what each costs the compositor. All at 10 frames a second (Speed 100, the
-# default) with the intro's black at once, measured over the same
-# SECONDS_MEASURED seconds (default 12) once all have started. What the
-# saver adds is its own processor time and what its compositor or X server
-# spends beyond the one with no client. Reports each as a share of one core,
-# the saver's peak resident memory, the ratios, and for a frame of a polygon
-# trail each damage's rectangles, how many times the changed pixels they
-# cover, and the region wlroots repaints with the frame before
+# of 1920x1080), under weston (headless, pixman, 1920x1080) and on Xvfb at
+# 1920x1080, under sway and weston once with each damage (VELQUIN_DAMAGE,
+# the default first), for what each costs the compositor. All at 10 frames a
+# second (Speed 100, the default) with the intro's black at once. Every
+# server is measured alone over SECONDS_MEASURED seconds (default 12), then
+# the savers start and all are measured again over as many seconds; what a
+# saver adds is its own processor time and what its server spends beyond
+# its own time alone (an idle sway's time, its output's frame timer, differs
+# by half from one sway to another), and a sway, a weston and an Xvfb with
+# no client throughout show how far that drifts. Reports each as a share of
+# one core, the saver's peak resident memory, the ratios, and for a frame of
+# a polygon trail each damage's rectangles, how many times the changed
+# pixels they cover, and the region wlroots repaints with the frame before
 # (build/wayland_bench). Goals: what the saver adds under sway at most what
 # it adds on Xvfb; its resident memory on Wayland at most 1.2 times that on X11.
 #
@@ -45,7 +46,7 @@ settings() {
     printf '[Screen Saver.Velquin]\r\nintroType=-2\r\n' > "$1/control.ini"
 }
 
-# The saver on one Xvfb, another Xvfb with nothing.
+# An Xvfb for the saver, another with nothing.
 mkdir -p "$work/x11" "$work/x11-idle"
 start_xvfb "$work/x11"
 xServer=$server
@@ -54,10 +55,6 @@ start_xvfb "$work/x11-idle"
 xIdle=$server
 pids="$xServer $xIdle"
 settings "$work/x11/settings"
-env -u WAYLAND_DISPLAY DISPLAY="$xDisplay" VELQUIN_SETTINGS_DIR="$work/x11/settings" \
-    XDG_RUNTIME_DIR="$work/x11" "$executable" --clock=3900000000 /s >/dev/null 2>"$work/x11/saver.log" &
-xSaver=$!
-pids="$xSaver $pids"
 
 # A weston of 1920x1080 in folder $1 as sway.sh starts sway: sets $home,
 # $weston and $socket.
@@ -98,64 +95,95 @@ start_saver_in() {
     saver=$!
     pids="$saver $pids"
 }
-# Pairs of saver and compositor, in the order of $fits under sway, then under weston.
-measured=""
+# Every server first, idle: a compositor for each damage and one with no
+# client under sway, then under weston, and the two Xvfbs. Each one's own
+# idle time is measured before the savers start, since an idle sway's time
+# (its output's frame timer) differs by half from one sway to another; the
+# ones that stay idle show how far that drifts.
+servers=""
+for kind in sway weston; do
+    for fit in $fits idle; do
+        start_compositor "$kind" "$work/$kind-$fit"
+        servers="$servers $compositor"
+    done
+done
+servers="$servers $xServer $xIdle"
+alive() {
+    for pid in $pids; do
+        kill -0 "$pid" 2>/dev/null || {
+            echo "a program ended early:" >&2
+            cat "$work"/*/*.log >&2
+            exit 1
+        }
+    done
+}
+cpu_times() { for pid in "$@"; do cpu_ns "$pid"; done | tr '\n' ' '; }
+sleep 2
+alive
+idleBefore=$(cpu_times $servers)
+sleep "$seconds"
+idleAfter=$(cpu_times $servers)
+
+savers=""
 for kind in sway weston; do
     for fit in $fits; do
-        start_compositor "$kind" "$work/$kind-$fit"
+        socket=$(cd "$work/$kind-$fit/run" && ls wayland-[0-9]* | grep -v '\.lock$' | head -n 1)
         start_saver_in "$work/$kind-$fit" "$fit"
-        measured="$measured $saver $compositor"
+        savers="$savers $saver"
         [ "$kind-$fit" = sway-hug ] && waylandSaver=$saver
     done
-    start_compositor "$kind" "$work/$kind-idle"
-    measured="$measured $compositor"
 done
-measured="$measured $xSaver $xServer $xIdle"
-
+env -u WAYLAND_DISPLAY DISPLAY="$xDisplay" VELQUIN_SETTINGS_DIR="$work/x11/settings" \
+    XDG_RUNTIME_DIR="$work/x11" "$executable" --clock=3900000000 /s >/dev/null 2>"$work/x11/saver.log" &
+xSaver=$!
+pids="$xSaver $pids"
+savers="$savers $xSaver"
 sleep 4
-for pid in $pids; do
-    kill -0 "$pid" 2>/dev/null || {
-        echo "a program ended early:" >&2
-        cat "$work"/*/*.log >&2
-        exit 1
-    }
-done
-before=$(for pid in $measured; do cpu_ns "$pid"; done | tr '\n' ' ')
+alive
+before=$(cpu_times $servers $savers)
 sleep "$seconds"
-after=$(for pid in $measured; do cpu_ns "$pid"; done | tr '\n' ' ')
+after=$(cpu_times $servers $savers)
 waylandPeak=$(peak_mb "$waylandSaver")
 xPeak=$(peak_mb "$xSaver")
 
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p' | head -n 1), $(nproc) processors"
-echo "$before $after" | awk -v waylandPeak="$waylandPeak" -v xPeak="$xPeak" -v seconds="$seconds" -v fits="$fits" '{
-    n = NF / 2
-    for (i = 1; i <= n; ++i) share[i] = ($(i + n) - $i) / (seconds * 1e9) * 100
+echo "$idleBefore $idleAfter $before $after" | awk -v waylandPeak="$waylandPeak" -v xPeak="$xPeak" \
+    -v seconds="$seconds" -v fits="$fits" '{
     count = split(fits, fit, " ")
-    # Per compositor: count pairs of saver and compositor, then the idle one.
-    split("sway weston", kinds, " ")
-    at = 1
-    for (k = 1; k <= 2; ++k) {
-        idle[k] = share[at + 2 * count]
-        for (f = 1; f <= count; ++f) {
-            saver[k, f] = share[at + 2 * (f - 1)]
-            server[k, f] = share[at + 2 * (f - 1) + 1]
-            adds[k, f] = saver[k, f] + server[k, f] - idle[k]
-        }
-        at += 2 * count + 1
+    # The servers: count with a saver and one idle, under sway and under
+    # weston, then the two Xvfbs; the savers in the same order, then on Xvfb.
+    servers = 2 * (count + 1) + 2
+    savers = 2 * count + 1
+    for (i = 1; i <= servers; ++i) {
+        idle[i] = ($(i + servers) - $i) / (seconds * 1e9) * 100
+        busy[i] = ($(2 * servers + savers + servers + i) - $(2 * servers + i)) / (seconds * 1e9) * 100
     }
-    x11 = share[at] + share[at + 1] - share[at + 2]
-    printf "zarn4olv /s at 1920x1080, 10 frames a second, processor time over %d s, as %% of one core:\n", seconds
-    printf "  sway with no client %6.3f %%   weston with no client %6.3f %%   Xvfb with no client %6.3f %%\n",
-        idle[1], idle[2], share[at + 2]
-    for (k = 1; k <= 2; ++k)
-        for (f = 1; f <= count; ++f)
-            printf "  on %-6s %-5s damage%s  saver %6.3f %% + %-6s %6.3f %%, adds %6.3f %%\n", kinds[k], fit[f],
-                f == 1 ? " (default)" : "          ", saver[k, f], kinds[k], server[k, f], adds[k, f]
-    printf "  on Xvfb                           saver %6.3f %% + Xvfb   %6.3f %%, adds %6.3f %%\n",
-        share[at], share[at + 1], x11
+    for (i = 1; i <= savers; ++i)
+        saver[i] = ($(2 * servers + savers + servers + servers + i) - $(2 * servers + servers + i)) / (seconds * 1e9) * 100
+    split("sway weston", kinds, " ")
+    printf "zarn4olv /s at 1920x1080, 10 frames a second, processor time over %d s, as %% of one core;\n", seconds
+    printf "each server alone in the %d s before the savers start, then beside its saver:\n", seconds
+    for (k = 1; k <= 2; ++k) {
+        for (f = 1; f <= count; ++f) {
+            s = (k - 1) * (count + 1) + f
+            v = (k - 1) * count + f
+            adds[k, f] = saver[v] + busy[s] - idle[s]
+            printf "  on %-6s %-5s damage%s  saver %6.3f %% + %-6s %6.3f %% (alone %6.3f %%), adds %6.3f %%\n", kinds[k],
+                fit[f], f == 1 ? " (default)" : "          ", saver[v], kinds[k], busy[s], idle[s], adds[k, f]
+        }
+        s = k * (count + 1)
+        printf "  %-6s with no client throughout       %6.3f %%, then %6.3f %%: it drifts by %6.3f %%\n", kinds[k], idle[s],
+            busy[s], busy[s] - idle[s]
+    }
+    x = 2 * (count + 1) + 1
+    x11 = saver[savers] + busy[x] - idle[x]
+    printf "  on Xvfb                           saver %6.3f %% + Xvfb   %6.3f %% (alone %6.3f %%), adds %6.3f %%\n",
+        saver[savers], busy[x], idle[x], x11
+    printf "  Xvfb   with no client throughout       %6.3f %%, then %6.3f %%\n", idle[x + 1], busy[x + 1]
     printf "  peak resident: on sway %5.1f MB, on Xvfb %5.1f MB\n", waylandPeak, xPeak
     printf "  added on sway / added on Xvfb = %.2f   goal <= 1: %s\n", adds[1, 1] / x11,
         adds[1, 1] <= x11 ? "met" : "MISSED"
+    printf "  added on weston / added on Xvfb = %.2f\n", adds[2, 1] / x11
     for (k = 1; k <= 2; ++k)
         for (f = 2; f <= count; ++f)
             printf "  %s damage / %s damage, added on %s = %.2f\n", fit[f], fit[1], kinds[k], adds[k, f] / adds[k, 1]
