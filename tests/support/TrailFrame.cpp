@@ -24,14 +24,14 @@ void drawOutline(gdi::Surface& screen, int slot, uint32_t color) {
 
 }  // namespace
 
-TrailFrame trailFrame(Size size) {
+TrailFrame trailFrame(Size size, int step) {
     TrailFrame frame{gdi::Surface(size.width, size.height), gdi::Surface(size.width, size.height), {}, 0};
     for (gdi::Surface* screen : {&frame.before, &frame.after}) {
-        for (int slot = 0; slot < 8; ++slot) drawOutline(*screen, slot, 0x40C0FF);
+        for (int slot = step; slot < step + 8; ++slot) drawOutline(*screen, slot, 0x40C0FF);
         screen->takeChanges();
     }
-    drawOutline(frame.after, 8, 0x40C0FF);
-    drawOutline(frame.after, 0, 0x000000);
+    drawOutline(frame.after, step + 8, 0x40C0FF);
+    drawOutline(frame.after, step, 0x000000);
     frame.changes = frame.after.takeChanges();
     for (int y = 0; y < size.height; ++y)
         for (int x = 0; x < size.width; ++x) frame.changed += frame.before.at(x, y) != frame.after.at(x, y);

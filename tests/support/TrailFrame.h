@@ -26,7 +26,8 @@ struct TrailFrame {
     Coverage coverage(const std::vector<Rect>& damage) const;
 };
 
-// The trail spread over a screen of this size.
-TrailFrame trailFrame(Size screen);
+// The trail spread over a screen of this size; `step` frames later, the
+// trail has moved on by so many outlines (the frame before is step - 1's).
+TrailFrame trailFrame(Size screen, int step = 0);
 
 }  // namespace velquin::testing

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "LineBands.h"
 #include "gdi/LineRasterizer.h"
 
 namespace velquin::shared {
@@ -81,24 +82,9 @@ void ScreenDifference::compareLine(const gdi::Surface& screen, const gdi::Surfac
 }
 
 // The line's pixels in pieces, one for each band it crosses, as addRun
-// would gather them, without runs: nothing is copied. The pixels of a band
-// are one span of steps, found by arithmetic, and since a line goes one way
-// along each axis the span's first and last pixels are its bounding box.
+// would gather them, without runs: nothing is copied.
 void ScreenDifference::takeLine(const gdi::Surface& screen, const gdi::Surface::Line& line) {
-    const gdi::LineRasterizer path(line.from, line.to);
-    const Rect bounds = screen.bounds();
-    const int top = std::max(std::min(line.from.y, line.to.y), bounds.top);
-    const int bottom = std::min(std::max(line.from.y, line.to.y) + 1, bounds.bottom);
-    for (int bandTop = top - top % kBand; bandTop < bottom; bandTop += kBand) {
-        const Rect band = intersect(bounds, {bounds.left, bandTop, bounds.right, bandTop + kBand});
-        const gdi::LineRasterizer::Steps steps = path.stepsInside(band);
-        if (steps.empty()) continue;
-        Rect piece;
-        auto cover = [&](int x, int y) { piece = unite(piece, {x, y, x + 1, y + 1}); };
-        path.forEachPixel({steps.first, steps.first + 1}, cover);
-        path.forEachPixel({steps.end - 1, steps.end}, cover);
-        pieces_.push_back(piece);
-    }
+    forEachLineBand(line, screen.bounds(), kBand, [&](const Rect& piece) { pieces_.push_back(piece); });
 }
 
 // Pixels [left, right) of row y now copied. Runs that meet join, so that a

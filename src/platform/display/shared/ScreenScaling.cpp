@@ -29,8 +29,10 @@ std::vector<int> firstShowingMap(int offset, int count, int shown) {
 
 }  // namespace
 
-ScreenScaling::ScreenScaling(Size program, Size display) : program_(program), display_(display) {
-    assert(program.width > 0 && program.height > 0 && display.width > 0 && display.height > 0);
+namespace {
+
+// The largest area of the program's aspect that fits the display, centred.
+Rect fittedArea(Size program, Size display) {
     // The factor is min(display.width / program.width, display.height / program.height),
     // compared by cross-multiplying so that no rounding picks the wrong side.
     Size shown;
@@ -43,11 +45,35 @@ ScreenScaling::ScreenScaling(Size program, Size display) : program_(program), di
     shown.height = std::max(shown.height, 1);
     int left = (display.width - shown.width) / 2;
     int top = (display.height - shown.height) / 2;
-    area_ = {left, top, left + shown.width, top + shown.height};
-    sourceColumns_ = sourceMap(program.width, shown.width);
-    sourceRows_ = sourceMap(program.height, shown.height);
-    firstColumns_ = firstShowingMap(left, program.width, shown.width);
-    firstRows_ = firstShowingMap(top, program.height, shown.height);
+    return {left, top, left + shown.width, top + shown.height};
+}
+
+}  // namespace
+
+ScreenScaling::ScreenScaling(Size program, Size display)
+    : ScreenScaling(program, display,
+                    program.width > 0 && program.height > 0 && display.width > 0 && display.height > 0
+                        ? fittedArea(program, display)
+                        : Rect{}) {}
+
+ScreenScaling::ScreenScaling(Size program, Size display, const Rect& area)
+    : program_(program), display_(display), area_(area) {
+    assert(program.width > 0 && program.height > 0 && display.width > 0 && display.height > 0);
+    assert(!area.empty() && intersect(area, {0, 0, display.width, display.height}) == area);
+    sourceColumns_ = sourceMap(program.width, area.width());
+    sourceRows_ = sourceMap(program.height, area.height());
+    firstColumns_ = firstShowingMap(area.left, program.width, area.width());
+    firstRows_ = firstShowingMap(area.top, program.height, area.height());
+}
+
+Rect ScreenScaling::wholeFactorArea(Size program, Size display) {
+    if (program.width <= 0 || program.height <= 0) return {};
+    const int factor = std::min(display.width / program.width, display.height / program.height);
+    if (factor < 1) return {};
+    const Size shown{program.width * factor, program.height * factor};
+    const int left = (display.width - shown.width) / 2;
+    const int top = (display.height - shown.height) / 2;
+    return {left, top, left + shown.width, top + shown.height};
 }
 
 Point ScreenScaling::toProgram(Point displayPixel) const {

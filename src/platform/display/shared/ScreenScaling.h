@@ -1,5 +1,6 @@
 // How the program's screen sits on the display: scaled up by the largest
-// factor that fits with the aspect kept, centred, black bars around it.
+// factor that fits with the aspect kept, centred, black bars around it; or
+// in an area the caller chose (a whole factor's, for a window that must stay sharp).
 // Whole display pixels only, nearest neighbour both ways, so that a pointer
 // position taken to the display and back comes out where it started.
 #pragma once
@@ -14,6 +15,12 @@ namespace velquin::shared {
 class ScreenScaling {
 public:
     ScreenScaling(Size program, Size display);
+    // The program's screen shown in `area` of the display, which lies within it.
+    ScreenScaling(Size program, Size display, const Rect& area);
+
+    // The program's screen at the largest whole factor that fits the
+    // display, centred; empty where it does not fit even at one.
+    static Rect wholeFactorArea(Size program, Size display);
 
     Size program() const { return program_; }
     Size display() const { return display_; }

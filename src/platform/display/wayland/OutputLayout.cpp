@@ -19,9 +19,11 @@ int OutputLayout::toPicture(int logical) const { return int(std::lround(logical 
 
 Rect OutputLayout::part(size_t index) const {
     assert(index < places_.size());
-    const Rect& logical = places_[index].logical;
-    return {toPicture(logical.left - box_.left), toPicture(logical.top - box_.top),
-            toPicture(logical.right - box_.left), toPicture(logical.bottom - box_.top)};
+    return toPicture(logicalPart(index));
+}
+
+Rect OutputLayout::toPicture(const Rect& logical) const {
+    return {toPicture(logical.left), toPicture(logical.top), toPicture(logical.right), toPicture(logical.bottom)};
 }
 
 Rect OutputLayout::logicalPart(size_t index) const {

@@ -37,6 +37,8 @@ public:
     Rect part(size_t index) const;
     // Where it lies in the box, in logical pixels from the box's corner.
     Rect logicalPart(size_t index) const;
+    // A rectangle of the box in logical pixels (from its corner), in picture pixels.
+    Rect toPicture(const Rect& logical) const;
     // A position on output `index`, surface-local in logical pixels, from the box's corner.
     Point inBox(size_t index, double x, double y) const;
 

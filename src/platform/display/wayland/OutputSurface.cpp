@@ -196,24 +196,25 @@ void OutputSurface::released(wl_buffer* buffer) {
 void OutputSurface::damage(const Rect& inBuffer) {
     if (inBuffer.empty()) return;
     wl_surface_damage_buffer(surface_, inBuffer.left, inBuffer.top, inBuffer.width(), inBuffer.height());
-    damaged_ = true;
+    damage_.push_back(inBuffer);
 }
 
 void OutputSurface::damageAll() {
     wl_surface_damage_buffer(surface_, 0, 0, INT32_MAX, INT32_MAX);
-    damaged_ = true;
+    damage_.assign(1, {0, 0, 1 << 30, 1 << 30});
 }
 
 void OutputSurface::commit(int picture) {
     wl_buffer* buffer = buffers_[picture];
     if (!configured_ || closed_ || !buffer) return;
     // Nothing changed, and the buffer is the one shown: nothing to say.
-    if (!damaged_ && (held_[picture] || !held_[1 - picture])) return;
+    if (damage_.empty() && (held_[picture] || !held_[1 - picture])) return;
     // Often the same buffer again: its memory is the picture, changed where damaged.
     wl_surface_attach(surface_, buffer, 0, 0);
     held_[picture] = true;
     wl_surface_commit(surface_);
-    damaged_ = false;
+    if (!damage_.empty()) lastDamage_.swap(damage_);
+    damage_.clear();
     for (wl_buffer* old : retired_) wl_buffer_destroy(old);
     retired_.clear();
 }

@@ -71,6 +71,9 @@ public:
     // Marks a rectangle of the buffer changed; commit() sends it.
     void damage(const Rect& inBuffer);
     void damageAll();
+    // The damage of the last commit that had any, which the compositor
+    // repaints again with the next.
+    const std::vector<Rect>& lastDamage() const { return lastDamage_; }
     // Shows the buffer of picture 0 or 1 where anything was damaged, or where
     // the surface shows the other picture's.
     void commit(int picture = 0);
@@ -105,7 +108,9 @@ private:
     bool held_[2] = {};
     // Replaced buffers that the compositor may still show, until the next commit.
     std::vector<wl_buffer*> retired_;
-    bool damaged_ = false;
+    // Marked since the last commit, and sent with the last commit that had any.
+    std::vector<Rect> damage_;
+    std::vector<Rect> lastDamage_;
     bool configured_ = false;
     bool closed_ = false;
     Size suggested_;

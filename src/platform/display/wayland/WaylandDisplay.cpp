@@ -48,7 +48,13 @@ bool WaylandDisplay::start(const WindowDisplayOptions& options, std::string& err
         return false;
     }
     if (!chooseProgramScreen(options, error)) return false;
-    surfaces_.onChange = [this] { arrangeAgain_ = true; };
+    // A shown surface changed (a size, a scale): the next present lays the
+    // picture out again, and the event brings it about at once, since a
+    // still dialog presents nothing by itself.
+    surfaces_.onChange = [this] {
+        if (visible_ && !arrangeAgain_) queue(InputEvent::Kind::Exposed);
+        arrangeAgain_ = true;
+    };
     surfaces_.onClose = [this] {
         queue(surfaces_.role() == SurfaceRole::Ordinary ? InputEvent::Kind::CloseRequested
                                                         : InputEvent::Kind::Shutdown);
@@ -147,7 +153,16 @@ void WaylandDisplay::arrange() {
         picture_ = nullptr;
         return;
     }
-    logical_.emplace(program_, layout_.logicalSize());
+    // The ordinary window stays sharp where the compositor makes it larger
+    // than asked (cage maximizes it): the largest whole factor that fits,
+    // centred on black, and on the picture the same area at its scale.
+    const Rect whole = surfaces_.role() == SurfaceRole::Ordinary
+                           ? shared::ScreenScaling::wholeFactorArea(program_, layout_.logicalSize())
+                           : Rect{};
+    if (whole.empty())
+        logical_.emplace(program_, layout_.logicalSize());
+    else
+        logical_.emplace(program_, layout_.logicalSize(), whole);
     if (direct) {
         // The platform's screen is what the surfaces show.
         picture_ = programMemory_.get();
@@ -161,7 +176,10 @@ void WaylandDisplay::arrange() {
             std::fprintf(stderr, "zarn4olv: %s\n", error.c_str());
             return;
         }
-        pictureScaling_.emplace(program_, layout_.picture());
+        if (whole.empty())
+            pictureScaling_.emplace(program_, layout_.picture());
+        else
+            pictureScaling_.emplace(program_, layout_.picture(), layout_.toPicture(whole));
         if (!shown_ && (programMemory_ || !pictureScaling_->identity())) shown_.emplace(program_);
     }
     for (size_t i = 0; i < shown.size(); ++i) {
@@ -271,23 +289,30 @@ void WaylandDisplay::present(gdi::Surface& screen) {
         sent_.push_back({0, 0, layout_.picture().width, layout_.picture().height});
     } else if (shown_) {
         shown_->update(screen, changes, *pictureScaling_, picture_->rows(), sent_);
-    } else {
+    } else if (picture_->rows().pixels != screen.data() || everything || damageFit_ == DamageFit::Few) {
+        // Where the program draws into what the compositor reads, what
+        // would be sent only tells the damage, which the other fits take
+        // from the changes themselves.
         difference_.update(screen, changes, picture_->rows(), everything);
         sent_ = difference_.rectangles();
     }
     if (shown_) scaled_.drew(sent_);
     const int picture = shown_ ? scaled_.drawn() : 0;
-    // What changed, in picture pixels: what was sent, or for close damage the lines' own boxes.
+    // What changed, in picture pixels: what was sent, or boxes of the changes themselves.
     std::vector<Rect> changed;
     if (everything || damageFit_ == DamageFit::Few) {
         changed = sent_;
+    } else if (damageFit_ == DamageFit::Close) {
+        for (const DamageBox& box : changeBoxes(changes, screen.bounds())) changed.push_back(box.area);
     } else {
-        for (const DamageBox& box : changeBoxes(changes, screen.bounds()))
-            changed.push_back(shown_ ? pictureScaling_->toDisplay(box.area) : box.area);
+        changed = changeBands(changes, screen.bounds());
     }
+    if (shown_ && !everything && damageFit_ != DamageFit::Few)
+        for (Rect& box : changed) box = pictureScaling_->toDisplay(box);
     for (size_t i = 0; i < layout_.count(); ++i) {
         OutputSurface& surface = surfaces_[i];
-        for (const Rect& rectangle : surfaceDamage(changed, layout_.part(i), damageFit_)) surface.damage(rectangle);
+        for (const Rect& rectangle : surfaceDamage(changed, layout_.part(i), damageFit_, surface.lastDamage()))
+            surface.damage(rectangle);
         // Every surface goes over to the picture drawn, changed or not, so
         // that the compositor lets go of the other one.
         surface.commit(picture);

@@ -24,6 +24,33 @@ TEST(ScreenScaling, LargestFactorThatFitsWithTheAspectKeptAndCentred) {
     }
 }
 
+// A window that must stay sharp shows the program's screen at a whole
+// factor, centred on black: each program pixel a square of factor pixels.
+TEST(ScreenScaling, TheWholeFactorAreaIsTheLargestWholeFactorThatFitsCentred) {
+    struct Case {
+        Size program, display;
+        Rect area;
+    } cases[] = {
+        {{640, 480}, {1280, 960}, {0, 0, 1280, 960}},       // what was asked for
+        {{640, 480}, {1920, 1080}, {320, 60, 1600, 1020}},  // 2, not 2.25
+        {{640, 480}, {1000, 700}, {180, 110, 820, 590}},    // 1, not 1.46
+        {{640, 480}, {641, 481}, {0, 0, 640, 480}},         // odd bars: the extra pixel right and below
+        {{640, 480}, {600, 480}, {}},                       // smaller than the program
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.display.width) + "x" + std::to_string(c.display.height));
+        const Rect area = ScreenScaling::wholeFactorArea(c.program, c.display);
+        ASSERT_EQ(area, c.area);
+        if (area.empty()) continue;
+        const ScreenScaling scaling(c.program, c.display, area);
+        const int factor = area.width() / c.program.width;
+        EXPECT_EQ(scaling.toDisplay(Rect{1, 2, 2, 3}),
+                  (Rect{area.left + factor, area.top + 2 * factor, area.left + 2 * factor, area.top + 3 * factor}));
+        EXPECT_EQ(scaling.toProgram({area.left + 2 * factor - 1, area.top}), (Point{1, 0}));
+        EXPECT_EQ(scaling.toProgram({0, 0}), (Point{0, 0})) << "the bars clamp to the edges";
+    }
+}
+
 TEST(ScreenScaling, PointerPositionsGoToTheDisplayAndBackUnchanged) {
     for (auto [program, display] : {std::pair{Size{640, 480}, Size{1024, 768}},
                                     {Size{640, 480}, Size{1920, 1080}},

@@ -382,6 +382,61 @@ TEST_F(SaverOnSway, ConfigureModeFloatsAtTheDialogsSize) {
     }
 }
 
+// The box around every pixel that is not black; empty where all are.
+Rect drawnBox(const Picture& picture) {
+    Rect box{picture.width, picture.height, 0, 0};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (picture.at(x, y) != kBlack)
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                       std::max(box.bottom, y + 1)};
+    return box.empty() ? Rect{} : box;
+}
+
+std::string describe(const Rect& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " to " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// Made larger than it asked (full screen here, as cage maximizes it), the
+// configure window shows the program's screen at the largest whole factor
+// that fits, centred on black: each of its pixels a sharp square.
+TEST_F(SaverOnSway, ConfigureModeMadeLargerShowsItsScreenAtAWholeFactorCentred) {
+    struct Case {
+        Size output;
+        Rect area;
+        int factor;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {320, 60, 1600, 1020}, 2},  // not 2.25
+        {{1000, 700}, {180, 110, 820, 590}, 1},    // not 1.46
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output.width);
+        freshSession({{"HEADLESS-1", c.output, {0, 0}, 0x336699}});
+        auto configure = startSaver("/c", intro(-3));
+        auto end = std::chrono::steady_clock::now() + 10s;
+        while (session->swaymsg({"-t", "get_tree"}).find("\"Velquin Zarn 4 Olvet\"") == std::string::npos &&
+               configure->running() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(50ms);
+        session->swaymsg({"[app_id=zarn4olv]", "fullscreen", "enable"});
+        std::vector<Picture> last;
+        EXPECT_TRUE(session->waitForPictures(
+            [&](const OutputPlan&, const Picture& picture) { return drawnBox(picture) == c.area; }, 10s, &last))
+            << "drawn in " << (last.empty() ? "nothing" : describe(drawnBox(last.front()))) << "; "
+            << configure->errors();
+        ASSERT_EQ(last.size(), 1u);
+        const Picture& picture = last.front();
+        for (int y = c.area.top; y < c.area.bottom; ++y)
+            for (int x = c.area.left; x < c.area.right; ++x) {
+                const int cornerX = x - (x - c.area.left) % c.factor, cornerY = y - (y - c.area.top) % c.factor;
+                ASSERT_EQ(picture.at(x, y), picture.at(cornerX, cornerY)) << "(" << x << ", " << y << ") blurred";
+            }
+        configure->signal(SIGTERM);
+        EXPECT_EQ(configure->wait(10s), 0) << configure->errors();
+    }
+}
+
 // Configure mode in an ordinary window, with the keyboard set to the German
 // layout: the person ticks "Kennwortschutz", sets a password with umlauts
 // and ß in the change-password dialog, and finds its stored form in control.ini.
