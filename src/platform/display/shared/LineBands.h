@@ -19,8 +19,8 @@ void forEachLineBand(const gdi::Surface::Line& line, const Rect& bounds, int ban
     const int top = std::max(std::min(line.from.y, line.to.y), bounds.top);
     const int bottom = std::min(std::max(line.from.y, line.to.y) + 1, bounds.bottom);
     for (int bandTop = top - (top - bounds.top) % band; bandTop < bottom; bandTop += band) {
-        const gdi::LineRasterizer::Steps steps =
-            path.stepsInside(intersect(bounds, {bounds.left, bandTop, bounds.right, bandTop + band}));
+        const gdi::LineRasterizer::Steps steps = path.stepsInside(
+            intersect(bounds, {bounds.left, bandTop, bounds.right, bandTop + band}));
         if (steps.empty()) continue;
         Rect box;
         auto cover = [&](int x, int y) { box = unite(box, {x, y, x + 1, y + 1}); };
