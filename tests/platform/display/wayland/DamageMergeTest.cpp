@@ -130,12 +130,12 @@ TEST(DamageMerge, ChangeBandsCoverEachLinesPixelsWithABoxInEachBandItCrosses) {
         gdi::Surface::Line line;
         size_t boxes;
     } cases[] = {
-        {"along a row", {{3, 20}, {60, 20}}, 1},
-        {"down a column, across three bands", {{10, 0}, {10, 47}}, 3},
-        {"steep, from the bottom up", {{40, 45}, {30, 2}}, 3},
-        {"shallow, across a band's edge", {{0, 10}, {63, 22}}, 2},
-        {"clipped at the left and the bottom", {{-10, 20}, {40, 70}}, 2},
-        {"outside", {{70, 0}, {90, 40}}, 0},
+        {"along a row", {{3, 20}, {60, 20}, {}}, 1},
+        {"down a column, across three bands", {{10, 0}, {10, 47}, {}}, 3},
+        {"steep, from the bottom up", {{40, 45}, {30, 2}, {}}, 3},
+        {"shallow, across a band's edge", {{0, 10}, {63, 22}, {}}, 2},
+        {"clipped at the left and the bottom", {{-10, 20}, {40, 70}, {}}, 2},
+        {"outside", {{70, 0}, {90, 40}, {}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -152,7 +152,7 @@ TEST(DamageMerge, ChangeBandsCoverEachLinesPixelsWithABoxInEachBandItCrosses) {
         path.forEachPixel(path.stepsInside(bounds),
                           [&](int x, int y) { EXPECT_TRUE(covers(boxes, x, y)) << "(" << x << ", " << y << ") lost"; });
     }
-    gdi::Surface::Changes both{{{8, 16, 24, 32}}, {{{0, 47}, {63, 0}}}};
+    gdi::Surface::Changes both{{{8, 16, 24, 32}}, {{{0, 47}, {63, 0}, {}}}};
     const std::vector<Rect> boxes = changeBands(both, bounds);
     EXPECT_EQ(boxes.size(), 4u);
     EXPECT_TRUE(std::find(boxes.begin(), boxes.end(), Rect{8, 16, 24, 32}) != boxes.end()) << "the area as it is";
@@ -168,7 +168,7 @@ TEST(DamageMerge, HugDamageOfAFrameStaysWithinTheRegionThatWlrootsRepaintsAsItIs
     const Rect whole{0, 0, screen.width, screen.height};
     auto few = [&](testing::TrailFrame& frame, const std::vector<Rect>& previous) {
         shared::ScreenDifference difference;
-        difference.update(frame.after, frame.changes, {frame.after.data(), screen.width}, false);
+        difference.update(frame.after, frame.changes, {frame.after.data(), static_cast<size_t>(screen.width)}, false);
         return surfaceDamage(difference.rectangles(), whole, DamageFit::Few, previous);
     };
     auto hug = [&](const testing::TrailFrame& frame, const std::vector<Rect>& previous) {
