@@ -150,6 +150,9 @@ struct IdleSourceRow {
     std::string noKeys = {};
 };
 
+// So that a row is named in the list of tests, not shown as its bytes.
+void PrintTo(const IdleSourceRow& row, std::ostream* out) { *out << row.server; }
+
 std::string xvfbUnavailable() {
     for (const char* program : {"Xvfb", "xdotool", "xset"})
         if (ChildProcess::run({"sh", "-c", std::string("command -v ") + program}, {}).empty())

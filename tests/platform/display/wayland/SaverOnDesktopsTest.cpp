@@ -41,6 +41,9 @@ struct DesktopRow {
     const char* noSaverPicture = nullptr;
 };
 
+// So that a row is named in the list of tests, not shown as its bytes.
+void PrintTo(const DesktopRow& row, std::ostream* out) { *out << row.name; }
+
 const DesktopRow kRows[] = {
     {"KWin", Compositor::KWin},
     {"Mutter", Compositor::Mutter},
