@@ -58,7 +58,6 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
                 " pixels is larger than the platform's screen can be; choose one monitor with --display=N";
         return false;
     }
-    scaling_ = shared::ScreenScaling(program, {bounds_.width(), bounds_.height()});
     pointer_ = {program.width / 2, program.height / 2};
     keyboard_ = std::make_unique<ServerKeyboard>(connection_, pending_);
     if (!keyboard_->start(error)) return false;
@@ -235,7 +234,6 @@ void OwnWindowDisplay::followScreen(const Rect& area) {
     bounds_ = area;
     Size size{area.width(), area.height()};
     XMoveResizeWindow(connection_, window_, area.left, area.top, unsigned(size.width), unsigned(size.height));
-    scaling_ = shared::ScreenScaling(scaling_.program(), size);
     picture_->resize(size);
     repaintAll_ = true;
     grabs_->confineAgain();
@@ -243,7 +241,7 @@ void OwnWindowDisplay::followScreen(const Rect& area) {
 }
 
 void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
-    Point position = scaling_.toProgram({windowX, windowY});
+    Point position = scaling().toProgram({windowX, windowY});
     if (position == pointer_) return;
     pointer_ = position;
     InputEvent move = eventOf(InputEvent::Kind::PointerMove);
@@ -292,7 +290,7 @@ void OwnWindowDisplay::show() {
         unsigned buttons = 0;
         XQueryPointer(connection_, root, &rootReturn, &child, &userPointer_.x, &userPointer_.y, &windowX, &windowY,
                       &buttons);
-        Point at = scaling_.toDisplay(pointer_);
+        Point at = scaling().toDisplay(pointer_);
         XWarpPointer(connection_, None, root, 0, 0, 0, 0, bounds_.left + at.x, bounds_.top + at.y);
     }
     if (!mapWindow()) return;
@@ -342,7 +340,7 @@ void OwnWindowDisplay::closeWindow() {
 void OwnWindowDisplay::movePointer(int x, int y) {
     if (lost() || gone()) return;
     pointer_ = {x, y};
-    Point at = scaling_.toDisplay(pointer_);
+    Point at = scaling().toDisplay(pointer_);
     if (overEverything())
         XWarpPointer(connection_, None, DefaultRootWindow(connection_), 0, 0, 0, 0, bounds_.left + at.x,
                      bounds_.top + at.y);
@@ -395,7 +393,7 @@ bool OwnWindowDisplay::captureDesktop(gdi::Surface& screen, std::string& reason)
         reason = "the desktop is a Wayland session, whose picture X11 clients cannot read";
         return false;
     }
-    return captureRootWindow(connection_, {bounds_.left, bounds_.top}, scaling_, screen, reason);
+    return captureRootWindow(connection_, {bounds_.left, bounds_.top}, scaling(), screen, reason);
 }
 
 }  // namespace velquin::x11
