@@ -53,9 +53,15 @@ processes_started() {
     echo $(( $(grep -c 'execve(' "$work/strace.log") - 1 ))
 }
 
+# The program's screen in MiB: in the window the desktop divided by the
+# density's whole factor; in the daemon's window (here the root window) the
+# window divided by the whole factor that leaves 480 to 720 rows where one
+# does (as the saver chooses it), whatever the density.
 program_screen_mb() {  # $1: WxH of the screen, $2: dpi, $3: window or daemon
     echo "$1 $2 $3" | awk -Fx '{ split($2, rest, " "); w = $1; h = rest[1]; dpi = rest[2]; kind = rest[3]
-        if (kind == "daemon") { w = 640; h = 480 } else { f = int(dpi / 96 + 0.5); if (f < 1) f = 1; w = int(w / f); h = int(h / f) }
+        if (kind == "daemon") { f = int((h + 719) / 720); if (f < 1) f = 1; if (f > 1 && int(h / f) < 480) --f }
+        else { f = int(dpi / 96 + 0.5); if (f < 1) f = 1 }
+        w = int(w / f); h = int(h / f)
         printf "%.1f", w * h * 4 / 1048576 }'
 }
 

@@ -97,16 +97,30 @@ Rect ScreenScaling::toDisplay(const Rect& programArea) const {
 
 void ScreenScaling::draw(PixelRows program, const Rect& area, PixelRows picture, int pictureTop) const {
     const Rect shown = intersect(area, area_);
+    const bool sameWidth = area_.width() == program_.width;
     for (int y = area.top; y < area.bottom; ++y) {
         uint32_t* to = picture.row(y - pictureTop);
         if (y < shown.top || y >= shown.bottom) {
             std::fill(to + area.left, to + area.right, 0u);
             continue;
         }
+        // A program row shown on several display rows is drawn once, then
+        // copied: a whole repaint of a 4K window from a screen half its
+        // size costs half the column lookups.
+        const size_t row = size_t(y - area_.top);
+        if (y > area.top && y - 1 >= shown.top && sourceRows_[row - 1] == sourceRows_[row]) {
+            const uint32_t* above = picture.row(y - 1 - pictureTop);
+            std::copy(above + area.left, above + area.right, to + area.left);
+            continue;
+        }
         std::fill(to + area.left, to + shown.left, 0u);
-        const uint32_t* source = program.row(sourceRows_[size_t(y - area_.top)]);
-        const int* column = sourceColumns_.data() + (shown.left - area_.left);
-        for (int x = shown.left; x < shown.right; ++x) to[x] = source[*column++];
+        const uint32_t* source = program.row(sourceRows_[row]);
+        if (sameWidth) {
+            std::copy(source + (shown.left - area_.left), source + (shown.right - area_.left), to + shown.left);
+        } else {
+            const int* column = sourceColumns_.data() + (shown.left - area_.left);
+            for (int x = shown.left; x < shown.right; ++x) to[x] = source[*column++];
+        }
         std::fill(to + shown.right, to + area.right, 0u);
     }
 }

@@ -125,7 +125,7 @@ bool captureDaemonDesktop(::Display* connection, ::Window window, const XWindowA
         reason = "the daemon offers no picture of the desktop (its setting \"Grab Desktop Images\" is off)";
         ok = false;
     } else {
-        ok = capturePixmap(connection, picture, attributes.visual, scaling, screen, reason);
+        ok = capturePixmap(connection, picture, attributes.visual, attributes.depth, scaling, screen, reason);
     }
     XFreePixmap(connection, picture);
     return ok;

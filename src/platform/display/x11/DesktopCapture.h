@@ -21,9 +21,9 @@ namespace velquin::x11 {
 bool captureRootWindow(::Display* connection, Point origin, const shared::ScreenScaling& scaling, gdi::Surface& screen,
                        std::string& reason);
 
-// The same from a pixmap that holds the display's pixels from (0, 0), in the
-// pixel format of `visual`.
-bool capturePixmap(::Display* connection, Pixmap source, const Visual* visual, const shared::ScreenScaling& scaling,
-                   gdi::Surface& screen, std::string& reason);
+// The same from a pixmap of this depth that holds the display's pixels
+// from (0, 0), in the pixel format of `visual`.
+bool capturePixmap(::Display* connection, Pixmap source, Visual* visual, int depth,
+                   const shared::ScreenScaling& scaling, gdi::Surface& screen, std::string& reason);
 
 }  // namespace velquin::x11

@@ -90,8 +90,7 @@ ForeignWindowDisplay::~ForeignWindowDisplay() {
 
 std::optional<InputEvent> ForeignWindowDisplay::pollInput() {
     if (lost()) return eventOf(InputEvent::Kind::DisplayLost);
-    if (signals_.take()) return eventOf(InputEvent::Kind::Shutdown);
-    readEvents();
+    if (readEvents() && signals_.take()) return eventOf(InputEvent::Kind::Shutdown);
     if (lost()) return eventOf(InputEvent::Kind::DisplayLost);
     if (gone() && !goneAnnounced_) {
         goneAnnounced_ = true;
@@ -108,13 +107,14 @@ std::optional<InputEvent> ForeignWindowDisplay::waitForInput(std::optional<uint6
     return shared::waitForInput(*this, ConnectionNumber(connection_), signals_.fd(), deadline);
 }
 
-void ForeignWindowDisplay::readEvents() {
-    while (!lost() && XPending(connection_) > 0) {
+bool ForeignWindowDisplay::readEvents() {
+    const bool signalled = x_->readArrived(signals_.fd());
+    while (!lost() && XQLength(connection_) > 0) {
         XEvent event;
         XNextEvent(connection_, &event);
         handle(event);
     }
-    if (lost() || gone()) return;
+    if (lost() || gone()) return signalled;
     // A burst of size changes is drawn once, at the last size.
     if (newSize_ && *newSize_ != picture_->scaling().display()) {
         picture_->resize(*newSize_);
@@ -122,6 +122,7 @@ void ForeignWindowDisplay::readEvents() {
         showAllPending_ = true;
     }
     newSize_.reset();
+    return signalled;
 }
 
 // What was uncovered or resized since the last present, sent from the
@@ -162,13 +163,13 @@ void ForeignWindowDisplay::present(gdi::Surface& screen) {
         presented_ = true;
         showAllPending_ = true;
         showPending();
-        XFlush(connection_);
+        x_->flush();
         return;
     }
     const bool sent = picture_->present(screen, changes);
     const bool pending = showAllPending_ || !exposed_.empty();
     showPending();
-    if (sent || pending) XFlush(connection_);
+    if (sent || pending) x_->flush();
 }
 
 bool ForeignWindowDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {

@@ -62,7 +62,8 @@ public:
 private:
     ForeignWindowDisplay(Size program, bool native) : program_(program), native_(native) {}
     bool start(const ForeignWindow& target, std::string& error);
-    void readEvents();
+    // Whether the signals' pipe has something to read.
+    bool readEvents();
     void showPending();
     void handle(const XEvent& event);
     bool lost() const { return x_->lost(); }

@@ -58,7 +58,6 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
                 " pixels is larger than the platform's screen can be; choose one monitor with --display=N";
         return false;
     }
-    scaling_ = shared::ScreenScaling(program, {bounds_.width(), bounds_.height()});
     pointer_ = {program.width / 2, program.height / 2};
     keyboard_ = std::make_unique<ServerKeyboard>(connection_, pending_);
     if (!keyboard_->start(error)) return false;
@@ -78,7 +77,7 @@ bool OwnWindowDisplay::start(const WindowDisplayOptions& options, std::string& e
     // as fills or, scaled where it is scaled, through a strip of rows.
     picture_ = std::make_unique<ScaledWindow>(connection_, window_, attributes, program,
                                               Size{bounds_.width(), bounds_.height()}, presentationFromEnvironment());
-    XFlush(connection_);
+    x_->flush();
     return true;
 }
 
@@ -137,16 +136,10 @@ OwnWindowDisplay::~OwnWindowDisplay() {
 }
 
 bool OwnWindowDisplay::readEvents() {
-    XFlush(connection_);
-    if (XQLength(connection_) == 0) {
-        // One poll() tells whether anything came: the message loop asks for
-        // input several times a frame, most times for nothing.
-        pollfd waits[2] = {{ConnectionNumber(connection_), POLLIN, 0}, {signals_.fd(), POLLIN, 0}};
-        if (poll(waits, 2, 0) <= 0) return false;
-        if (waits[1].revents && signals_.take()) pending_.push(InputEvent::Kind::Shutdown);
-        if (!waits[0].revents) return true;
-    }
-    while (!lost() && !gone() && XPending(connection_) > 0) {
+    const bool queued = XQLength(connection_) > 0;
+    if (x_->readArrived(signals_.fd()) && signals_.take()) pending_.push(InputEvent::Kind::Shutdown);
+    if (!queued && XQLength(connection_) == 0) return false;
+    while (!lost() && !gone() && XQLength(connection_) > 0) {
         XEvent event;
         XNextEvent(connection_, &event);
         handle(event);
@@ -210,14 +203,14 @@ void OwnWindowDisplay::handle(const XEvent& event) {
                 XMapRaised(connection_, window_);
                 grabs_->forget();
                 if (wantsInput_) grabs_->take();
-                XFlush(connection_);
+                x_->flush();
             }
             break;
         case VisibilityNotify:
             if (overEverything() && event.xvisibility.window == window_ &&
                 event.xvisibility.state != VisibilityUnobscured) {
                 XRaiseWindow(connection_, window_);
-                XFlush(connection_);
+                x_->flush();
             }
             break;
         case ClientMessage:
@@ -241,15 +234,14 @@ void OwnWindowDisplay::followScreen(const Rect& area) {
     bounds_ = area;
     Size size{area.width(), area.height()};
     XMoveResizeWindow(connection_, window_, area.left, area.top, unsigned(size.width), unsigned(size.height));
-    scaling_ = shared::ScreenScaling(scaling_.program(), size);
     picture_->resize(size);
     repaintAll_ = true;
     grabs_->confineAgain();
-    XFlush(connection_);
+    x_->flush();
 }
 
 void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
-    Point position = scaling_.toProgram({windowX, windowY});
+    Point position = scaling().toProgram({windowX, windowY});
     if (position == pointer_) return;
     pointer_ = position;
     InputEvent move = eventOf(InputEvent::Kind::PointerMove);
@@ -276,7 +268,7 @@ void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Ch
     } else if (!picture_->present(screen, changes)) {
         return;
     }
-    if (shown_) XFlush(connection_);
+    if (shown_) x_->flush();
 }
 
 // The program's screen lent to the platform goes by the next present, which
@@ -298,12 +290,12 @@ void OwnWindowDisplay::show() {
         unsigned buttons = 0;
         XQueryPointer(connection_, root, &rootReturn, &child, &userPointer_.x, &userPointer_.y, &windowX, &windowY,
                       &buttons);
-        Point at = scaling_.toDisplay(pointer_);
+        Point at = scaling().toDisplay(pointer_);
         XWarpPointer(connection_, None, root, 0, 0, 0, 0, bounds_.left + at.x, bounds_.top + at.y);
     }
     if (!mapWindow()) return;
     picture_->showAll();
-    XFlush(connection_);
+    x_->flush();
 }
 
 bool OwnWindowDisplay::mapWindow() {
@@ -313,7 +305,7 @@ bool OwnWindowDisplay::mapWindow() {
         XMapRaised(connection_, window_);
     else
         XMapWindow(connection_, window_);
-    XFlush(connection_);
+    x_->flush();
     const uint64_t end = now() + kMapWait;
     XEvent event;
     bool mapped = false;
@@ -348,13 +340,13 @@ void OwnWindowDisplay::closeWindow() {
 void OwnWindowDisplay::movePointer(int x, int y) {
     if (lost() || gone()) return;
     pointer_ = {x, y};
-    Point at = scaling_.toDisplay(pointer_);
+    Point at = scaling().toDisplay(pointer_);
     if (overEverything())
         XWarpPointer(connection_, None, DefaultRootWindow(connection_), 0, 0, 0, 0, bounds_.left + at.x,
                      bounds_.top + at.y);
     else
         XWarpPointer(connection_, None, window_, 0, 0, 0, 0, at.x, at.y);
-    XFlush(connection_);
+    x_->flush();
 }
 
 void OwnWindowDisplay::showPointer(bool visible) {
@@ -372,7 +364,7 @@ void OwnWindowDisplay::showPointer(bool visible) {
         }
         XDefineCursor(connection_, window_, hiddenCursor_);
     }
-    XFlush(connection_);
+    x_->flush();
 }
 
 void OwnWindowDisplay::captureInput(bool capture) {
@@ -388,7 +380,7 @@ void OwnWindowDisplay::captureInput(bool capture) {
 void OwnWindowDisplay::beep() {
     if (lost()) return;
     XBell(connection_, 0);
-    XFlush(connection_);
+    x_->flush();
 }
 
 bool OwnWindowDisplay::captureDesktop(gdi::Surface& screen, std::string& reason) {
@@ -401,7 +393,7 @@ bool OwnWindowDisplay::captureDesktop(gdi::Surface& screen, std::string& reason)
         reason = "the desktop is a Wayland session, whose picture X11 clients cannot read";
         return false;
     }
-    return captureRootWindow(connection_, {bounds_.left, bounds_.top}, scaling_, screen, reason);
+    return captureRootWindow(connection_, {bounds_.left, bounds_.top}, scaling(), screen, reason);
 }
 
 }  // namespace velquin::x11

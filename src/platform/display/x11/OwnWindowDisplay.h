@@ -51,7 +51,7 @@ public:
     OwnWindowDisplay(const OwnWindowDisplay&) = delete;
     OwnWindowDisplay& operator=(const OwnWindowDisplay&) = delete;
 
-    Size screenSize() const override { return scaling_.program(); }
+    Size screenSize() const override { return scaling().program(); }
     uint32_t* screenMemory() override { return picture_->programPixels(); }
     bool sendsScreenMemoryDuringPresent() const override { return true; }
     uint64_t now() override { return clock_.now(); }
@@ -62,7 +62,7 @@ public:
     void showPointer(bool visible) override;
     void captureInput(bool capture) override;
     std::vector<Rect> monitors() const override {
-        return overEverything() ? monitorRects(connection_, bounds_, scaling_) : Display::monitors();
+        return overEverything() ? monitorRects(connection_, bounds_, scaling()) : Display::monitors();
     }
     void beep() override;
 
@@ -71,7 +71,7 @@ public:
 
     // Where the window lies on the X screen, and how the program's screen sits in it.
     Rect bounds() const { return bounds_; }
-    const shared::ScreenScaling& scaling() const { return scaling_; }
+    const shared::ScreenScaling& scaling() const { return picture_->scaling(); }
     bool shown() const { return shown_; }
     bool holdsInput() const { return grabs_ && grabs_->held(); }
 
@@ -100,7 +100,6 @@ private:
     shared::ShutdownSignals signals_;
     WindowRole role_ = WindowRole::OverEverything;
     Rect bounds_;
-    shared::ScreenScaling scaling_{{1, 1}, {1, 1}};
     shared::RealClock clock_;
     std::unique_ptr<XConnection> x_;
     ::Display* connection_ = nullptr;  // x_'s

@@ -139,8 +139,10 @@ private:
     size_t used_ = 0;
     size_t last_ = 0;  // the group added to last, looked at first
     size_t rectangles_ = 0;
-    // Rectangles up to this many pixels thick go as lines.
+    // Rectangles up to this many pixels thick go as lines, those up to this
+    // many wide and high as points.
     static constexpr int kThinnest = 4;
+    static constexpr int kPointsThickest = 2;
 };
 
 // A screen's changes as fills of the window pixels that show them, read

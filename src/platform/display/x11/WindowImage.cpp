@@ -1,25 +1,10 @@
 #include "WindowImage.h"
 
-#include <bit>
 #include <cstdlib>
-#include <cstring>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include "VisualChannel.h"
-#include "XConnection.h"
 
 namespace velquin::x11 {
-
-namespace {
-
-bool plainRgb32(const XImage& image, int depth) {
-    return depth == 24 && image.bits_per_pixel == 32 && image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
-           image.blue_mask == 0xFF &&
-           image.byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
-}
-
-}  // namespace
 
 bool WindowImage::supports(const XWindowAttributes& window, std::string& reason) {
     const Visual* visual = window.visual;
@@ -42,65 +27,28 @@ WindowImage::~WindowImage() {
 }
 
 void WindowImage::release() {
+    shared_.reset();
+    unread_ = false;
     if (!image_) return;
-    if (shared_) {
-        XShmDetach(connection_, &segment_);
-        XSync(connection_, False);
-    }
     // The pixels of a direct image are not Xlib's to free.
     if (direct_) image_->data = nullptr;
     XDestroyImage(image_);
-    if (shared_) shmdt(segment_.shmaddr);
     image_ = nullptr;
-    shared_ = false;
-    unread_ = false;
     ownPixels_.clear();
 }
 
 void WindowImage::resize(Size size) {
     release();
     size_ = size;
-    if (shareable_ && makeShared(size)) return;
-    makePlain(size);
-}
-
-bool WindowImage::makeShared(Size size) {
-    image_ = XShmCreateImage(connection_, visual_, unsigned(depth_), ZPixmap, nullptr, &segment_, unsigned(size.width),
-                             unsigned(size.height));
-    if (!image_) return false;
-    if (!plainRgb32(*image_, depth_)) {
-        XDestroyImage(image_);
-        image_ = nullptr;
-        return false;
-    }
-    size_t bytes = size_t(image_->bytes_per_line) * size_t(size.height);
-    segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    void* address = segment_.shmid >= 0 ? shmat(segment_.shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
-    bool attached = false;
-    if (address != reinterpret_cast<void*>(-1)) {
-        segment_.shmaddr = image_->data = static_cast<char*>(address);
-        segment_.readOnly = False;
-        // A server on another machine cannot reach our memory, and says so.
-        XErrorTrap trap(connection_);
-        attached = XShmAttach(connection_, &segment_) && trap.error() == 0;
-        if (!attached) shmdt(address);
-    }
-    // Marked for removal now, so that the segment goes when both sides let go,
-    // also when the process does not end in order.
-    if (segment_.shmid >= 0) shmctl(segment_.shmid, IPC_RMID, nullptr);
-    if (!attached) {
-        image_->data = nullptr;
-        XDestroyImage(image_);
-        image_ = nullptr;
+    if (shareable_ && depth_ == 24) shared_ = ShmImage::create(connection_, visual_, depth_, size);
+    if (!shared_) {
+        // Not tried again: what failed once (a server over a network) fails every time.
         shareable_ = false;
-        return false;
+        makePlain(size);
+        return;
     }
-    shared_ = true;
-    direct_ = true;
-    pixels_ = reinterpret_cast<uint32_t*>(image_->data);
-    stride_ = size_t(image_->bytes_per_line) / 4;
-    std::memset(image_->data, 0, bytes);
-    return true;
+    pixels_ = shared_->pixels();
+    stride_ = shared_->stride();
 }
 
 void WindowImage::makePlain(Size size) {
@@ -109,7 +57,7 @@ void WindowImage::makePlain(Size size) {
     stride_ = size_t(size.width);
     image_ = XCreateImage(connection_, visual_, unsigned(depth_), ZPixmap, 0, nullptr, unsigned(size.width),
                           unsigned(size.height), 32, 0);
-    direct_ = plainRgb32(*image_, depth_) && size_t(image_->bytes_per_line) == stride_ * 4;
+    direct_ = depth_ == 24 && plainRgb32(*image_) && size_t(image_->bytes_per_line) == stride_ * 4;
     if (direct_) {
         image_->data = reinterpret_cast<char*>(pixels_);
         return;
@@ -142,7 +90,7 @@ void WindowImage::putOne(const Rect& area, int top) {
     if (area.empty()) return;
     const int sourceTop = area.top - top;
     if (shared_) {
-        XShmPutImage(connection_, window_, gc_, image_, area.left, sourceTop, area.left, area.top,
+        XShmPutImage(connection_, window_, gc_, shared_->image(), area.left, sourceTop, area.left, area.top,
                      unsigned(area.width()), unsigned(area.height()), False);
         unread_ = true;
         return;
@@ -169,7 +117,7 @@ void WindowImage::put(const std::vector<Rect>& areas, int top) {
     }
     if (clip_.empty()) return;
     XSetClipRectangles(connection_, gc_, 0, 0, clip_.data(), int(clip_.size()), Unsorted);
-    XShmPutImage(connection_, window_, gc_, image_, bounds.left, bounds.top - top, bounds.left, bounds.top,
+    XShmPutImage(connection_, window_, gc_, shared_->image(), bounds.left, bounds.top - top, bounds.left, bounds.top,
                  unsigned(bounds.width()), unsigned(bounds.height()), False);
     XSetClipMask(connection_, gc_, None);
     unread_ = true;

@@ -7,13 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 
+#include "ShmImage.h"
 #include "base/Geometry.h"
 #include "display/shared/PixelRows.h"
 
@@ -53,7 +54,6 @@ public:
     void waitUntilRead();
 
 private:
-    bool makeShared(Size size);
     void makePlain(Size size);
     void release();
     void convert(const Rect& area);
@@ -67,11 +67,10 @@ private:
     bool shareable_;
     Size size_;
     uint32_t* pixels_ = nullptr;
-    size_t stride_ = 0;                // pixels from one row to the next
-    std::vector<uint32_t> ownPixels_;  // the pixels when they are not shared
-    XImage* image_ = nullptr;          // holds the pixels when direct_, else the converted ones
-    XShmSegmentInfo segment_{};
-    bool shared_ = false;
+    size_t stride_ = 0;                 // pixels from one row to the next
+    std::unique_ptr<ShmImage> shared_;  // the picture, where the server can read it from our memory
+    std::vector<uint32_t> ownPixels_;   // else the pixels
+    XImage* image_ = nullptr;           // and their image: them when direct_, else the converted ones
     bool direct_ = false;
     bool unread_ = false;           // a put from shared memory may not have been read yet
     std::vector<XRectangle> clip_;  // the areas of the last put of several

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <poll.h>
 #include <vector>
 
 #include "base/MessageText.h"
@@ -78,6 +79,21 @@ XConnection::~XConnection() {
     // A connection that died is only freed: Xlib sends nothing more on it.
     XCloseDisplay(display_);
     giveHandlersBack();
+}
+
+void XConnection::flush() {
+    if (lost_ || NextRequest(display_) == flushedBefore_) return;
+    XFlush(display_);
+    flushedBefore_ = NextRequest(display_);
+}
+
+bool XConnection::readArrived(int otherFd) {
+    flush();
+    pollfd waits[2] = {{ConnectionNumber(display_), POLLIN, 0}, {otherFd, POLLIN, 0}};
+    if (lost_ || poll(waits, 2, 0) <= 0) return false;
+    // Xlib reads all the socket holds; a closed connection ends up in onLost().
+    if (waits[0].revents) XEventsQueued(display_, QueuedAfterReading);
+    return waits[1].revents != 0;
 }
 
 void XConnection::onLost(::Display*, void* self) {

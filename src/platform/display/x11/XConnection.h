@@ -30,6 +30,15 @@ public:
     // The server went away; from then on Xlib sends nothing more.
     bool lost() const { return lost_; }
 
+    // Sends the requests made since the last flush, if any: Xlib's flush
+    // reads the socket twice even when it has nothing to send, and the
+    // message loop asks for input several times a frame.
+    void flush();
+    // Flushes, then reads what the server sent if poll() says something
+    // came, so that XQLength() counts every event that has arrived; no read
+    // finds nothing. Whether otherFd (the signals' pipe) is readable too.
+    bool readArrived(int otherFd);
+
     // The window whose failed requests mean that another client destroyed it.
     void watch(::Window window) { window_ = window; }
     // It was destroyed: told by a failed request, or by the caller (its DestroyNotify).
@@ -43,6 +52,7 @@ private:
     static void onLost(::Display*, void* self);
 
     ::Display* display_;
+    unsigned long flushedBefore_ = 0;  // NextRequest() at the last flush
     ::Window window_ = 0;
     bool gone_ = false;
     bool lost_ = false;

@@ -167,12 +167,14 @@ TEST_P(PresentationTest, FillsAndTheImageShowTheSamePixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PresentationTest,
-                         ::testing::Values(Case{"OwnUnscaled", false, std::nullopt},
-                                           Case{"OwnScaled", false, Size{100, 75}},
-                                           Case{"RootScaled", true, Size{64, 48}},
-                                           Case{"RootNative", true, std::nullopt}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PresentationTest,
+    ::testing::Values(Case{"OwnUnscaled", false, std::nullopt}, Case{"OwnScaled", false, Size{100, 75}},
+                      // Program pixels of two by two window pixels, and of one or two.
+                      Case{"OwnDoubled", false, Size{160, 120}}, Case{"RootDoubled", true, Size{160, 120}},
+                      Case{"RootByOneAndAHalf", true, Size{200, 150}}, Case{"RootScaled", true, Size{64, 48}},
+                      Case{"RootNative", true, std::nullopt}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velquin::testing

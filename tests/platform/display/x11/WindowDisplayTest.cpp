@@ -182,21 +182,25 @@ TEST_F(WindowDisplayTest, AScreenInTheWindowsMemoryShowsWhatTheChangesName) {
 
 TEST_F(WindowDisplayTest, TheDesktopCaptureIsWhatTheScreenShowedScaledIntoTheProgramsScreen) {
     server_.paintRoot(checkerboard);
-    auto display = open(scaledTo({32, 24}));  // 32 display pixels to each
-    gdi::Surface screen(32, 24);
-    std::string reason;
-    ASSERT_TRUE(display->captureDesktop(screen, reason)) << reason;
-    for (int y = 0; y < 24; ++y)
-        for (int x = 0; x < 32; ++x)
-            ASSERT_EQ(screen.at(x, y), checkerboard(x * 32, y * 32)) << "first wrong pixel at " << x << "," << y;
+    // The picture comes in bands of rows: 70 x 50 ends with a band shorter
+    // than the others, and the whole desktop unscaled is many bands.
+    for (const Size program : {Size{32, 24}, Size{70, 50}, Size{1024, 768}}) {
+        auto display = open(scaledTo(program));
+        gdi::Surface screen(program.width, program.height);
+        std::string reason;
+        ASSERT_TRUE(display->captureDesktop(screen, reason)) << reason;
+        for (int y = 0; y < program.height; ++y) {
+            for (int x = 0; x < program.width; ++x) {
+                const Point shown = display->scaling().toDisplay(Point{x, y});
+                ASSERT_EQ(screen.at(x, y), checkerboard(shown.x, shown.y))
+                    << program.width << "x" << program.height << ": first wrong pixel at " << x << "," << y;
+            }
+        }
+    }
 
     auto unscaled = open();
     gdi::Surface whole(1024, 768);
-    ASSERT_TRUE(unscaled->captureDesktop(whole, reason)) << reason;
-    for (int y = 60; y < 76; ++y)
-        for (int x = 120; x < 136; ++x)
-            ASSERT_EQ(whole.at(x, y), checkerboard(x, y)) << "first wrong pixel at " << x << "," << y;
-
+    std::string reason;
     unscaled->present(whole);
     EXPECT_FALSE(unscaled->captureDesktop(whole, reason)) << "the window itself covers the desktop now";
     EXPECT_FALSE(reason.empty());
