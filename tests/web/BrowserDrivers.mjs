@@ -87,8 +87,18 @@ function startBrowser(command, args, announcement) {
 
 function stopBrowser(started) {
     started.child.kill('SIGTERM');
-    return new Promise((resolve) => {
-        started.child.on('exit', () => { rmSync(started.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); resolve(); });
+    return new Promise((resolve, reject) => {
+        // The browser's helpers may still write into its profile for a moment after it has ended.
+        const remove = (tries) => {
+            try {
+                rmSync(started.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+                resolve();
+            } catch (error) {
+                if (tries > 0) setTimeout(() => remove(tries - 1), 500);
+                else reject(error);
+            }
+        };
+        started.child.on('exit', () => remove(10));
         setTimeout(() => started.child.kill('SIGKILL'), 5000);
     });
 }
