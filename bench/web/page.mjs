@@ -179,12 +179,17 @@ try {
     const native = { saver, server, startedAt: Date.now() };
 
     const headless = await Chromium.start();
-    let inHeadless, headlessFloors, firstFrame;
+    let inHeadless, unshown, headlessFloors, firstFrame;
     try {
         await headless.viewport(width, height, 1);
         const page = await startPage(headless, http.origin);
         firstFrame = page.firstFrame;
         inHeadless = await pageBesideWindow(headless, page, native);
+        // The same page with the browser's putImageData made to do nothing: the program's own share.
+        const { identifier } = await headless.send('Page.addScriptToEvaluateOnNewDocument', {
+            source: 'CanvasRenderingContext2D.prototype.putImageData = function () {};' });
+        unshown = await pageBesideWindow(headless, await startPage(headless, http.origin), native);
+        await headless.send('Page.removeScriptToEvaluateOnNewDocument', { identifier });
         headlessFloors = await floors(headless, floorServer.origin);
     } finally {
         await headless.stop();
@@ -221,6 +226,8 @@ try {
                     `page / window = ${(run.page.total / run.window.total).toFixed(1)}   goal <= 1: ` +
                     `${run.page.total <= run.window.total ? 'met' : 'MISSED'}`);
     }
+    console.log(`  the page in headless Chromium with nothing put on its canvas: ${ms(unshown.page.total)} ms ` +
+                `(${described(unshown.page.parts)}): the program and the browser's timers, with no picture shown`);
     console.log(`the browser's floor: bench/web/floor.html, a canvas filling the page with one pixel changed a frame, ` +
                 `ms a frame, the fastest to the slowest of ${rounds} rounds:`);
     console.log(`  ${'way'.padEnd(50)} ${'headless'.padEnd(16)} on Xvfb (X server counted)`);
