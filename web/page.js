@@ -17,6 +17,8 @@ const page = window.zarnPage = {
     framesOfRun: 0,  // those of the latest run
     rectangles: 0,  // the rectangles they sent
     firstFrameAt: null,  // performance.now() of the first of them
+    beeps: 0,  // the platform's beeps, over all runs
+    audio: null,  // the state of the AudioContext that the latest beep played on ('running', 'suspended'), if any
     output: [],
 };
 const canvas = document.getElementById('screen');
@@ -53,6 +55,10 @@ async function makeModule(onExit) {
             ++page.frames;
             ++page.framesOfRun;
             page.rectangles += rectangles;
+        },
+        onBeep(audio) {
+            ++page.beeps;
+            page.audio = audio ? audio.state : null;
         },
         onExit,
         onAbort: (what) => fail('The program stopped: ' + what),

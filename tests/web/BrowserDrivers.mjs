@@ -66,9 +66,9 @@ class Session {
     close() { this.socket.close(); }
 }
 
-function startBrowser(command, args, announcement) {
+function startBrowser(command, args, announcement, env = process.env) {
     const profile = mkdtempSync(join(tmpdir(), 'zarn-browser-'));
-    const child = spawn(command, [...args(profile)], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn(command, [...args(profile)], { stdio: ['ignore', 'pipe', 'pipe'], env });
     return new Promise((resolve, reject) => {
         let seen = '';
         const timer = setTimeout(() => reject(new Error(`${command} did not start: ${seen}`)), 30000);
@@ -87,20 +87,33 @@ function startBrowser(command, args, announcement) {
 
 function stopBrowser(started) {
     started.child.kill('SIGTERM');
-    return new Promise((resolve) => {
-        started.child.on('exit', () => { rmSync(started.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); resolve(); });
+    return new Promise((resolve, reject) => {
+        // The browser's helpers may still write into its profile for a moment after it has ended.
+        const remove = (tries) => {
+            try {
+                rmSync(started.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+                resolve();
+            } catch (error) {
+                if (tries > 0) setTimeout(() => remove(tries - 1), 500);
+                else reject(error);
+            }
+        };
+        started.child.on('exit', () => remove(10));
         setTimeout(() => started.child.kill('SIGKILL'), 5000);
     });
 }
 
 // Debian's Chromium, headless; the page's size is the emulated viewport's,
-// since the new headless mode's window size is not the page's.
+// since the new headless mode's window size is not the page's. Given an X
+// display, a window of its own instead, full screen on it (kiosk).
 export class Chromium {
-    static async start() {
+    static async start({ display = null } = {}) {
         const started = await startBrowser('chromium', (profile) => [
-            '--headless=new', '--no-sandbox', '--remote-debugging-port=0', `--user-data-dir=${profile}`,
+            ...(display ? ['--kiosk', '--window-position=0,0', '--window-size=1920,1080'] : ['--headless=new']), '--no-sandbox',
+            '--remote-debugging-port=0', `--user-data-dir=${profile}`,
             '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
-            '--disable-renderer-backgrounding', 'about:blank'], /DevTools listening on (ws:\/\/\S+)/);
+            '--disable-renderer-backgrounding', 'about:blank'], /DevTools listening on (ws:\/\/\S+)/,
+            display ? { ...process.env, DISPLAY: display } : process.env);
         const port = new URL(started.address).port;
         const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
         const page = targets.find((target) => target.type === 'page');

@@ -29,6 +29,39 @@ const canvasNow = `(() => {
              hash, colours: colours.size, cursor: canvas.style.cursor };
 })()`;
 
+// The page as the browser shows it (a screenshot, decoded by the page) against
+// the canvas's box in device pixels: the pixels outside it that are not
+// black, the factor x factor blocks inside it that are not of one colour,
+// and how many colours it shows (at most 64 counted).
+async function shownPage(browser, factor) {
+    const { data } = await browser.send('Page.captureScreenshot', { format: 'png' });
+    return browser.evaluate(`(async () => {
+        const picture = await createImageBitmap(await (await fetch('data:image/png;base64,${data}')).blob());
+        const context = new OffscreenCanvas(picture.width, picture.height).getContext('2d');
+        context.drawImage(picture, 0, 0);
+        const pixels = new Uint32Array(context.getImageData(0, 0, picture.width, picture.height).data.buffer);
+        const box = document.getElementById('screen').getBoundingClientRect();
+        const [left, top, right, bottom] = [box.left, box.top, box.right, box.bottom].map(
+            (edge) => Math.round(edge * devicePixelRatio));
+        const at = (x, y) => pixels[y * picture.width + x] & 0xFFFFFF;
+        let outside = 0, uneven = 0;
+        const colours = new Set();
+        for (let y = 0; y < picture.height; ++y)
+            for (let x = 0; x < picture.width; ++x)
+                if (x < left || x >= right || y < top || y >= bottom) outside += at(x, y) !== 0;
+        for (let y = top; y + ${factor} <= bottom; y += ${factor})
+            for (let x = left; x + ${factor} <= right; x += ${factor}) {
+                if (colours.size < 64) colours.add(at(x, y));
+                let even = true;
+                for (let dy = 0; dy < ${factor}; ++dy)
+                    for (let dx = 0; dx < ${factor}; ++dx) even = even && at(x + dx, y + dy) === at(x, y);
+                uneven += !even;
+            }
+        return { size: [picture.width, picture.height], box: [left, top, right, bottom], outside, uneven,
+                 colours: colours.size };
+    })()`);
+}
+
 // control.ini as IDBFS keeps it, in the database named after the settings folder.
 const storedSettings = `new Promise((resolve, reject) => {
     const opened = indexedDB.open('/settings');
@@ -81,6 +114,10 @@ function nativeSettings(script, before) {
 // Heard after the screen's own listener: whether it kept each key from the browser.
 const keptKeys = `window.kept = {}; window.addEventListener('keydown',
     (event) => { window.kept[event.code] = event.defaultPrevented; }), true`;
+
+// A protected saver whose password is "Geheim".
+const protectedSettings = '[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n' +
+                          '[ScreenSaver]\r\nPassword=Ckc+n\'\r\n';
 
 const state = (browser) => browser.evaluate('zarnPage.state');
 const lastStatus = (browser) => browser.evaluate('zarnPage.lastStatus');
@@ -197,8 +234,7 @@ test('Chromium', async (t) => {
         });
 
         await t.test('a protected saver asks for the password at a key, and ends on the right one', async () => {
-            await browser.evaluate(storeSettings('[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=1\r\n\r\n' +
-                                                 '[ScreenSaver]\r\nPassword=Ckc+n\'\r\n'));
+            await browser.evaluate(storeSettings(protectedSettings));
             await browser.navigate(`${server.origin}/?delay=600#s`);
             await waitFor('the saver', async () => (await state(browser)) === 'saver' &&
                                                    (await browser.evaluate('zarnPage.framesOfRun')) > 0);
@@ -217,6 +253,80 @@ test('Chromium', async (t) => {
             await waitFor('the desktop', async () => (await state(browser)) === 'desktop');
             assert.equal(await lastStatus(browser), 0);
         });
+
+        await t.test('a run keeps its screen when the page changes its size or density: the canvas is laid out ' +
+                     'anew at a whole factor, sharp and centred, and the desktop after it takes the new size',
+                     async () => {
+            await browser.viewport(800, 600, 1);
+            await browser.evaluate(storeSettings('[Screen Saver.Velquin Zar4 Olv]\r\nPWProtected=0\r\n'));
+            await browser.navigate(`${server.origin}/?delay=600&resized#s`);
+            await waitFor('the saver', async () => (await state(browser)) === 'saver' &&
+                                                   (await browser.evaluate('zarnPage.framesOfRun')) > 0);
+            // The page's size and density, and where the 800 x 600 screen then shows in device pixels.
+            const pages = [
+                { what: 'twice the size', width: 1600, height: 1200, ratio: 1, factor: 2, box: [0, 0, 1600, 1200] },
+                { what: 'twice the density', width: 800, height: 600, ratio: 2, factor: 2, box: [0, 0, 1600, 1200] },
+                { what: 'density 1.5', width: 800, height: 600, ratio: 1.5, factor: 1, box: [200, 150, 1000, 750] },
+                { what: 'a little larger', width: 1000, height: 700, ratio: 1, factor: 1, box: [100, 50, 900, 650] },
+            ];
+            for (const c of pages) {
+                await browser.viewport(c.width, c.height, c.ratio);
+                await sleep(300);
+                const frames = await browser.evaluate('zarnPage.framesOfRun');
+                const shown = await shownPage(browser, c.factor);
+                assert.deepEqual(shown.size, [c.width * c.ratio, c.height * c.ratio], c.what);
+                assert.deepEqual(shown.box, c.box, c.what);
+                assert.equal(shown.outside, 0, `${c.what}: pixels beside the canvas not black`);
+                assert.equal(shown.uneven, 0, `${c.what}: blocks of ${c.factor} x ${c.factor} not of one colour`);
+                assert.ok(shown.colours > 1, `${c.what}: the canvas shows ${shown.colours} colour`);
+                const canvas = await browser.evaluate(canvasNow);
+                assert.deepEqual([canvas.width, canvas.height], [800, 600], c.what);
+                await waitFor(`${c.what}: frames`, async () =>
+                    (await browser.evaluate('zarnPage.framesOfRun')) > frames, 2000);
+            }
+            await browser.press('KeyA', 'a', 65);
+            await waitFor('the desktop', async () => (await state(browser)) === 'desktop');
+            const desktop = await browser.evaluate(canvasNow);
+            assert.deepEqual([desktop.width, desktop.height, desktop.cssWidth], [1000, 700, 1000]);
+            await browser.viewport(800, 600, 1);
+        });
+
+        // Typing that a field refuses beeps: the page's hook hears it and the tone plays on a running AudioContext.
+        const refusals = [
+            { what: 'a field of the configuration dialog, full to its edge', settings: null, hash: '#c',
+              open: () => waitFor('the dialog', dialogShown) },
+            { what: 'the password prompt at its limit of 20 characters', settings: protectedSettings, hash: '#s',
+              accepted: 20, open: async () => {
+                  await waitFor('the saver', async () => (await state(browser)) === 'saver' &&
+                                                         (await browser.evaluate('zarnPage.framesOfRun')) > 0);
+                  await browser.press('KeyA', 'a', 65);
+                  await sleep(500);
+              } },
+        ];
+        for (const refusal of refusals) {
+            await t.test(`typing into ${refusal.what} beeps once it is refused, and only then`, async () => {
+                if (refusal.settings) await browser.evaluate(storeSettings(refusal.settings));
+                await browser.navigate(`${server.origin}/?delay=600${refusal.hash}`);
+                await refusal.open();
+                const beepsBefore = await browser.evaluate('zarnPage.beeps');
+                await browser.type('7'.repeat(24));
+                // Each character refused is one beep; those that fit make none.
+                const beepsNow = async () => (await browser.evaluate('zarnPage.beeps')) - beepsBefore;
+                let beeps = await waitFor('a beep', beepsNow);
+                for (let last = -1; beeps !== last; beeps = await beepsNow()) {
+                    last = beeps;
+                    await sleep(500);
+                }
+                if (refusal.accepted) assert.equal(beeps, 24 - refusal.accepted);
+                else assert.ok(beeps < 24, 'the field refused every character');
+                assert.equal(await browser.evaluate('zarnPage.audio'), 'running');
+                await browser.press('Escape', 'Escape', 27);
+                if (refusal.hash === '#c') {
+                    await waitFor('the desktop', async () => (await state(browser)) === 'desktop');
+                    assert.equal(await lastStatus(browser), 0);
+                }
+            });
+        }
     } finally {
         await browser.stop();
     }

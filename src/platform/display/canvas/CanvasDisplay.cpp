@@ -33,21 +33,30 @@ EM_JS(double, canvas_page_size, (int* size), {
 });
 
 // The canvas holds the program"s pixels; the page shows each of them as
-// `factor` device pixels each way, without smoothing, centred. A canvas
-// that has the size already keeps its picture (the page"s desktop).
-EM_JS(void, canvas_lay_out, (int width, int height, int factor), {
+// the largest whole number of device pixels each way that lets the canvas
+// fit the page (at least 1), without smoothing, centred. A canvas that has
+// the size already keeps its picture (the page"s desktop, a run"s screen
+// when the page changes its size).
+EM_JS(void, canvas_lay_out, (int width, int height), {
     const canvas = Module["canvas"];
     const ratio = window.devicePixelRatio || 1;
+    const device = [Math.floor(window.innerWidth * ratio), Math.floor(window.innerHeight * ratio)];
+    const factor = Math.max(1, Math.min(Math.floor(device[0] / width), Math.floor(device[1] / height)));
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
-    // Whole device pixels from the page's corner too, so that no edge falls between two.
-    const left = Math.max(0, Math.floor((Math.floor(window.innerWidth * ratio) - width * factor) / 2));
-    const top = Math.max(0, Math.floor((Math.floor(window.innerHeight * ratio) - height * factor) / 2));
-    canvas.style.left = (left / ratio) + "px";
-    canvas.style.top = (top / ratio) + "px";
-    canvas.style.width = (width * factor / ratio) + "px";
-    canvas.style.height = (height * factor / ratio) + "px";
+    // Whole device pixels from the page"s corner too, so that no edge falls
+    // between two: by a transform, since a position or size in CSS pixels is
+    // rounded to a 64th of one, which a density such as 1.5 does not divide.
+    const left = Math.max(0, Math.floor((device[0] - width * factor) / 2));
+    const top = Math.max(0, Math.floor((device[1] - height * factor) / 2));
+    canvas.style.left = "0px";
+    canvas.style.top = "0px";
+    canvas.style.width = width + "px";
+    canvas.style.height = height + "px";
+    canvas.style.transformOrigin = "0 0";
+    canvas.style.transform = "translate(" + (left / ratio) + "px, " + (top / ratio) + "px) scale(" + (factor / ratio) + ")";
     canvas.style.imageRendering = "pixelated";
+    canvas["zarnRatio"] = ratio;
 });
 
 EM_JS(void, canvas_listen, (), {
@@ -92,6 +101,15 @@ EM_JS(void, canvas_listen, (), {
     listen(window, "keydown", key(3));
     listen(window, "keyup", key(4));
     listen(window, "pagehide", () => push([5, 0, 0, 0]));
+    // A run keeps its screen when the page changes its size or its density
+    // (a zoom, a move to another monitor): the canvas is laid out anew. Not
+    // every change of devicePixelRatio sends an event (an emulated one sends
+    // none), so the ratio is also looked at whenever the program waits.
+    const layOut = () => canvas_lay_out(canvas.width, canvas.height);
+    listen(window, "resize", layOut);
+    screen.follow = () => {
+        if (canvas["zarnRatio"] !== (window.devicePixelRatio || 1)) layOut();
+    };
 });
 
 EM_JS(void, canvas_stop_listening, (), {
@@ -115,6 +133,7 @@ EM_JS(int, canvas_next_event, (int* numbers, char* code, char* key, int textSize
 // Gives the browser its turn until an event comes or `milliseconds` pass (never, below 0).
 EM_ASYNC_JS(void, canvas_wait, (double milliseconds), {
     const screen = Module["zarnScreen"];
+    screen.follow();
     if (screen.events.length > 0) return;
     await new Promise((resolve) => {
         const timer = milliseconds >= 0 ? setTimeout(() => screen.wake(), milliseconds) : null;
@@ -153,17 +172,24 @@ EM_JS(int, canvas_read, (uint8_t* out, int width, int height), {
 
 EM_JS(void, canvas_show_pointer, (int visible), { Module["canvas"].style.cursor = visible ? "" : "none"; });
 
+// The platform"s beep: a short tone through the page"s one AudioContext (a
+// browser allows only so many), after the page"s hook hears of it. A page
+// that may not make sound yet (no key or click so far) stays silent, as the
+// browser keeps its AudioContext suspended.
 EM_JS(void, canvas_beep, (), {
+    let audio = null;
     try {
-        const audio = Module["zarnAudio"] = Module["zarnAudio"] || new AudioContext();
+        audio = window["zarnAudio"] = window["zarnAudio"] || new AudioContext();
+        if (audio.state === "suspended") audio.resume().catch(() => {});
         const tone = audio.createOscillator();
         tone.frequency.value = 880;
         tone.connect(audio.destination);
         tone.start();
         tone.stop(audio.currentTime + 0.1);
     } catch (error) {
-        // A page that may not make sound yet (no gesture so far) stays silent.
+        // No WebAudio here: the beep is not heard.
     }
+    if (Module["onBeep"]) Module["onBeep"](audio);
 });
 
 // clang-format on
@@ -210,9 +236,7 @@ Size pageScreen() {
 }
 
 void showWhole(const gdi::Surface& screen) {
-    const PageGeometry page = pageGeometry();
-    canvas_lay_out(screen.width(), screen.height(),
-                   std::max(1, std::min(page.device.width / screen.width(), page.device.height / screen.height())));
+    canvas_lay_out(screen.width(), screen.height());
     std::vector<uint32_t> pixels(size_t(screen.width()) * size_t(screen.height()));
     for (int y = 0; y < screen.height(); ++y)
         std::transform(screen.row(y), screen.row(y) + screen.width(), pixels.begin() + ptrdiff_t(y) * screen.width(),
@@ -234,13 +258,10 @@ std::unique_ptr<CanvasDisplay> CanvasDisplay::open(const WindowDisplayOptions& o
         return nullptr;
     }
     const PageGeometry page = pageGeometry();
-    int factor = options.nativeScreen ? 1 : page.factor;
-    Size program = shared::screenForFactor(page.device, factor);
-    if (options.programScreen) {
-        program = *options.programScreen;
-        factor = std::max(1, std::min(page.device.width / program.width, page.device.height / program.height));
-    }
-    canvas_lay_out(program.width, program.height, factor);
+    const Size program = options.programScreen
+                             ? *options.programScreen
+                             : shared::screenForFactor(page.device, options.nativeScreen ? 1 : page.factor);
+    canvas_lay_out(program.width, program.height);
     canvas_listen();
     return std::unique_ptr<CanvasDisplay>(new CanvasDisplay(program));
 }

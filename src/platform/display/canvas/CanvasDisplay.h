@@ -1,7 +1,8 @@
 // The screen of the web page: the program's screen in the page's canvas, on
 // WebAssembly. The canvas keeps the program's size and the browser scales it
 // up by a whole factor (the dense-monitor rule of the other screens, from the
-// page's size and devicePixelRatio), pixel by pixel without blur. A present
+// page's size and devicePixelRatio), pixel by pixel without blur, laid out
+// anew when the page changes its size or density during a run. A present
 // copies only the rectangles whose pixels changed. Input comes from the
 // page's events; a wait gives the browser its turn (Asyncify), until an
 // event comes or the deadline passes, so that the program's own modal loops
