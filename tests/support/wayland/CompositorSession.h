@@ -7,13 +7,12 @@
 // Mutter where a test asks, a stand-in for GNOME's session manager), or cage
 // (a kiosk) on its X11 back end with its software renderer, its output a
 // window of a private Xvfb, through which the test sees the output and
-// types at its keyboard. Debian's
-// kwin_wayland carries a file capability (cap_sys_resource) that a
-// container may refuse to run, so the session runs a copy without it. Sway
-// refuses to run as root, so a test that runs as root runs the compositor,
-// and everything inside it (the saver, grim, wtype, swaymsg), as the user
-// "nobody". Everything the session started is killed when it ends, also
-// when a test fails half-way.
+// types at its keyboard. Debian's kwin_wayland carries a file capability
+// (cap_sys_resource) that a container may refuse to run, so the session
+// runs a copy without it. Sway refuses to run as root, so a test that runs
+// as root runs the compositor, and everything inside it (the saver, grim,
+// wtype, swaymsg), as the user "nobody". Everything the session started
+// is killed when it ends, also when a test fails half-way.
 #pragma once
 
 #include <chrono>
@@ -101,7 +100,7 @@ public:
     // (after addPointer, or the clients hear nothing of it).
     bool movePointer(int dx, int dy) const;
 
-    // Mutter and KWin: a key pressed and released on a keyboard that stays,
+    // Mutter, KWin and cage: a key pressed and released on a keyboard that stays,
     // as a desk's keyboard does: the virtual keyboard of Mutter's
     // remote-desktop session, KWin's fake input (which KWin 5.27 offers only
     // to a program that a desktop entry grants it), or under cage the keyboard
