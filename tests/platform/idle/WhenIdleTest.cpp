@@ -170,7 +170,7 @@ const IdleSourceRow kRows[] = {
     {"Mutter", "org.gnome.Mutter.IdleMonitor", [] { return CompositorSession::unavailable(Compositor::Mutter); },
      [] { return std::make_unique<DesktopSession>(Compositor::Mutter); }},
     {"Cage", "org_kde_kwin_idle", [] { return CompositorSession::unavailable(Compositor::Cage); },
-     [] { return std::make_unique<DesktopSession>(Compositor::Cage); }, CompositorSession::whyNoKeys(Compositor::Cage)},
+     [] { return std::make_unique<DesktopSession>(Compositor::Cage); }},
 };
 
 constexpr auto kDelay = 2s;

@@ -12,6 +12,14 @@
 
 #include "WestonScreenshot.h"
 #include "support/ExecutableRun.h"
+#ifdef VELQUIN_CAGE_HOST_X
+#include "support/x11/XServer.h"
+#else
+namespace velquin::testing {
+// A build without X11 has no server to hold cage's output, and cage does not run.
+class XServer {};
+}  // namespace velquin::testing
+#endif
 
 namespace velquin::testing {
 
@@ -81,8 +89,11 @@ std::string CompositorSession::unavailable(Compositor compositor) {
         case Compositor::Weston: needed = {"weston", "setsid"}; break;
         case Compositor::KWin: needed = {"setsid", "kwin_wayland", "dbus-run-session", "dbus-send"}; break;
         case Compositor::Mutter: needed = {"setsid", "mutter", "dbus-run-session", "dbus-send"}; break;
-        case Compositor::Cage: needed = {"setsid", "cage", "grim"}; break;
+        case Compositor::Cage: needed = {"setsid", "cage", "grim", "Xvfb", "xdotool", "xwd"}; break;
     }
+#ifndef VELQUIN_CAGE_HOST_X
+    if (compositor == Compositor::Cage) return "the build has no X11, whose server holds cage's output";
+#endif
     for (const std::string& program : needed)
         if (!onPath(program)) return program + " is not installed (scripts/setup.sh installs it)";
     return SessionUser::unavailable();
@@ -167,16 +178,22 @@ void CompositorSession::startDesktop() {
         compositor = {"mutter",    "--headless", "--virtual-monitor", width + "x" + height,
                       "--wayland", "--no-x11",   "--wayland-display", kDesktopSocket};
     } else {
+#ifdef VELQUIN_CAGE_HOST_X
+        // Its X11 back end, not its headless one: cage scans out a window
+        // that covers its output, and a screencopy of a headless output then
+        // reads the last frame that cage drew itself (black), while an X
+        // server's screen shows what the output shows; the back end also
+        // takes the X server's keyboard as the seat's, where the headless
+        // one reads no input device.
+        host_ = std::make_unique<XServer>(monitor);
+        if (!host_->started()) {
+            failure_ = "Xvfb did not start";
+            return;
+        }
         // A kiosk runs one program and ends with it: one that waits, so that the tests start theirs beside it.
-        compositor = {"env",
-                      "WLR_BACKENDS=headless",
-                      "WLR_RENDERER=pixman",
-                      "WLR_LIBINPUT_NO_DEVICES=1",
-                      "WLR_HEADLESS_OUTPUTS=1",
-                      "cage",
-                      "--",
-                      "sleep",
+        compositor = {"env", host_->environment(), "WLR_BACKENDS=x11", "WLR_RENDERER=pixman", "cage", "--", "sleep",
                       "3600"};
+#endif
     }
     // The bus's address goes to a file that the test reads; the compositor
     // leads a process group of its own, which is killed whole at the end.
@@ -201,6 +218,10 @@ void CompositorSession::startDesktop() {
         return;
     }
     waylandDisplay_ = socket;
+    if (kind_ == Compositor::Cage) {
+        if (!fitCageOutput(20s)) failure_ = "cage's output did not take the monitor's size: " + compositor_->errors();
+        return;
+    }
     // Both open their socket before their start is over: the names they
     // take on the bus at its end tell when their clients find everything.
     std::vector<std::string> names;
@@ -234,6 +255,35 @@ void CompositorSession::startDesktop() {
     constexpr unsigned kShift = 42;
     if (!waitForLines(*keyboard_, "ready", 1, 20s) || !typeKeys({kShift}))
         failure_ = "the compositor gave no keyboard: " + keyboard_->errors();
+}
+
+// The X11 back end opens its output's window at a size of its own; the
+// window made the monitor's size, at the screen's corner, makes the output
+// that size and the screen its picture. The window has the X server's focus,
+// so that its keys go to cage.
+bool CompositorSession::fitCageOutput(std::chrono::milliseconds timeout) {
+#ifdef VELQUIN_CAGE_HOST_X
+    auto end = std::chrono::steady_clock::now() + timeout;
+    std::vector<Window> windows;
+    while ((windows = host_->mappedWindows()).empty() && compositor_->running() &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(20ms);
+    if (windows.empty()) return false;
+    const Size monitor = outputs_.front().size;
+    const std::string window = std::to_string(windows.front());
+    host_->xdotool({"windowsize", window, std::to_string(monitor.width), std::to_string(monitor.height)});
+    host_->xdotool({"windowmove", window, "0", "0"});
+    host_->xdotool({"windowfocus", window});
+    // grim's picture has the size of the output as cage's clients see it.
+    while (std::chrono::steady_clock::now() < end) {
+        Picture picture = readPpm(run({"grim", "-t", "ppm", "-"}));
+        if (picture.width == monitor.width && picture.height == monitor.height) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+#else
+    (void)timeout;
+#endif
+    return false;
 }
 
 std::unique_ptr<ChildProcess> CompositorSession::holdGnomeInhibitor() const {
@@ -372,7 +422,9 @@ std::string CompositorSession::run(const std::vector<std::string>& command, int*
 Picture CompositorSession::screenshot(const std::string& output) const {
     if (kind_ == Compositor::Sway) return readPpm(run({"grim", "-t", "ppm", "-o", output, "-"}));
     if (kind_ == Compositor::Weston) return westonScreenshot(user_.runtime() / waylandDisplay_);
-    if (kind_ == Compositor::Cage) return readPpm(run({"grim", "-t", "ppm", "-"}));
+#ifdef VELQUIN_CAGE_HOST_X
+    if (kind_ == Compositor::Cage) return host_->screenshot();
+#endif
     if (kind_ == Compositor::KWin && kKWinScreenshot) return readPpm(run({kKWinScreenshot}));
     if (kind_ == Compositor::Mutter && givesPictures()) {
         if (screenCast_.empty()) {
@@ -432,13 +484,19 @@ void CompositorSession::killCompositor() {
 std::string CompositorSession::whyNoKeys(Compositor compositor) {
     if (compositor == Compositor::KWin && !kKWinKeys)
         return "the build has no fake-input client for KWin (plasma-wayland-protocols is missing)";
-    if (compositor == Compositor::Cage)
-        return "cage 0.1.4 offers its clients no way to give input (no virtual keyboard or pointer, no fake "
-               "input), and its headless back end reads no input device";
     return {};
 }
 
 bool CompositorSession::typeKeys(const std::vector<unsigned>& codes) const {
+#ifdef VELQUIN_CAGE_HOST_X
+    if (kind_ == Compositor::Cage) {
+        // X's key codes are Linux's moved by 8; xdotool takes a number as a key code, and the back end
+        // moves it back, whatever the X server's own keymap.
+        std::vector<std::string> command = {"key", "--delay", "20"};
+        for (unsigned code : codes) command.push_back(std::to_string(code + 8));
+        return host_->xdotool(command);
+    }
+#endif
     if ((kind_ != Compositor::Mutter && kind_ != Compositor::KWin) || !keyboard_) return false;
     {
         std::ofstream keys(home() / "keys", std::ios::trunc);

@@ -5,13 +5,14 @@
 // back end and Mutter headless with a virtual monitor, each under
 // dbus-run-session with the session bus that its desktop needs (and, for
 // Mutter where a test asks, a stand-in for GNOME's session manager), or cage
-// (a kiosk) on its headless back end with its software renderer. Debian's
-// kwin_wayland carries a file capability (cap_sys_resource) that a
-// container may refuse to run, so the session runs a copy without it. Sway
-// refuses to run as root, so a test that runs as root runs the compositor,
-// and everything inside it (the saver, grim, wtype, swaymsg), as the user
-// "nobody". Everything the session started is killed when it ends, also
-// when a test fails half-way.
+// (a kiosk) on its X11 back end with its software renderer, its output a
+// window of a private Xvfb, through which the test sees the output and
+// types at its keyboard. Debian's kwin_wayland carries a file capability
+// (cap_sys_resource) that a container may refuse to run, so the session
+// runs a copy without it. Sway refuses to run as root, so a test that runs
+// as root runs the compositor, and everything inside it (the saver, grim,
+// wtype, swaymsg), as the user "nobody". Everything the session started
+// is killed when it ends, also when a test fails half-way.
 #pragma once
 
 #include <chrono>
@@ -40,6 +41,8 @@ struct OutputPlan {
 };
 
 enum class Compositor { Sway, Weston, KWin, Mutter, Cage };
+
+class XServer;
 
 class CompositorSession {
 public:
@@ -74,8 +77,8 @@ public:
     std::string run(const std::vector<std::string>& command, int* status = nullptr) const;
 
     // The output's picture as the compositor shows it (grim; under weston its screenshooter, of its one
-    // output; under cage of its one output; under KWin its screenshot interface and under Mutter a frame
-    // of its screen cast, of their one monitor); empty when it could not be taken.
+    // output; under cage its X server's screen, which its output's window covers; under KWin its screenshot interface
+    // and under Mutter a frame of its screen cast, of their one monitor); empty when it could not be taken.
     Picture screenshot(const std::string& output = {}) const;
     bool givesPictures() const { return whyNoPictures(kind_).empty(); }
     // Empty where screenshot works on a desktop's compositor; else why not.
@@ -97,12 +100,13 @@ public:
     // (after addPointer, or the clients hear nothing of it).
     bool movePointer(int dx, int dy) const;
 
-    // Mutter and KWin: a key pressed and released on a keyboard that stays,
+    // Mutter, KWin and cage: a key pressed and released on a keyboard that stays,
     // as a desk's keyboard does: the virtual keyboard of Mutter's
     // remote-desktop session, KWin's fake input (which KWin 5.27 offers only
-    // to a program that a desktop entry grants it). False under cage.
+    // to a program that a desktop entry grants it), or under cage the keyboard
+    // of the X server that holds its output's window.
     bool pressKey() const;
-    // Mutter and KWin: these keys pressed and released in turn (Linux input key codes).
+    // Mutter, KWin and cage: these keys pressed and released in turn (Linux input key codes).
     bool typeKeys(const std::vector<unsigned>& codes) const;
     // Empty where pressKey and typeKeys work on a desktop's compositor; else why not.
     static std::string whyNoKeys(Compositor compositor);
@@ -119,6 +123,7 @@ public:
 private:
     void startWithOutputs();
     void startDesktop();
+    bool fitCageOutput(std::chrono::milliseconds timeout);
     std::vector<std::string> asUser(const std::vector<std::string>& command,
                                     const std::vector<std::string>& environment) const;
     void own(const std::filesystem::path& path) const;
@@ -129,6 +134,8 @@ private:
 
     Compositor kind_;
     std::vector<OutputPlan> outputs_;
+    // Cage's: the X server whose window is cage's output, which lives as long as the session.
+    std::unique_ptr<XServer> host_;
     SessionUser user_;
     std::unique_ptr<ChildProcess> compositor_;
     pid_t group_ = -1;

@@ -58,10 +58,12 @@ void XServer::paintRoot(uint32_t (*pattern)(int x, int y)) {
 
 Picture XServer::screenshot() const { return readXwd(ChildProcess::run({"xwd", "-root", "-silent"}, {environment()})); }
 
-void XServer::xdotool(const std::vector<std::string>& arguments) const {
+bool XServer::xdotool(const std::vector<std::string>& arguments) const {
     std::vector<std::string> command{"xdotool"};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    ChildProcess::run(command, {environment()});
+    int status = -1;
+    ChildProcess::run(command, {environment()}, &status);
+    return status == 0;
 }
 
 Point XServer::pointer() const {

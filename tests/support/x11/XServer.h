@@ -34,8 +34,8 @@ public:
     void paintRoot(uint32_t (*pattern)(int x, int y));
     // The screen as xwd dumps it.
     Picture screenshot() const;
-    // Runs xdotool with these arguments and waits for it.
-    void xdotool(const std::vector<std::string>& arguments) const;
+    // Runs xdotool with these arguments and waits for it; whether it succeeded.
+    bool xdotool(const std::vector<std::string>& arguments) const;
     Point pointer() const;
     // What a window manager sends to a window when its close button is pressed.
     void pressCloseButton(Window window) const;

@@ -4,9 +4,11 @@
 // keys from its fake input and gives pictures through its screenshot
 // interface, both to programs that a desktop entry grants them; Mutter
 // takes keys from its remote-desktop interface and gives pictures as a
-// screen cast; cage gives pictures (grim) and takes no keys.
+// screen cast; cage's output is a window of an X server, which shows its
+// pictures and types at its keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -37,8 +39,12 @@ const std::vector<unsigned> kGeheim = {34, 18, 35, 18, 23, 50};
 struct DesktopRow {
     const char* name;
     Compositor kind;
-    // Why the compositor's picture cannot show the saver's full-screen window; null where it does.
-    const char* noSaverPicture = nullptr;
+    // The saver shows the desktop as it was, and the empty desktop is
+    // black: its screen then differs from it only by its lines.
+    bool blackDesktop = false;
+    // The compositor maximizes every window: the configure window is then
+    // drawn in the middle of the output.
+    bool maximizes = false;
 };
 
 // So that a row is named in the list of tests, not shown as its bytes.
@@ -47,8 +53,7 @@ void PrintTo(const DesktopRow& row, std::ostream* out) { *out << row.name; }
 const DesktopRow kRows[] = {
     {"KWin", Compositor::KWin},
     {"Mutter", Compositor::Mutter},
-    {"Cage", Compositor::Cage,
-     "grim's picture misses what cage 0.1.4 scans out: a window that covers the output shows black in it"},
+    {"Cage", Compositor::Cage, true, true},
 };
 
 // Whether the pixel differs from the empty desktop's by more than the
@@ -61,23 +66,40 @@ bool differs(uint32_t pixel, uint32_t empty) {
     return false;
 }
 
-// Most of every band of 16 pixels along the monitor's four edges differs
-// from the compositor's empty desktop: the program's screen reaches each edge.
-bool coversTheMonitor(const Picture& picture, const Picture& empty) {
-    if (picture.width != empty.width || picture.height != empty.height) return false;
+// For each band of 16 pixels along the monitor's four edges (top, bottom,
+// left, right), the share of its pixels that differ from the compositor's
+// empty desktop; none where the picture is not the monitor's size.
+std::vector<double> edgeShares(const Picture& picture, const Picture& empty) {
+    if (picture.width != empty.width || picture.height != empty.height) return {};
     constexpr int kBand = 16;
     const int width = picture.width, height = picture.height;
     const Rect edges[] = {{0, 0, width, kBand},
                           {0, height - kBand, width, height},
                           {0, 0, kBand, height},
                           {width - kBand, 0, width, height}};
+    std::vector<double> shares;
     for (const Rect& edge : edges) {
         int differing = 0;
         for (int y = edge.top; y < edge.bottom; ++y)
             for (int x = edge.left; x < edge.right; ++x) differing += differs(picture.at(x, y), empty.at(x, y));
-        if (differing * 2 < edge.width() * edge.height()) return false;
+        shares.push_back(double(differing) / (edge.width() * edge.height()));
     }
-    return true;
+    return shares;
+}
+
+// Most of every band differs: the program's screen reaches each edge.
+bool coversTheMonitor(const Picture& picture, const Picture& empty) {
+    std::vector<double> shares = edgeShares(picture, empty);
+    return !shares.empty() && std::all_of(shares.begin(), shares.end(), [](double share) { return share >= 0.5; });
+}
+
+// The bands (one bit each, the top's lowest) in which some pixel differs.
+unsigned edgesReached(const Picture& picture, const Picture& empty) {
+    std::vector<double> shares = edgeShares(picture, empty);
+    unsigned reached = 0;
+    for (size_t i = 0; i < shares.size(); ++i)
+        if (shares[i] > 0) reached |= 1u << i;
+    return reached;
 }
 
 // The smallest rectangle around the pixels that differ from the compositor's empty desktop.
@@ -141,19 +163,27 @@ TEST_P(SaverOnDesktop, SavesTheScreenUntilASignalEndsItWithZero) {
 }
 
 // Without an intro the saver's lines go over the built-in desktop, which
-// then fills the whole monitor.
+// then fills the whole monitor; over a black desktop, the lines reach its edges.
 TEST_P(SaverOnDesktop, CoversTheMonitor) {
-    if (const char* why = GetParam().noSaverPicture) GTEST_SKIP() << why;
     ASSERT_NO_FATAL_FAILURE(skipWithoutPictures());
     if (IsSkipped()) return;
     ASSERT_NO_FATAL_FAILURE(open());
     ASSERT_NO_FATAL_FAILURE(takeEmptyPicture());
     auto saver = startSaver("/s", "[Screen Saver.Velquin]\r\nintroType=-3\r\n\r\n");
-    std::vector<Picture> last;
-    EXPECT_TRUE(desktop->waitForPictures(
-        [&](const OutputPlan&, const Picture& picture) { return coversTheMonitor(picture, empty); }, 10s, &last))
-        << "the built-in desktop does not reach the monitor's edges; a picture of " << last.front().width << " x "
-        << last.front().height << "; " << saver->errors();
+    if (GetParam().blackDesktop) {
+        // The lines, bouncing off the edges of the saver's screen, reach each of the monitor's in time.
+        unsigned reached = 0;
+        for (auto end = Clock::now() + 20s; reached != 0xF && Clock::now() < end;)
+            reached |= edgesReached(desktop->screenshot(), empty);
+        EXPECT_EQ(reached, 0xFu) << "the lines reach only these of the monitor's edges (top, bottom, left, right "
+                                 << "from the lowest bit); " << saver->errors();
+    } else {
+        std::vector<Picture> last;
+        EXPECT_TRUE(desktop->waitForPictures(
+            [&](const OutputPlan&, const Picture& picture) { return coversTheMonitor(picture, empty); }, 10s, &last))
+            << "the built-in desktop does not reach the monitor's edges; a picture of " << last.front().width << " x "
+            << last.front().height << "; " << saver->errors();
+    }
     ASSERT_TRUE(saver->running()) << saver->errors();
     saver->signal(SIGTERM);
     EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
@@ -195,7 +225,8 @@ TEST_P(SaverOnDesktop, ThePasswordPromptTakesTheTypedPassword) {
 
 // Where the compositor gives a picture, the window is there at its own size
 // (640 x 480: twice that does not fit the monitor), the rest of the output
-// the compositor's empty desktop.
+// the compositor's empty desktop; in the middle where the compositor gives
+// it the whole output.
 TEST_P(SaverOnDesktop, ConfigureModeOpensItsWindowAtItsSize) {
     ASSERT_NO_FATAL_FAILURE(open());
     if (desktop->givesPictures()) {
@@ -209,6 +240,10 @@ TEST_P(SaverOnDesktop, ConfigureModeOpensItsWindowAtItsSize) {
         Rect drawn = changedBox(picture, empty);
         EXPECT_EQ(drawn.width(), 640);
         EXPECT_EQ(drawn.height(), 480);
+        if (GetParam().maximizes) {
+            EXPECT_EQ(drawn.left, (picture.width - 640) / 2);
+            EXPECT_EQ(drawn.top, (picture.height - 480) / 2);
+        }
     }
     configure->signal(SIGTERM);
     EXPECT_EQ(configure->wait(10s), 0) << configure->errors();
