@@ -197,6 +197,13 @@ void registerSize(Size size) {
         for (auto _ : state) benchmark::DoNotOptimize(velquin::gdi::PackedPicture(black).packedBytes());
     });
     compare("PackedPicture_black" + tag, "memset_screen" + tag, 0);
+    // And read back whole when the saver's window shows over it.
+    add("PackedPicture_black_isShownOn" + tag, [size](benchmark::State& state) {
+        const velquin::gdi::Surface black(size.width, size.height);
+        const velquin::gdi::PackedPicture picture(black);
+        for (auto _ : state) benchmark::DoNotOptimize(picture.isShownOn(black, black.bounds()));
+    });
+    compare("PackedPicture_black_isShownOn" + tag, "memset_screen" + tag, 0);
 
     add("Rectangle_outline" + tag, [size](benchmark::State& state) {
         BenchScreen& s = BenchScreen::of(size);
