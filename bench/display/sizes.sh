@@ -11,6 +11,7 @@
 # Then, for the window only, the processor time from exec to the first
 # picture shown of `zarn4olv /s` and `zarn4olv /c` (the fastest of RUNS,
 # default 5; measured by build/libfirst_frame_time.so, preloaded); goal <= 15 ms.
+# FIRST_FRAME_ONLY=1 runs that last table alone (and needs no qix).
 #
 #   bench/display/sizes.sh [path/to/zarn4olv]     (default: build/zarn4olv)
 set -eu
@@ -22,7 +23,8 @@ qix=""
 for candidate in /usr/libexec/xscreensaver/qix /usr/lib/xscreensaver/qix; do
     [ -x "$candidate" ] && qix="$candidate" && break
 done
-[ -n "$qix" ] || { echo "no qix (apt-get install xscreensaver-data-extra)" >&2; exit 1; }
+first_frame_only="${FIRST_FRAME_ONLY:-0}"
+[ -n "$qix" ] || [ "$first_frame_only" = 1 ] || { echo "no qix (apt-get install xscreensaver-data-extra)" >&2; exit 1; }
 seconds="${SECONDS_MEASURED:-6}"
 runs="${RUNS:-5}"
 
@@ -66,6 +68,7 @@ program_screen_mb() {  # $1: WxH of the screen, $2: dpi, $3: window or daemon
 }
 
 echo "Machine: $(lscpu | awk -F: '/^Model name/ {gsub(/^ +/, "", $2); print $2}'), $(nproc) cores"
+if [ "$first_frame_only" != 1 ]; then
 echo "Side by side with qix, 10 frames a second, processor time over $seconds s after 4 s:"
 printf "  %-10s %4s %-7s %8s %8s %8s %6s %9s %9s %5s %4s\n" size dpi window saver+X qix+X ratio goal "peak MB" "goal MB" procs "X"
 for size in 1280x720 1920x1080 3840x2160; do
@@ -112,6 +115,7 @@ done
 awk '{ r += $4; m += $5; c += $6; x += $7; n++ }
     END { printf "  goals met: ratio <= 0.5 in %d of %d, peak memory in %d of %d, no child in %d of %d (sampled at 10 s), one X connection in %d of %d\n",
         r, n, m, n, c, n, x, n }' "$work/goals"
+fi
 
 # Processor time to the first picture, the fastest of $runs runs, each on a fresh Xvfb.
 echo "Processor time from exec to the first picture shown (fastest of $runs), and processes started (strace):"

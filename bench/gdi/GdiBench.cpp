@@ -18,6 +18,7 @@
 #include "gdi/BuiltinDesktop.h"
 #include "gdi/Gdi.h"
 #include "gdi/InstructionSet.h"
+#include "gdi/PackedPicture.h"
 #include "gdi/Surface.h"
 
 namespace {
@@ -188,6 +189,21 @@ void registerSize(Size size) {
     });
     add("memset_screen" + tag, [=](benchmark::State& state) { memsetBytes(state, size, w * h * 4); });
     compare("FillRect_screen" + tag, "memset_screen" + tag, 1.2);
+
+    // The desktop's picture is packed at the start, before the first frame:
+    // a plain desktop (Xvfb's, a solid colour) against a write of its bytes.
+    add("PackedPicture_black" + tag, [size](benchmark::State& state) {
+        const velquin::gdi::Surface black(size.width, size.height);
+        for (auto _ : state) benchmark::DoNotOptimize(velquin::gdi::PackedPicture(black).packedBytes());
+    });
+    compare("PackedPicture_black" + tag, "memset_screen" + tag, 0);
+    // And read back whole when the saver's window shows over it.
+    add("PackedPicture_black_isShownOn" + tag, [size](benchmark::State& state) {
+        const velquin::gdi::Surface black(size.width, size.height);
+        const velquin::gdi::PackedPicture picture(black);
+        for (auto _ : state) benchmark::DoNotOptimize(picture.isShownOn(black, black.bounds()));
+    });
+    compare("PackedPicture_black_isShownOn" + tag, "memset_screen" + tag, 0);
 
     add("Rectangle_outline" + tag, [size](benchmark::State& state) {
         BenchScreen& s = BenchScreen::of(size);

@@ -49,8 +49,8 @@ public:
 
     // The program's screen in pixels.
     virtual Size screenSize() const = 0;
-    // Memory for the screen's pixels, rows screenSize().width apart, that the
-    // display shows from without a copy; null where it keeps its own.
+    // Memory for the screen's pixels, rows screenSize().width apart, black,
+    // that the display shows from without a copy; null where it keeps its own.
     virtual uint32_t* screenMemory() { return nullptr; }
     // True where present() has sent what it sends of that memory by the time
     // it returns, so that pixels put there for one present and taken away

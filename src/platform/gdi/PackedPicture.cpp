@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <zstd.h>
 
@@ -35,11 +36,19 @@ PackedPicture::PackedPicture(const Surface& surface) : size_(surface.size()) {
         const size_t raw = bandBytes(size_, top);
         const uint8_t* rows = reinterpret_cast<const uint8_t*>(surface.row(top));
         Band band;
+        const uint32_t* pixels = surface.row(top);
+        // Each pixel the same as the next: the library's compare, many pixels a step.
+        if (std::memcmp(pixels, pixels + 1, raw - sizeof(uint32_t)) == 0) {
+            band.bytes.assign(rows, rows + sizeof(uint32_t));
+            band.kind = Kind::Plain;
+            bands_.push_back(std::move(band));
+            continue;
+        }
         const size_t packed =
             context ? ZSTD_compressCCtx(context.get(), scratch.data(), scratch.size(), rows, raw, kPackingLevel) : 0;
         if (context && !ZSTD_isError(packed) && packed < raw) {
             band.bytes.assign(scratch.data(), scratch.data() + packed);
-            band.packed = true;
+            band.kind = Kind::Packed;
         } else {
             // No memory for the packing, or pixels that do not pack: kept as they are.
             band.bytes.assign(rows, rows + raw);
@@ -58,13 +67,24 @@ void PackedPicture::readRows(const Rect& area, const std::function<bool(int, con
     if (area.empty()) return;
     std::unique_ptr<ZSTD_DCtx, DecompressionContextFree> context;
     std::vector<uint32_t> unpacked;
+    // The plain pixel that unpacked holds all over, where it does: a desktop
+    // of one colour is filled in once, not once a band.
+    std::optional<uint32_t> filledWith;
     for (int top = area.top / kBandRows * kBandRows; top < area.bottom; top += kBandRows) {
         const Band& band = bands_[size_t(top / kBandRows)];
         const uint32_t* rows = reinterpret_cast<const uint32_t*>(band.bytes.data());
-        if (band.packed) {
+        if (band.kind == Kind::Plain) {
+            uint32_t pixel;
+            std::memcpy(&pixel, band.bytes.data(), sizeof pixel);
+            const size_t count = bandBytes(size_, top) / sizeof(uint32_t);
+            if (filledWith != pixel || unpacked.size() < count) unpacked.assign(count, pixel);
+            filledWith = pixel;
+            rows = unpacked.data();
+        } else if (band.kind == Kind::Packed) {
             const size_t raw = bandBytes(size_, top);
             if (!context) context.reset(ZSTD_createDCtx());
             unpacked.resize(raw / sizeof(uint32_t));
+            filledWith.reset();
             const size_t got = context ? ZSTD_decompressDCtx(context.get(), unpacked.data(), raw, band.bytes.data(),
                                                              band.bytes.size())
                                        : 0;

@@ -32,9 +32,13 @@ public:
     bool isShownOn(const Surface& surface, const Rect& area) const;
 
 private:
+    // How a band keeps its rows: compressed; as they are, where they would
+    // not shrink; or, where every pixel is the same (a plain desktop), as
+    // that one pixel, which is found in a fraction of the compression's time.
+    enum class Kind { Packed, Raw, Plain };
     struct Band {
         std::vector<uint8_t> bytes;
-        bool packed = false;  // false: the rows as they are, for a band that would not shrink
+        Kind kind = Kind::Raw;
     };
     // Calls visit(y, the picture's pixels from area.left) for the rows of
     // area, which callers clip to the picture, from the top, until it returns false.

@@ -43,9 +43,7 @@ Surface::Surface(int width, int height, uint32_t* memory)
       tileRows_((height + kTileSize - 1) / kTileSize) {
     assert(width >= 1 && width <= kMaxWidth && height >= 1 && height <= kMaxHeight);
     const size_t count = size_t(width) * size_t(height);
-    if (pixels_) {
-        std::fill(pixels_, pixels_ + count, 0u);
-    } else {
+    if (!pixels_) {
         ownPixels_.assign(count, 0);
         pixels_ = ownPixels_.data();
     }

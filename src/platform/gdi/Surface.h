@@ -22,8 +22,9 @@ public:
     // A black surface; the size must lie in 1 x 1 to kMaxWidth x kMaxHeight.
     Surface(int width, int height);
     // The same in memory that someone else owns and keeps for the surface's
-    // life: width x height pixels, rows width apart (a display's picture,
-    // which then shows what is drawn without a copy).
+    // life: width x height pixels, rows width apart, black already (a
+    // display's picture, which then shows what is drawn without a copy; not
+    // cleared here, so that pages that nothing draws on are never touched).
     Surface(int width, int height, uint32_t* memory);
     // A copy keeps its pixels in memory of its own.
     Surface(const Surface& other);

@@ -1,5 +1,6 @@
 // The packed copy of a surface gives back exactly the pixels it was made of,
-// whether its bands packed (plain pixels) or were kept as they are (noise).
+// whether its bands were one pixel (plain), packed (stripes, or plain but
+// for the last pixel) or were kept as they are (noise).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 namespace velquin::gdi {
 namespace {
 
-enum class Content { Plain, Noise, PlainAboveNoise };
+enum class Content { Plain, Noise, PlainAboveNoise, Stripes, PlainButTheLastPixel };
 
 Surface makeSurface(Size size, Content content) {
     Surface surface(size.width, size.height);
@@ -22,7 +23,9 @@ Surface makeSurface(Size size, Content content) {
             const bool noise = content == Content::Noise ||
                                (content == Content::PlainAboveNoise && y >= size.height / 2);
             surface.at(x, y) = noise ? uint32_t(random()) & 0xFFFFFFu : 0x008080u;
+            if (content == Content::Stripes) surface.at(x, y) = (x + y) % 3 ? 0x008080u : 0xFFFFFFu;
         }
+    if (content == Content::PlainButTheLastPixel) surface.at(size.width - 1, size.height - 1) = 0x008081u;
     return surface;
 }
 
@@ -37,7 +40,8 @@ Surface makeSurface(Size size, Content content) {
 
 TEST(PackedPictureTest, GivesBackEveryPixelOfEverySizeAndContent) {
     for (Size size : {Size{1, 1}, Size{7, 1}, Size{33, 37}, Size{20, 48}}) {
-        for (Content content : {Content::Plain, Content::Noise, Content::PlainAboveNoise}) {
+        for (Content content : {Content::Plain, Content::Noise, Content::PlainAboveNoise, Content::Stripes,
+                                Content::PlainButTheLastPixel}) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " content " +
                          std::to_string(int(content)));
             const Surface original = makeSurface(size, content);
@@ -50,9 +54,11 @@ TEST(PackedPictureTest, GivesBackEveryPixelOfEverySizeAndContent) {
     }
 }
 
-TEST(PackedPictureTest, PlainPixelsTakeAFractionOfTheirSize) {
-    const Surface plain = makeSurface({640, 480}, Content::Plain);
-    EXPECT_LT(PackedPicture(plain).packedBytes(), size_t(640) * 480 * 4 / 100);
+TEST(PackedPictureTest, PlainPixelsAndStripesTakeAFractionOfTheirSize) {
+    for (Content content : {Content::Plain, Content::Stripes}) {
+        const Surface surface = makeSurface({640, 480}, content);
+        EXPECT_LT(PackedPicture(surface).packedBytes(), size_t(640) * 480 * 4 / 100) << int(content);
+    }
 }
 
 TEST(PackedPictureTest, CopiesOnlyTheAreaAcrossBands) {

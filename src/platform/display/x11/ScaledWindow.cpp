@@ -23,7 +23,7 @@ ScaledWindow::ScaledWindow(::Display* connection, ::Window window, const XWindow
                            Size windowSize, Presentation presentation)
     : presentation_(presentation),
       scaling_(program, windowSize),
-      program_(gdi::PixelMemory<uint32_t>().allocate(size_t(program.width) * size_t(program.height)),
+      program_(gdi::PixelMemory<uint32_t>().allocateBlack(size_t(program.width) * size_t(program.height)),
                PixelsFree{size_t(program.width) * size_t(program.height)}),
       fills_(connection, window, attributes),
       strip_(connection, window, attributes) {

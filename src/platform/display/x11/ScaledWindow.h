@@ -53,8 +53,8 @@ private:
 
     Presentation presentation_;
     shared::ScreenScaling scaling_;
-    // Not cleared here: the platform's surface clears the memory it is lent,
-    // and takeAll() writes all of it, before anything here reads it.
+    // Black from the start, as the platform's surface takes the memory it is
+    // lent; takeAll() writes all of it where the surface is elsewhere.
     struct PixelsFree {
         size_t count;
         void operator()(uint32_t* pixels) const { gdi::PixelMemory<uint32_t>().deallocate(pixels, count); }
