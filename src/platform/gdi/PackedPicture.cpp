@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <optional>
 
 #include <zstd.h>
 
@@ -69,7 +68,8 @@ void PackedPicture::readRows(const Rect& area, const std::function<bool(int, con
     std::vector<uint32_t> unpacked;
     // The plain pixel that unpacked holds all over, where it does: a desktop
     // of one colour is filled in once, not once a band.
-    std::optional<uint32_t> filledWith;
+    bool filled = false;
+    uint32_t filledWith = 0;
     for (int top = area.top / kBandRows * kBandRows; top < area.bottom; top += kBandRows) {
         const Band& band = bands_[size_t(top / kBandRows)];
         const uint32_t* rows = reinterpret_cast<const uint32_t*>(band.bytes.data());
@@ -77,14 +77,15 @@ void PackedPicture::readRows(const Rect& area, const std::function<bool(int, con
             uint32_t pixel;
             std::memcpy(&pixel, band.bytes.data(), sizeof pixel);
             const size_t count = bandBytes(size_, top) / sizeof(uint32_t);
-            if (filledWith != pixel || unpacked.size() < count) unpacked.assign(count, pixel);
+            if (!filled || filledWith != pixel || unpacked.size() < count) unpacked.assign(count, pixel);
+            filled = true;
             filledWith = pixel;
             rows = unpacked.data();
         } else if (band.kind == Kind::Packed) {
             const size_t raw = bandBytes(size_, top);
             if (!context) context.reset(ZSTD_createDCtx());
             unpacked.resize(raw / sizeof(uint32_t));
-            filledWith.reset();
+            filled = false;
             const size_t got = context ? ZSTD_decompressDCtx(context.get(), unpacked.data(), raw, band.bytes.data(),
                                                              band.bytes.size())
                                        : 0;
