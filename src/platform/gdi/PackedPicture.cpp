@@ -35,9 +35,8 @@ PackedPicture::PackedPicture(const Surface& surface) : size_(surface.size()) {
         const size_t raw = bandBytes(size_, top);
         const uint8_t* rows = reinterpret_cast<const uint8_t*>(surface.row(top));
         Band band;
-        const uint32_t* pixels = surface.row(top);
         // Each pixel the same as the next: the library's compare, many pixels a step.
-        if (std::memcmp(pixels, pixels + 1, raw - sizeof(uint32_t)) == 0) {
+        if (std::memcmp(rows, rows + sizeof(uint32_t), raw - sizeof(uint32_t)) == 0) {
             band.bytes.assign(rows, rows + sizeof(uint32_t));
             band.kind = Kind::Plain;
             bands_.push_back(std::move(band));

@@ -103,6 +103,20 @@ protected:
         return std::nullopt;
     }
 
+    // The password prompt's caption and the output that shows it, looked for
+    // on each output in turn.
+    struct ShownPrompt {
+        Rect caption;
+        size_t output;
+    };
+    std::optional<ShownPrompt> waitForPrompt(const std::vector<OutputPlan>& outputs = kTwoOutputs) const {
+        for (size_t i = 0; i < outputs.size(); ++i)
+            if (auto caption = waitForActiveCaption(
+                    outputs[i].name, [](const Rect&) { return true; }, 5s))
+                return ShownPrompt{*caption, i};
+        return std::nullopt;
+    }
+
     std::unique_ptr<CompositorSession> session;
 };
 
@@ -234,12 +248,7 @@ TEST_F(SaverOnSway, ThePasswordPromptTakesTheTypedPassword) {
     auto saver = startCoveringSaver(protectedByGeheim());
     // A key that only wakes: Shift types nothing into the prompt that it opens.
     ASSERT_TRUE(session->type({"-k", "Shift_L"}));
-    std::optional<Rect> prompt;
-    for (const OutputPlan& output : kTwoOutputs)
-        if (!prompt)
-            prompt = waitForActiveCaption(
-                output.name, [](const Rect&) { return true; }, 5s);
-    ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
+    ASSERT_TRUE(waitForPrompt()) << "no password prompt on any output; " << saver->errors();
     EXPECT_TRUE(saver->running());
     ASSERT_TRUE(session->type({"geheim"}));
     ASSERT_TRUE(session->type({"-k", "Return"}));
@@ -259,21 +268,17 @@ TEST_F(SaverOnSway, ThePromptShowsWholeOnOneOutput) {
         freshSession(outputs);
         auto saver = startCoveringSaver(protectedByGeheim());
         ASSERT_TRUE(session->type({"-k", "Shift_L"}));
-        std::optional<Rect> prompt;
-        size_t shownOn = 0;
-        for (size_t i = 0; i < outputs.size() && !prompt; ++i) {
-            prompt = waitForActiveCaption(
-                outputs[i].name, [](const Rect&) { return true; }, 5s);
-            shownOn = i;
-        }
-        ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
+        const std::optional<ShownPrompt> shown = waitForPrompt(outputs);
+        ASSERT_TRUE(shown) << "no password prompt on any output; " << saver->errors();
+        const Rect& prompt = shown->caption;
+        const size_t shownOn = shown->output;
         const OutputPlan& output = outputs[shownOn];
-        EXPECT_GT(prompt->left, 0);
-        EXPECT_GT(prompt->top, 0);
-        EXPECT_LT(prompt->right, output.size.width) << "cut at the output's right edge";
+        EXPECT_GT(prompt.left, 0);
+        EXPECT_GT(prompt.top, 0);
+        EXPECT_LT(prompt.right, output.size.width) << "cut at the output's right edge";
         // The prompt is 164 pixels tall, its caption at the top.
-        EXPECT_LE(prompt->top + 164, output.size.height) << "cut at the output's bottom edge";
-        EXPECT_GE(prompt->width(), 250) << "the caption is cut";
+        EXPECT_LE(prompt.top + 164, output.size.height) << "cut at the output's bottom edge";
+        EXPECT_GE(prompt.width(), 250) << "the caption is cut";
         for (size_t i = 0; i < outputs.size(); ++i) {
             if (i == shownOn) continue;
             EXPECT_TRUE(activeCaptionBox(session->screenshot(outputs[i].name)).empty())
@@ -301,12 +306,7 @@ TEST_F(SaverOnSway, TheCompositorKeepsItsShortcutsOnlyWhileThePromptIsOpen) {
     EXPECT_TRUE(bindingRuns(5s)) << "the compositor's binding was held back before any prompt";
     std::filesystem::remove(bound);
     ASSERT_TRUE(session->type({"-k", "Shift_L"}));
-    std::optional<Rect> prompt;
-    for (const OutputPlan& output : kTwoOutputs)
-        if (!prompt)
-            prompt = waitForActiveCaption(
-                output.name, [](const Rect&) { return true; }, 5s);
-    ASSERT_TRUE(prompt) << "no password prompt on any output; " << saver->errors();
+    ASSERT_TRUE(waitForPrompt()) << "no password prompt on any output; " << saver->errors();
     EXPECT_FALSE(bindingRuns(1500ms)) << "the compositor's binding ran while the prompt was open";
     saver->signal(SIGTERM);
     EXPECT_EQ(saver->wait(10s), 0) << saver->errors();
