@@ -146,6 +146,23 @@ bool captureRootWindow(::Display* connection, Point origin, const shared::Screen
                    DefaultDepth(connection, number), origin, scaling, screen, reason);
 }
 
+Pixmap copyOfRootArea(::Display* connection, const Rect& area) {
+    const int number = DefaultScreen(connection);
+    const ::Window root = RootWindow(connection, number);
+    XErrorTrap trap(connection);
+    Pixmap copy = XCreatePixmap(connection, root, unsigned(area.width()), unsigned(area.height()),
+                                unsigned(DefaultDepth(connection, number)));
+    XGCValues values{};
+    values.subwindow_mode = IncludeInferiors;
+    values.graphics_exposures = False;
+    GC gc = XCreateGC(connection, root, GCSubwindowMode | GCGraphicsExposures, &values);
+    XCopyArea(connection, root, copy, gc, area.left, area.top, unsigned(area.width()), unsigned(area.height()), 0, 0);
+    XFreeGC(connection, gc);
+    if (trap.error() == 0) return copy;
+    XFreePixmap(connection, copy);
+    return 0;
+}
+
 bool capturePixmap(::Display* connection, Pixmap source, Visual* visual, int depth,
                    const shared::ScreenScaling& scaling, gdi::Surface& screen, std::string& reason) {
     return capture(connection, source, visual, depth, {0, 0}, scaling, screen, reason);

@@ -21,6 +21,12 @@ namespace velquin::x11 {
 bool captureRootWindow(::Display* connection, Point origin, const shared::ScreenScaling& scaling, gdi::Surface& screen,
                        std::string& reason);
 
+// A copy on the server of what the root window shows in `area` (the windows
+// on it included), of the root's depth; 0 where the server has no room.
+// A window that shows the desktop unscaled can show the copy at once,
+// without its pixels coming back from the program.
+Pixmap copyOfRootArea(::Display* connection, const Rect& area);
+
 // The same from a pixmap of this depth that holds the display's pixels
 // from (0, 0), in the pixel format of `visual`.
 bool capturePixmap(::Display* connection, Pixmap source, Visual* visual, int depth,

@@ -128,6 +128,7 @@ void OwnWindowDisplay::makeWindow(const WindowDisplayOptions& options) {
 OwnWindowDisplay::~OwnWindowDisplay() {
     if (x_ && !lost()) {
         picture_.reset();
+        if (desktopCopy_) XFreePixmap(connection_, desktopCopy_);
         if (window_) closeWindow();
         if (hiddenCursor_) XFreeCursor(connection_, hiddenCursor_);
     }
@@ -252,23 +253,32 @@ void OwnWindowDisplay::pointerAt(int windowX, int windowY) {
 
 void OwnWindowDisplay::present(gdi::Surface& screen) {
     if (lost() || gone()) return;
-    gdi::Surface::Changes changes = screen.takeChanges();
-    bool everything = repaintAll_;
-    if (!shown_ || repaintAll_) changes = {{screen.bounds()}, {}};
+    const gdi::Surface::Changes changes = screen.takeChanges();
+    if (!shown_) {
+        firstShow(screen, changes);
+    } else if (repaintAll_) {
+        picture_->takeAll(screen);
+        picture_->showAll();
+        x_->flush();
+    } else if (picture_->present(screen, changes)) {
+        x_->flush();
+    }
     repaintAll_ = false;
-    if (!changes.empty()) upload(screen, changes, everything);
-    if (!shown_) show();
     if (wantsInput_ && !lost() && !holdsInput()) grabs_->take();
 }
 
-void OwnWindowDisplay::upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything) {
-    if (!shown_ || everything) {
-        picture_->takeAll(screen);
-        if (shown_) picture_->showAll();
-    } else if (!picture_->present(screen, changes)) {
-        return;
+// The window shows the desktop's copy and then the changes since the
+// capture, or else the whole picture. A copy of another size than the
+// window (the screen changed its size meanwhile) is of no use.
+void OwnWindowDisplay::firstShow(const gdi::Surface& screen, const gdi::Surface::Changes& changes) {
+    if (desktopCopy_ && repaintAll_) {
+        XFreePixmap(connection_, desktopCopy_);
+        desktopCopy_ = 0;
     }
-    if (shown_) x_->flush();
+    const bool fromCopy = desktopCopy_ != 0;
+    if (!fromCopy) picture_->takeAll(screen);
+    show();
+    if (fromCopy && !lost() && picture_->present(screen, changes)) x_->flush();
 }
 
 // The program's screen lent to the platform goes by the next present, which
@@ -293,9 +303,23 @@ void OwnWindowDisplay::show() {
         Point at = scaling().toDisplay(pointer_);
         XWarpPointer(connection_, None, root, 0, 0, 0, 0, bounds_.left + at.x, bounds_.top + at.y);
     }
-    if (!mapWindow()) return;
-    picture_->showAll();
-    x_->flush();
+    const bool mapped = mapWindow();
+    if (desktopCopy_) {
+        if (mapped) {
+            // A pixmap is never covered: the copy needs no exposure events.
+            const Size size = scaling().display();
+            XGCValues values{};
+            values.graphics_exposures = False;
+            GC gc = XCreateGC(connection_, window_, GCGraphicsExposures, &values);
+            XCopyArea(connection_, desktopCopy_, window_, gc, 0, 0, unsigned(size.width), unsigned(size.height), 0, 0);
+            XFreeGC(connection_, gc);
+        }
+        if (!lost()) XFreePixmap(connection_, desktopCopy_);
+        desktopCopy_ = 0;
+    } else if (mapped) {
+        picture_->showAll();
+    }
+    if (mapped) x_->flush();
 }
 
 bool OwnWindowDisplay::mapWindow() {
@@ -392,6 +416,24 @@ bool OwnWindowDisplay::captureDesktop(gdi::Surface& screen, std::string& reason)
     if (XQueryExtension(connection_, "XWAYLAND", &opcode, &event, &error)) {
         reason = "the desktop is a Wayland session, whose picture X11 clients cannot read";
         return false;
+    }
+    // Unscaled into the window's own memory, the picture comes from a copy
+    // that the server keeps for the window to show at once: a 4K desktop's
+    // 33 MB are then not sent back through the strip at the start.
+    if (scaling().identity() && screen.data() == picture_->programPixels()) {
+        if (Pixmap copy = copyOfRootArea(connection_, bounds_)) {
+            const int number = DefaultScreen(connection_);
+            if (!capturePixmap(connection_, copy, DefaultVisual(connection_, number), DefaultDepth(connection_, number),
+                               scaling(), screen, reason)) {
+                XFreePixmap(connection_, copy);
+                return false;
+            }
+            if (desktopCopy_) XFreePixmap(connection_, desktopCopy_);
+            desktopCopy_ = copy;
+            // What the window will be sent is only what is drawn after this.
+            screen.takeChanges();
+            return true;
+        }
     }
     return captureRootWindow(connection_, {bounds_.left, bounds_.top}, scaling(), screen, reason);
 }

@@ -80,12 +80,13 @@ private:
     bool start(const WindowDisplayOptions& options, std::string& error);
     bool chooseBounds(const WindowDisplayOptions& options, std::string& error);
     void makeWindow(const WindowDisplayOptions& options);
+    void firstShow(const gdi::Surface& screen, const gdi::Surface::Changes& changes);
+    // Maps the window and shows on it the desktop's copy, or else the whole picture.
     void show();
     // Maps the window and waits for it to show, for the connection to die, or
     // for a window manager that never maps it; false when the connection died.
     bool mapWindow();
     void closeWindow();
-    void upload(const gdi::Surface& screen, const gdi::Surface::Changes& changes, bool everything);
     void exposed();
     // Reads what the server sent, without waiting; false when nothing had come.
     bool readEvents();
@@ -123,6 +124,10 @@ private:
     static constexpr uint64_t kMapWait = 2000;
     // The program's screen, and what the window shows of it.
     std::unique_ptr<ScaledWindow> picture_;
+    // The desktop as it was captured into the program's screen, on the
+    // server, until the window first shows it: unscaled, the window then
+    // needs none of the screen's pixels sent, only what was drawn since.
+    Pixmap desktopCopy_ = 0;
 };
 
 }  // namespace velquin::x11

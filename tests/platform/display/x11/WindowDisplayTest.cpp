@@ -206,6 +206,29 @@ TEST_F(WindowDisplayTest, TheDesktopCaptureIsWhatTheScreenShowedScaledIntoThePro
     EXPECT_FALSE(reason.empty());
 }
 
+// Unscaled, the window first shows the server's own copy of the desktop,
+// and then only what the program drew after the capture.
+TEST_F(WindowDisplayTest, AnUnscaledWindowShowsTheCapturedDesktopAndWhatWasDrawnSince) {
+    server_.paintRoot(checkerboard);
+    auto display = open();
+    gdi::Surface screen(1024, 768, display->screenMemory());
+    std::string reason;
+    ASSERT_TRUE(display->captureDesktop(screen, reason)) << reason;
+    const gdi::LineRasterizer line({-20, 700}, {1100, 30});
+    line.draw(screen, line.stepsInside(screen.bounds()), 0xFF8000);
+    screen.markLine({-20, 700}, {1100, 30});
+    for (int y = 300; y < 340; ++y)
+        for (int x = 500; x < 560; ++x) screen.at(x, y) = 0x0000FF;
+    screen.markChanged({500, 300, 560, 340});
+    // The desktop changes after the capture: the window shows it as it was then.
+    server_.paintRoot([](int, int) { return 0u; });
+    display->present(screen);
+    expectScreen(server_.screenshot(), {0, 0, 1024, 768}, [&](int x, int y) {
+        const uint32_t drawn = screen.at(x, y);
+        return drawn == 0xFF8000u || drawn == 0x0000FFu ? drawn : checkerboard(x, y);
+    });
+}
+
 TEST_F(WindowDisplayTest, PointerMovesAndButtonsArriveInProgramPixelsThroughTheScaling) {
     Point before = server_.pointer();
     auto display = open(scaledTo({640, 480}));  // 1.6 display pixels to each
