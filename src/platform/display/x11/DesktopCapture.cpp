@@ -94,6 +94,18 @@ void copyRow(const XImage& image, const uint32_t* row, int sourceY, const std::v
     }
 }
 
+// The display rows that program rows [first, last] take their pixels from,
+// copied on the server to the first rows of `picked`: where the program's
+// screen is smaller than the display, only those rows then come to us.
+void pickRows(::Display* connection, Drawable source, Pixmap picked, GC gc, Point corner, int width,
+              const shared::ScreenScaling& scaling, int first, int last) {
+    const int areaTop = scaling.area().top;
+    for (int y = first; y <= last; ++y) {
+        const int displayRow = scaling.toDisplay(Point{0, y}).y - areaTop;
+        XCopyArea(connection, source, picked, gc, corner.x, corner.y + displayRow, unsigned(width), 1, 0, y - first);
+    }
+}
+
 bool capture(::Display* connection, Drawable source, Visual* visual, int depth, Point origin,
              const shared::ScreenScaling& scaling, gdi::Surface& screen, std::string& reason) {
     const Rect area = scaling.area();
@@ -110,31 +122,60 @@ bool capture(::Display* connection, Drawable source, Visual* visual, int depth, 
     // One trap for all the shared reads: each waits for its reply anyway.
     std::optional<XErrorTrap> trap;
     if (shared) trap.emplace(connection);
-    for (int first = 0; first < screen.height(); first += bandRows) {
-        const int last = std::min(first + bandRows, screen.height()) - 1;
+    // Where display rows are skipped, the server picks the rows a band
+    // needs into a pixmap first, and the segment holds that many more
+    // program rows: a 4K desktop comes in half the round trips at 192 dpi.
+    Pixmap picked = 0;
+    GC pickGc = nullptr;
+    if (shared && displayRowsEach > 1) {
+        picked = XCreatePixmap(connection, source, unsigned(area.width()), unsigned(bandDisplayRows), unsigned(depth));
+        XGCValues values{};
+        values.subwindow_mode = IncludeInferiors;
+        values.graphics_exposures = False;
+        pickGc = XCreateGC(connection, picked, GCSubwindowMode | GCGraphicsExposures, &values);
+    }
+    bool ok = true;
+    for (int first = 0; first < screen.height();) {
+        const bool picking = shared && picked;
+        const int last = std::min(first + (picking ? bandDisplayRows : bandRows), screen.height()) - 1;
         // The display rows that the band's program rows take their pixels from.
         const int top = scaling.toDisplay(Point{0, first}).y - area.top;
         const int bottom = scaling.toDisplay(Point{0, last}).y - area.top + 1;
-        // A drawable whose depth or visual the segment's image does not
-        // match (a daemon's window of its own visual) is read over the connection.
-        if (shared && !takeSharedBand(connection, source, visual, *shared, corner, top, bottom)) {
+        bool read = false;
+        if (picking) {
+            pickRows(connection, source, picked, pickGc, corner, area.width(), scaling, first, last);
+            read = takeSharedBand(connection, picked, visual, *shared, {0, 0}, 0, last - first + 1);
+        } else if (shared) {
+            // A drawable whose depth or visual the segment's image does not
+            // match (a daemon's window of its own visual) is read over the connection.
+            read = takeSharedBand(connection, source, visual, *shared, corner, top, bottom);
+        }
+        if (shared && !read) {
             shared.reset();
             trap.reset();
         }
         std::unique_ptr<XImage, ImageDeleter> own;
         if (!shared) {
             own = takeBand(connection, source, visual, corner, area.width(), top, bottom, reason);
-            if (!own) return false;
+            if (!own) {
+                ok = false;
+                break;
+            }
         }
         const XImage& image = shared ? *shared->image() : *own;
         for (int y = first; y <= last; ++y) {
-            const int sourceY = scaling.toDisplay(Point{0, y}).y - area.top - top;
+            const int sourceY = shared && picking ? y - first : scaling.toDisplay(Point{0, y}).y - area.top - top;
             auto* row = reinterpret_cast<const uint32_t*>(image.data + size_t(sourceY) * size_t(image.bytes_per_line));
             copyRow(image, row, sourceY, sourceColumns, identity, screen.row(y));
         }
+        first = last + 1;
     }
-    screen.markChanged(screen.bounds());
-    return true;
+    if (picked) {
+        XFreeGC(connection, pickGc);
+        XFreePixmap(connection, picked);
+    }
+    if (ok) screen.markChanged(screen.bounds());
+    return ok;
 }
 
 }  // namespace

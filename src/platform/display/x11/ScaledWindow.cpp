@@ -89,6 +89,10 @@ void ScaledWindow::show(const std::vector<Rect>& areas) {
     const Size window = scaling_.display();
     Rect bounds;
     for (const Rect& area : areas) bounds = unite(bounds, intersect(area, {0, 0, window.width, window.height}));
+    if (areas.size() == 1 && scaling_.area().height() > scaling_.program().height && strip_.sendsRuns()) {
+        showRuns(bounds);
+        return;
+    }
     const int rows = strip_.size().height;
     for (int top = bounds.top; top < bounds.bottom; top += rows) {
         const Rect band = intersect(bounds, {0, top, window.width, top + rows});
@@ -103,6 +107,38 @@ void ScaledWindow::show(const std::vector<Rect>& areas) {
         for (const Rect& part : inStrip_) scaling_.draw(programRows(), part, strip_.rows(), top);
         strip_.put(inStrip_, top);
     }
+}
+
+// A window row that shows the same pixels as the row above (the same
+// program row, or the bars' black) is copied from it on the server: the
+// strip holds each different row once.
+void ScaledWindow::showRuns(const Rect& area) {
+    const Rect shown = scaling_.area();
+    const std::vector<int>& sourceRows = scaling_.sourceRows();
+    const int capacity = strip_.size().height;
+    runs_.clear();
+    auto send = [&] {
+        strip_.putRuns(runs_, area.left, area.right);
+        runs_.clear();
+    };
+    for (int y = area.top; y < area.bottom;) {
+        int end = y + 1;
+        if (y < shown.top) {
+            end = std::min(shown.top, area.bottom);
+        } else if (y >= shown.bottom) {
+            end = area.bottom;
+        } else {
+            const int last = std::min(shown.bottom, area.bottom);
+            while (end < last && sourceRows[size_t(end - shown.top)] == sourceRows[size_t(y - shown.top)]) ++end;
+        }
+        if (runs_.empty()) strip_.waitUntilRead();
+        const int row = int(runs_.size());
+        scaling_.draw(programRows(), {area.left, y, area.right, y + 1}, strip_.rows(), y - row);
+        runs_.push_back({row, y, end - y});
+        if (int(runs_.size()) == capacity) send();
+        y = end;
+    }
+    if (!runs_.empty()) send();
 }
 
 }  // namespace velquin::x11

@@ -47,6 +47,8 @@ public:
 
 private:
     void makeStrip();
+    // show() of one area where window rows repeat program rows.
+    void showRuns(const Rect& area);
     // Sends the changes through the rectangles that cover them, as fills or as an image.
     bool presentCovering(const gdi::Surface& screen, const gdi::Surface::Changes& changes);
     shared::PixelRows programRows() { return {program_.get(), size_t(scaling_.program().width)}; }
@@ -65,6 +67,7 @@ private:
     WindowImage strip_;
     std::vector<Rect> sent_;
     std::vector<Rect> inStrip_;
+    std::vector<WindowImage::RowRun> runs_;
 };
 
 }  // namespace velquin::x11

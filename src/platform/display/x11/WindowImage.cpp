@@ -1,10 +1,22 @@
 #include "WindowImage.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "VisualChannel.h"
 
 namespace velquin::x11 {
+
+namespace {
+
+// Copies come from a pixmap, which nothing covers: they need no exposure events.
+GC makeGc(::Display* connection, ::Window window) {
+    XGCValues values{};
+    values.graphics_exposures = False;
+    return XCreateGC(connection, window, GCGraphicsExposures, &values);
+}
+
+}  // namespace
 
 bool WindowImage::supports(const XWindowAttributes& window, std::string& reason) {
     const Visual* visual = window.visual;
@@ -18,7 +30,7 @@ WindowImage::WindowImage(::Display* connection, ::Window window, const XWindowAt
       window_(window),
       visual_(attributes.visual),
       depth_(attributes.depth),
-      gc_(XCreateGC(connection, window, 0, nullptr)),
+      gc_(makeGc(connection, window)),
       shareable_(XShmQueryExtension(connection)) {}
 
 WindowImage::~WindowImage() {
@@ -27,6 +39,8 @@ WindowImage::~WindowImage() {
 }
 
 void WindowImage::release() {
+    if (serverCopy_) XFreePixmap(connection_, serverCopy_);
+    serverCopy_ = 0;
     shared_.reset();
     unread_ = false;
     if (!image_) return;
@@ -121,6 +135,24 @@ void WindowImage::put(const std::vector<Rect>& areas, int top) {
                  unsigned(bounds.width()), unsigned(bounds.height()), False);
     XSetClipMask(connection_, gc_, None);
     unread_ = true;
+}
+
+void WindowImage::putRuns(const std::vector<RowRun>& runs, int left, int right) {
+    left = std::max(left, 0);
+    right = std::min(right, size_.width);
+    if (!shared_ || runs.empty() || left >= right) return;
+    if (!serverCopy_)
+        serverCopy_ = XCreatePixmap(connection_, window_, unsigned(size_.width), unsigned(size_.height),
+                                    unsigned(depth_));
+    int rows = 0;
+    for (const RowRun& run : runs) rows = std::max(rows, run.pictureRow + 1);
+    const unsigned width = unsigned(right - left);
+    XShmPutImage(connection_, serverCopy_, gc_, shared_->image(), left, 0, left, 0, width,
+                 unsigned(std::min(rows, size_.height)), False);
+    unread_ = true;
+    for (const RowRun& run : runs)
+        for (int row = run.firstWindowRow; row < run.firstWindowRow + run.count; ++row)
+            XCopyArea(connection_, serverCopy_, window_, gc_, left, run.pictureRow, width, 1, left, row);
 }
 
 void WindowImage::waitUntilRead() {

@@ -48,6 +48,19 @@ public:
     // the saver's lines). The picture's first row goes to the window's row
     // `top`: a picture of a strip of rows serves a window taller than it.
     void put(const std::vector<Rect>& areas, int top = 0);
+    // A row of the picture and the run of window rows that show it.
+    struct RowRun {
+        int pictureRow;
+        int firstWindowRow;
+        int count;
+    };
+    // Whether putRuns() can send this picture: from shared memory only.
+    bool sendsRuns() const { return shared_ != nullptr; }
+    // Sends columns [left, right) of picture rows to runs of window rows:
+    // the rows go to a copy of the picture on the server once, and each
+    // window row of a run is copied from there. A program's screen shown
+    // twice its size is then read from our memory once a row, not twice.
+    void putRuns(const std::vector<RowRun>& runs, int left, int right);
     // Returns when the server has read every put so far, so that the
     // picture may be drawn over: at once unless a put from shared memory
     // may still be waiting.
@@ -74,6 +87,7 @@ private:
     bool direct_ = false;
     bool unread_ = false;           // a put from shared memory may not have been read yet
     std::vector<XRectangle> clip_;  // the areas of the last put of several
+    Pixmap serverCopy_ = 0;         // of the picture, for putRuns()
 };
 
 }  // namespace velquin::x11

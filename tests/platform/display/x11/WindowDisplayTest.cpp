@@ -183,8 +183,9 @@ TEST_F(WindowDisplayTest, AScreenInTheWindowsMemoryShowsWhatTheChangesName) {
 TEST_F(WindowDisplayTest, TheDesktopCaptureIsWhatTheScreenShowedScaledIntoTheProgramsScreen) {
     server_.paintRoot(checkerboard);
     // The picture comes in bands of rows: 70 x 50 ends with a band shorter
-    // than the others, and the whole desktop unscaled is many bands.
-    for (const Size program : {Size{32, 24}, Size{70, 50}, Size{1024, 768}}) {
+    // than the others, 700 x 500 is many bands of rows the server picked,
+    // the last one short, and the whole desktop unscaled is many bands.
+    for (const Size program : {Size{32, 24}, Size{70, 50}, Size{700, 500}, Size{1024, 768}}) {
         auto display = open(scaledTo(program));
         gdi::Surface screen(program.width, program.height);
         std::string reason;
