@@ -7,14 +7,15 @@ namespace velquin::x11 {
 
 namespace {
 
-// An eighth of a megabyte of picture, whatever the window's width (at
-// least 8 rows, 120 KB on a 4K window): a frame of the saver's lines fits
+// A quarter of a megabyte of picture, whatever the window's width (at
+// least 8 rows, 17 rows on a 4K window): a frame of the saver's lines fits
 // in a strip or two, and a whole repaint of 1920 x 1080 (an intro's blit,
-// an expose), rare, goes in 64 strips. Each strip waits for the server to
-// read the last, a round trip that costs the processor less than the
-// picture's memory would cost the process's peak (the program's screen
-// and 8 MB at most).
-constexpr size_t kStripPixels = size_t(1) << 15;
+// an expose, the first picture), rare, goes in 32 strips. Each strip waits
+// for the server to read the last, a round trip of some 20 us of our
+// processor time on a virtual machine: 128 of them were a third of the
+// start of a 4K window, while a larger strip would cost the process's peak
+// (the program's screen and 8 MB at most) more than it saves.
+constexpr size_t kStripPixels = size_t(1) << 16;
 constexpr int kLeastStripRows = 8;
 
 }  // namespace
