@@ -90,7 +90,9 @@ void ScaledWindow::show(const std::vector<Rect>& areas) {
     const Size window = scaling_.display();
     Rect bounds;
     for (const Rect& area : areas) bounds = unite(bounds, intersect(area, {0, 0, window.width, window.height}));
-    if (areas.size() == 1 && scaling_.area().height() > scaling_.program().height && strip_.sendsRuns()) {
+    // Only an area taller than the strip saves round trips that way.
+    if (areas.size() == 1 && bounds.height() > strip_.size().height &&
+        scaling_.area().height() > scaling_.program().height && strip_.sendsRuns()) {
         showRuns(bounds);
         return;
     }

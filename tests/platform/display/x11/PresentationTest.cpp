@@ -163,6 +163,8 @@ TEST_P(PresentationTest, FillsAndTheImageShowTheSamePixels) {
             drawFrame(screen, frame);
             display->present(screen);
             expectShown(screen, scaling, std::string(way) + ", frame " + std::to_string(frame));
+            // Each wrong frame waits its 10 s out: one is enough to tell.
+            if (HasFailure()) return;
         }
     }
 }
