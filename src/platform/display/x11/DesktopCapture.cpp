@@ -144,7 +144,10 @@ bool capture(::Display* connection, Drawable source, Visual* visual, int depth, 
         bool read = false;
         if (picking) {
             pickRows(connection, source, picked, pickGc, corner, area.width(), scaling, first, last);
-            read = takeSharedBand(connection, picked, visual, *shared, {0, 0}, 0, last - first + 1);
+            // A copy the server refused (a source of another depth) says so
+            // only by its error, which came before the read's reply.
+            read = takeSharedBand(connection, picked, visual, *shared, {0, 0}, 0, last - first + 1) &&
+                   trap->errorSoFar() == 0;
         } else if (shared) {
             // A drawable whose depth or visual the segment's image does not
             // match (a daemon's window of its own visual) is read over the connection.

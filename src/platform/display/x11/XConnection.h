@@ -70,6 +70,9 @@ public:
 
     // The code of the last error of the requests made since the trap was set, or 0.
     int error();
+    // The same for the requests the server has answered so far (those
+    // before a reply that came), without a round trip of its own.
+    int errorSoFar() const { return error_; }
 
 private:
     friend int routeError(::Display*, XErrorEvent*);
