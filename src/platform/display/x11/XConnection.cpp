@@ -1,8 +1,11 @@
 #include "XConnection.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <poll.h>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "base/MessageText.h"
@@ -56,10 +59,36 @@ void giveHandlersBack() {
     XSetIOErrorHandler(ioHandlerBefore);
 }
 
+// The connection serverAnswers() made, and the DISPLAY it was made for.
+::Display* asked = nullptr;
+std::string askedName;
+
+// The kept connection where DISPLAY still names its server, else null; one
+// kept for another DISPLAY is closed.
+::Display* takeAsked() {
+    const char* name = std::getenv("DISPLAY");
+    ::Display* kept = std::exchange(asked, nullptr);
+    if (kept && name && askedName == name) return kept;
+    if (kept) XCloseDisplay(kept);
+    return nullptr;
+}
+
 }  // namespace
 
+bool XConnection::serverAnswers() {
+    const char* name = std::getenv("DISPLAY");
+    if (!name || !*name) return false;
+    if (asked && askedName == name) return true;
+    if (asked) XCloseDisplay(asked);  // made for another DISPLAY
+    asked = XOpenDisplay(name);
+    if (!asked) return false;
+    askedName = name;
+    return true;
+}
+
 std::unique_ptr<XConnection> XConnection::open(std::string& error) {
-    ::Display* display = XOpenDisplay(nullptr);
+    ::Display* display = takeAsked();
+    if (!display) display = XOpenDisplay(nullptr);
     if (!display) {
         error = "cannot open the display " + quoteForMessage(XDisplayName(nullptr));
         return nullptr;

@@ -18,7 +18,13 @@ namespace velquin::x11 {
 
 class XConnection {
 public:
-    // The display that DISPLAY names; null with the reason.
+    // Whether DISPLAY names a server that answers. The connection made to
+    // ask is kept for the next open(): a server resets when its last client
+    // leaves, and one that only the saver uses (an Xvfb of its own) would
+    // be resetting, and refuse it, when the display connects again at once.
+    static bool serverAnswers();
+    // The display that DISPLAY names (the one serverAnswers() kept, if it
+    // asked of the same DISPLAY); null with the reason.
     static std::unique_ptr<XConnection> open(std::string& error);
     // The errors still on their way come back first, while they are still routed here.
     ~XConnection();

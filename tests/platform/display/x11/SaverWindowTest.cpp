@@ -215,6 +215,23 @@ TEST_F(SaverWindowTest, ALostDisplayEndsItWithStatusOneAndAMessage) {
     EXPECT_FALSE(saver->errors().empty());
 }
 
+// An X server resets when its last client leaves. Where the saver is the
+// only client (an Xvfb of its own for a recording), the connection that
+// finds out whether the server answers must not be that last client: the
+// display connecting right after would find the server resetting.
+TEST_F(SaverWindowTest, ItStartsOnAServerThatHasNoOtherClient) {
+    server_.disconnect();
+    for (int run = 0; run < 8; ++run) {
+        ChildProcess saver({VELQUIN_EXECUTABLE, "/s"},
+                           {server_.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
+                            "XDG_RUNTIME_DIR=" + runtime_.path().string()});
+        // Each run leaves the server without a client, and it resets.
+        ASSERT_EQ(saver.wait(400ms), std::nullopt) << "run " << run << " ended: " << saver.errors();
+        saver.signal(SIGTERM);
+        ASSERT_EQ(saver.wait(5s), 0) << "run " << run << ": " << saver.errors();
+    }
+}
+
 // The figures' box stays whole while the polygon's lines cross it: a frame
 // whose lines the window display sends as lines, from their records, sends
 // the box's pixels after them. A small screen, so that lines cross the box often.
