@@ -10,7 +10,8 @@
 #   - the processes the saver started (goal 0) and its X connections (goal 1).
 # Then, for the window only, the processor time from exec to the first
 # picture shown of `zarn4olv /s` and `zarn4olv /c` (the fastest of RUNS,
-# default 5; measured by build/libfirst_frame_time.so, preloaded); goal <= 15 ms.
+# default 5, and their median; measured by build/libfirst_frame_time.so,
+# preloaded); goal <= 15 ms for the fastest.
 # FIRST_FRAME_ONLY=1 runs that last table alone (and needs no qix).
 #
 #   bench/display/sizes.sh [path/to/zarn4olv]     (default: build/zarn4olv)
@@ -118,7 +119,7 @@ awk '{ r += $4; m += $5; c += $6; x += $7; n++ }
 fi
 
 # Processor time to the first picture, the fastest of $runs runs, each on a fresh Xvfb.
-echo "Processor time from exec to the first picture shown (fastest of $runs), and processes started (strace):"
+echo "Processor time from exec to the first picture shown (fastest of $runs, and the median), and processes started (strace):"
 for size in 1280x720 1920x1080 3840x2160; do
     for dpi in 96 192; do
         screen_size=$size screen_dpi=$dpi
@@ -127,24 +128,26 @@ for size in 1280x720 1920x1080 3840x2160; do
         pids="$server"
         line="  $size at $dpi dpi:"
         for mode in /s /c; do
-            best=""
+            times=""
             for _ in $(seq "$runs"); do
                 rm -f "$work/first"
                 # A runtime folder of its own: a run still ending would be a previous instance.
                 runtime=$(mktemp -d "$work/runtime.XXXXXX")
                 DISPLAY="$display" HOME="$work/home" VELQUIN_SETTINGS_DIR="$work/settings" XDG_RUNTIME_DIR="$runtime" \
                     LD_PRELOAD="$preload" VELQUIN_FIRST_FRAME_FILE="$work/first" \
-                    "$executable" --clock=3900000000 "$mode" >/dev/null 2>&1 &
+                    "$executable" --clock=3900000000 "$mode" >/dev/null 2>"$work/errors" &
                 program=$!
                 for _ in $(seq 100); do [ -s "$work/first" ] && break; sleep 0.05; done
                 kill "$program" 2>/dev/null || true
                 wait "$program" 2>/dev/null || true
-                [ -s "$work/first" ] || { echo "no picture shown by $mode" >&2; continue; }
-                best=$(awk -v best="$best" '{ print (best == "" || $1 < best) ? $1 : best }' "$work/first")
+                [ -s "$work/first" ] || { echo "no picture shown by $mode: $(cat "$work/errors")" >&2; continue; }
+                times="$times $(cat "$work/first")"
             done
+            best=$(echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -n | head -1)
+            median=$(echo "$times" | tr ' ' '\n' | sed '/^$/d' | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }')
             started=$(processes_started 2 "$display" --clock=3900000000 "$mode")
-            goal=$(echo "$best" | awk '{ print $1 <= 15 ? "met" : "MISSED" }')
-            line="$line  $mode $best ms ($goal), $started processes started"
+            goal=$(echo "$best" | awk '{ print $1 != "" && $1 <= 15 ? "met" : "MISSED" }')
+            line="$line  $mode ${best:-no picture} ms ($goal; median ${median:-none}), $started processes started"
         done
         echo "$line"
         kill "$server" 2>/dev/null || true
