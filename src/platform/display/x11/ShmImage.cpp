@@ -1,7 +1,6 @@
 #include "ShmImage.h"
 
 #include <bit>
-#include <cstring>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -36,8 +35,8 @@ std::unique_ptr<ShmImage> ShmImage::create(::Display* connection, Visual* visual
     // Marked for removal now, so that the segment goes when both sides let go,
     // also when the process does not end in order.
     shmctl(segment.shmid, IPC_RMID, nullptr);
+    // A new segment is zeros, as shmget() promises: black already.
     if (!shared->attached_) return nullptr;
-    std::memset(shared->image_->data, 0, bytes);
     return shared;
 }
 
