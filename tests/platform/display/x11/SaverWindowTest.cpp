@@ -225,8 +225,9 @@ TEST_F(SaverWindowTest, ItStartsOnAServerThatHasNoOtherClient) {
         ChildProcess saver({VELQUIN_EXECUTABLE, "/s"},
                            {server_.environment(), "VELQUIN_SETTINGS_DIR=" + settings_.path().string(),
                             "XDG_RUNTIME_DIR=" + runtime_.path().string()});
-        // Each run leaves the server without a client, and it resets.
-        ASSERT_EQ(saver.wait(400ms), std::nullopt) << "run " << run << " ended: " << saver.errors();
+        // Each run leaves the server without a client, and it resets. A
+        // second is time enough to open the display, even on a busy machine.
+        ASSERT_EQ(saver.wait(1s), std::nullopt) << "run " << run << " ended: " << saver.errors();
         saver.signal(SIGTERM);
         ASSERT_EQ(saver.wait(5s), 0) << "run " << run << ": " << saver.errors();
     }
