@@ -112,9 +112,9 @@ void ScaledWindow::show(const std::vector<Rect>& areas) {
     }
 }
 
-// A window row that shows the same pixels as the row above (the same
-// program row, or the bars' black) is copied from it on the server: the
-// strip holds each different row once.
+// Window rows that show the same pixels (one program row, or the bars'
+// black) are a run: the strip holds its pixels once, and the server copies
+// them to each row of the run.
 void ScaledWindow::showRuns(const Rect& area) {
     const Rect shown = scaling_.area();
     const std::vector<int>& sourceRows = scaling_.sourceRows();
