@@ -94,6 +94,15 @@ void copyRow(const XImage& image, const uint32_t* row, int sourceY, const std::v
     }
 }
 
+// A GC for copies from the root window as it shows (the windows on it
+// included) into a pixmap, which sends no exposure events.
+GC copyingGc(::Display* connection, Drawable drawable) {
+    XGCValues values{};
+    values.subwindow_mode = IncludeInferiors;
+    values.graphics_exposures = False;
+    return XCreateGC(connection, drawable, GCSubwindowMode | GCGraphicsExposures, &values);
+}
+
 // The display rows that program rows [first, last] take their pixels from,
 // copied on the server to the first rows of `picked`: where the program's
 // screen is smaller than the display, only those rows then come to us.
@@ -129,20 +138,21 @@ bool capture(::Display* connection, Drawable source, Visual* visual, int depth, 
     GC pickGc = nullptr;
     if (shared && displayRowsEach > 1) {
         picked = XCreatePixmap(connection, source, unsigned(area.width()), unsigned(bandDisplayRows), unsigned(depth));
-        XGCValues values{};
-        values.subwindow_mode = IncludeInferiors;
-        values.graphics_exposures = False;
-        pickGc = XCreateGC(connection, picked, GCSubwindowMode | GCGraphicsExposures, &values);
+        pickGc = copyingGc(connection, picked);
     }
-    bool ok = true;
+    auto dropPicked = [&] {
+        if (!picked) return;
+        XFreeGC(connection, pickGc);
+        XFreePixmap(connection, picked);
+        picked = 0;
+    };
     for (int first = 0; first < screen.height();) {
-        const bool picking = shared && picked;
-        const int last = std::min(first + (picking ? bandDisplayRows : bandRows), screen.height()) - 1;
+        const int last = std::min(first + (picked ? bandDisplayRows : bandRows), screen.height()) - 1;
         // The display rows that the band's program rows take their pixels from.
         const int top = scaling.toDisplay(Point{0, first}).y - area.top;
         const int bottom = scaling.toDisplay(Point{0, last}).y - area.top + 1;
         bool read = false;
-        if (picking) {
+        if (picked) {
             pickRows(connection, source, picked, pickGc, corner, area.width(), scaling, first, last);
             // A copy the server refused (a source of another depth) says so
             // only by its error, which came before the read's reply.
@@ -153,32 +163,29 @@ bool capture(::Display* connection, Drawable source, Visual* visual, int depth, 
             // match (a daemon's window of its own visual) is read over the connection.
             read = takeSharedBand(connection, source, visual, *shared, corner, top, bottom);
         }
+        // Once a shared read fails, every band comes over the connection.
         if (shared && !read) {
             shared.reset();
             trap.reset();
+            dropPicked();
         }
         std::unique_ptr<XImage, ImageDeleter> own;
         if (!shared) {
+            // Nothing is picked any more then: the pixmap went with the segment.
             own = takeBand(connection, source, visual, corner, area.width(), top, bottom, reason);
-            if (!own) {
-                ok = false;
-                break;
-            }
+            if (!own) return false;
         }
         const XImage& image = shared ? *shared->image() : *own;
         for (int y = first; y <= last; ++y) {
-            const int sourceY = shared && picking ? y - first : scaling.toDisplay(Point{0, y}).y - area.top - top;
+            const int sourceY = picked ? y - first : scaling.toDisplay(Point{0, y}).y - area.top - top;
             auto* row = reinterpret_cast<const uint32_t*>(image.data + size_t(sourceY) * size_t(image.bytes_per_line));
             copyRow(image, row, sourceY, sourceColumns, identity, screen.row(y));
         }
         first = last + 1;
     }
-    if (picked) {
-        XFreeGC(connection, pickGc);
-        XFreePixmap(connection, picked);
-    }
-    if (ok) screen.markChanged(screen.bounds());
-    return ok;
+    dropPicked();
+    screen.markChanged(screen.bounds());
+    return true;
 }
 
 }  // namespace
@@ -196,10 +203,7 @@ Pixmap copyOfRootArea(::Display* connection, const Rect& area) {
     XErrorTrap trap(connection);
     Pixmap copy = XCreatePixmap(connection, root, unsigned(area.width()), unsigned(area.height()),
                                 unsigned(DefaultDepth(connection, number)));
-    XGCValues values{};
-    values.subwindow_mode = IncludeInferiors;
-    values.graphics_exposures = False;
-    GC gc = XCreateGC(connection, root, GCSubwindowMode | GCGraphicsExposures, &values);
+    GC gc = copyingGc(connection, root);
     XCopyArea(connection, root, copy, gc, area.left, area.top, unsigned(area.width()), unsigned(area.height()), 0, 0);
     XFreeGC(connection, gc);
     if (trap.error() == 0) return copy;
